@@ -1,0 +1,390 @@
+#include "cado.h"
+
+#include "connectiontext.h"
+#include "dateadd.h"
+#include "failure.h"
+#include "jetdate.h"
+#include "jetdialect.h"
+#include "trace.h"
+#include "valuetext.h"
+
+#include <cmath>
+#include <cstring>
+#include <sqlite3.h>
+#include <strings.h>
+#include <vector>
+
+namespace {
+
+int g_busyTimeoutMs = 5000;
+
+const char* const kClosedMessage = "Operation is not allowed when the object is closed.";
+
+// How a column's declared type says its values are to be read.
+enum class Declared { None, Integer, Real, Text, YesNo, DateTime, Currency, Binary };
+
+struct ColumnInfo {
+    Declared declared = Declared::None;
+    int definedSize = 0;
+};
+
+bool Contains(const char* haystack, const char* needle) { return strcasestr(haystack, needle) != nullptr; }
+
+ColumnInfo DescribeColumn(sqlite3_stmt* statement, int column)
+{
+    const char* decl = sqlite3_column_decltype(statement, column);
+    if (!decl)
+        return {Declared::None, 0};
+    if (Contains(decl, "YESNO"))
+        return {Declared::YesNo, 2};
+    if (Contains(decl, "DATETIME"))
+        return {Declared::DateTime, 8};
+    if (Contains(decl, "CURRENCY"))
+        return {Declared::Currency, 8};
+    if (Contains(decl, "INT"))
+        return {Declared::Integer, 4};
+    if (Contains(decl, "CHAR") || Contains(decl, "TEXT") || Contains(decl, "CLOB")) {
+        const char* open = std::strchr(decl, '(');
+        return {Declared::Text, open ? std::atoi(open + 1) : 536870910};
+    }
+    if (Contains(decl, "BLOB"))
+        return {Declared::Binary, 0};
+    return {Declared::Real, 8};
+}
+
+CellValue IntegerValue(sqlite3_int64 v)
+{
+    if (v >= INT32_MIN && v <= INT32_MAX)
+        return CellValue::Int32(static_cast<int32_t>(v));
+    return CellValue::Double(static_cast<double>(v));
+}
+
+CellValue TextValue(sqlite3_stmt* statement, int column)
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    return CellValue::Text(std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(statement, column))));
+}
+
+CellValue DateTimeFromText(sqlite3_stmt* statement, int column, bool keepTextOtherwise)
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    const auto t = ParseIsoDateTime(std::string_view(text, static_cast<size_t>(sqlite3_column_bytes(statement, column))));
+    if (t)
+        return CellValue::DateTime(*CivilToDayCount(*t));
+    return keepTextOtherwise ? TextValue(statement, column) : CellValue();
+}
+
+CellValue ReadCell(sqlite3_stmt* statement, int column, Declared declared)
+{
+    const int type = sqlite3_column_type(statement, column);
+    if (type == SQLITE_NULL)
+        return CellValue::Null();
+    const bool numeric = type == SQLITE_INTEGER || type == SQLITE_FLOAT;
+    switch (declared) {
+    case Declared::YesNo:
+        if (numeric)
+            return CellValue::Boolean(sqlite3_column_double(statement, column) != 0);
+        break;
+    case Declared::DateTime:
+        if (numeric)
+            return CellValue::DateTime(sqlite3_column_double(statement, column));
+        if (type == SQLITE_TEXT)
+            return DateTimeFromText(statement, column, true);
+        break;
+    case Declared::Currency:
+        if (numeric)
+            return CellValue::Currency(std::llround(sqlite3_column_double(statement, column) * 10000.0));
+        break;
+    case Declared::None:
+        // An expression column is typed by its value: a stored date-time text is a date-time.
+        if (type == SQLITE_TEXT && sqlite3_column_bytes(statement, column) == 19) {
+            CellValue v = DateTimeFromText(statement, column, false);
+            if (!v.isEmpty())
+                return v;
+        }
+        break;
+    default:
+        break;
+    }
+    switch (type) {
+    case SQLITE_INTEGER:
+        return IntegerValue(sqlite3_column_int64(statement, column));
+    case SQLITE_FLOAT:
+        return CellValue::Double(sqlite3_column_double(statement, column));
+    case SQLITE_TEXT:
+        return TextValue(statement, column);
+    default:
+        return CellValue::Other();
+    }
+}
+
+int32_t StatusFor(int resultCode)
+{
+    switch (resultCode & 0xFF) {
+    case SQLITE_CONSTRAINT:
+        return DbStatus::kIntegrityViolation;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return DbStatus::kPermissionDenied;
+    case SQLITE_MISMATCH:
+    case SQLITE_RANGE:
+        return DbStatus::kCannotConvert;
+    case SQLITE_NOMEM:
+        return DbStatus::kOutOfMemory;
+    case SQLITE_TOOBIG:
+        return DbStatus::kDataOverflow;
+    case SQLITE_ERROR:
+        return DbStatus::kErrorsInCommand;
+    default: // busy, locked, cannot open, not a database, I/O, disk full, corrupt
+        return DbStatus::kUnspecified;
+    }
+}
+
+// A statement whose text is finished with; finalizes on every path.
+class Statement {
+public:
+    ~Statement() { sqlite3_finalize(handle); }
+    sqlite3_stmt* handle = nullptr;
+};
+
+bool OnlyBlanksAndSemicolons(const char* tail)
+{
+    for (; tail && *tail; ++tail)
+        if (!std::isspace(static_cast<unsigned char>(*tail)) && *tail != ';')
+            return false;
+    return true;
+}
+
+} // namespace
+
+CADO::CADO() { Trace("Starting up CADO Interface\n"); }
+
+CADO::~CADO() { sqlite3_close_v2(db_); }
+
+void CADO::SetBusyTimeout(int milliseconds) { g_busyTimeoutMs = milliseconds; }
+
+DbError CADO::ErrorFromDatabase(int resultCode) const
+{
+    return {StatusFor(resultCode), db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(resultCode)};
+}
+
+void CADO::Fail(const char* pattern, const DbError& error, bool trace)
+{
+    const std::string message = FormatFailure(pattern, error);
+    if (trace)
+        Trace(" Error %s \n ", message.c_str());
+    ReportFailure(message);
+}
+
+bool CADO::Open(const std::string& connectionText, DbError& error)
+{
+    const auto pairs = ParseConnectionText(connectionText);
+    const auto source = pairs.find("data source");
+    if (source == pairs.end() || source->second.empty()) {
+        error = {DbStatus::kUnspecified, "The connection text names no Data Source."};
+        return false;
+    }
+    // A name that looks like a URI is still a file name.
+    std::string path = source->second;
+    if (strncasecmp(path.c_str(), "file:", 5) == 0)
+        path = "./" + path;
+    const auto mode = pairs.find("mode");
+    const bool readOnly = mode != pairs.end() && strcasecmp(mode->second.c_str(), "read") == 0;
+
+    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
+    int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        error = {StatusFor(rc), std::string(sqlite3_errmsg(db_)) + " (" + path + ")"};
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        return false;
+    }
+    sqlite3_busy_timeout(db_, g_busyTimeoutMs);
+    sqlite3_extended_result_codes(db_, 0);
+
+    // Reading the page count reads the file's header: a file that is no database fails here,
+    // and an empty file (which SQLite would happily turn into a database) is refused.
+    sqlite3_stmt* probe = nullptr;
+    rc = sqlite3_prepare_v2(db_, "PRAGMA page_count", -1, &probe, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(probe);
+    const bool empty = rc == SQLITE_ROW && sqlite3_column_int64(probe, 0) == 0;
+    sqlite3_finalize(probe);
+    if (rc != SQLITE_ROW || empty) {
+        error = rc != SQLITE_ROW ? ErrorFromDatabase(rc)
+                                 : DbError{DbStatus::kUnspecified, "file is empty: it holds no register (" + path + ")"};
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        return false;
+    }
+    const char* pragmas = readOnly ? "PRAGMA foreign_keys=OFF;"
+                                   : "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=OFF;";
+    rc = sqlite3_exec(db_, pragmas, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = RegisterDateAdd(db_);
+    if (rc != SQLITE_OK) {
+        error = ErrorFromDatabase(rc);
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        return false;
+    }
+    return true;
+}
+
+int CADO::SetConnection(const std::string& connectionText)
+{
+    connectionText_ = connectionText;
+    if (state_ >= 1)
+        return state_;
+    Trace(" Connection %s \n ", connectionText.c_str());
+    DbError error;
+    if (!Open(connectionText, error)) {
+        state_ = -1;
+        Fail("SetConnection  %d : %s \n %s\n", error, false);
+        return -1;
+    }
+    state_ = 1;
+    return 1;
+}
+
+bool CADO::Prepare(const std::string& jet, sqlite3_stmt*& statement, DbError& error)
+{
+    Trace(" SQL %s \n ", jet.c_str());
+    if (!db_) {
+        error = {DbStatus::kObjectClosed, kClosedMessage};
+        return false;
+    }
+    std::string sql, problem;
+    if (!TranslateJetSql(jet, sql, problem)) {
+        error = {DbStatus::kErrorsInCommand, problem};
+        return false;
+    }
+    const char* tail = nullptr;
+    const int rc = sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &statement, &tail);
+    if (rc != SQLITE_OK) {
+        error = ErrorFromDatabase(rc);
+        return false;
+    }
+    if (!statement) {
+        error = {DbStatus::kErrorsInCommand,
+                 "Invalid SQL statement; expected 'DELETE', 'INSERT', 'PROCEDURE', 'SELECT', or 'UPDATE'."};
+        return false;
+    }
+    // One statement a call: whatever follows it would otherwise be ignored, or worse, run.
+    if (!OnlyBlanksAndSemicolons(tail)) {
+        error = {DbStatus::kErrorsInCommand, "Characters found after end of SQL statement."};
+        return false;
+    }
+    return true;
+}
+
+int CADO::GetADOData(const std::string& query, ColumnTable& columns, ResultTable& rows)
+{
+    const char* const pattern = "GetADOData Error ...  %d : %s \n %s\n";
+    Statement statement;
+    DbError error;
+    if (!Prepare(query, statement.handle, error)) {
+        Fail(pattern, error, true);
+        return -1;
+    }
+    const int count = sqlite3_column_count(statement.handle);
+    std::vector<ColumnInfo> info(static_cast<size_t>(count));
+    for (int c = 0; c < count; ++c)
+        info[static_cast<size_t>(c)] = DescribeColumn(statement.handle, c);
+
+    ResultTable fetched = ResultTable::WithColumns(count);
+    int rc;
+    while ((rc = sqlite3_step(statement.handle)) == SQLITE_ROW) {
+        fetched.appendRow();
+        for (int c = 0; c < count; ++c)
+            fetched.lastRowCell(c) = ReadCell(statement.handle, c, info[static_cast<size_t>(c)].declared);
+    }
+    if (rc != SQLITE_DONE) {
+        Fail(pattern, ErrorFromDatabase(rc), true);
+        return -1;
+    }
+    if (count == 0) { // a statement, not a query: it ran, but there is no recordset to read
+        Fail(pattern, {DbStatus::kObjectClosed, kClosedMessage}, true);
+        return -1;
+    }
+
+    ColumnTable names = CreateResultArray(4, count);
+    for (int c = 0; c < count; ++c) {
+        names.at(c, 0) = CellValue::Text(sqlite3_column_name(statement.handle, c));
+        names.at(c, 1) = CellValue::Text("1");
+        names.at(c, 2) = CellValue::Text("0");
+        names.at(c, 3) = CellValue::Text(IntToText(info[static_cast<size_t>(c)].definedSize));
+    }
+    columns = std::move(names);
+    const int rowCount = fetched.rowCount();
+    if (rowCount > 0)
+        rows = std::move(fetched);
+    return rowCount;
+}
+
+int CADO::ExecuteSQL(std::string statementText)
+{
+    Statement statement;
+    DbError error;
+    if (!Prepare(statementText, statement.handle, error)) {
+        Fail("GetColumnList  %d : %s \n %s\n", error, false);
+        return -1;
+    }
+    const int rc = sqlite3_step(statement.handle);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        Fail("GetColumnList  %d : %s \n %s\n", ErrorFromDatabase(rc), false);
+        return -1;
+    }
+    return 1;
+}
+
+int CADO::ExecuteSQLGetID(const std::string& statementText, ResultTable& result)
+{
+    const char* const pattern = "GetColumnList  %d : %s \n %s\n";
+    Statement statement;
+    DbError error;
+    if (!Prepare(statementText, statement.handle, error)) {
+        Fail(pattern, error, false);
+        return -1;
+    }
+    const int rc = sqlite3_step(statement.handle);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        Fail(pattern, ErrorFromDatabase(rc), false);
+        return -1;
+    }
+    const int count = sqlite3_column_count(statement.handle);
+    if (count == 0) {
+        ResultTable identity(1, 1);
+        identity.at(0, 0) = IntegerValue(sqlite3_last_insert_rowid(db_));
+        result = std::move(identity);
+        return 1;
+    }
+    if (rc != SQLITE_ROW) {
+        Fail(pattern,
+             {DbStatus::kNoCurrentRecord, "Either BOF or EOF is True, or the current record has been deleted. "
+                                          "Requested operation requires a current record."},
+             false);
+        return -1;
+    }
+    int idColumn = -1;
+    for (int c = 0; c < count && idColumn < 0; ++c)
+        if (strcasecmp(sqlite3_column_name(statement.handle, c), "ID") == 0)
+            idColumn = c;
+    if (idColumn < 0) {
+        Fail(pattern,
+             {DbStatus::kItemNotFound,
+              "Item cannot be found in the collection corresponding to the requested name or ordinal."},
+             false);
+        return -1;
+    }
+    const int n = static_cast<int>(sqlite3_column_int64(statement.handle, idColumn));
+    if (n > 0) {
+        ResultTable row = ResultTable::WithColumns(count);
+        row.appendRow();
+        for (int c = 0; c < count; ++c)
+            row.lastRowCell(c) = ReadCell(statement.handle, c, DescribeColumn(statement.handle, c).declared);
+        result = std::move(row);
+    }
+    return n;
+}

@@ -1,0 +1,63 @@
+#pragma once
+// CADO: one connection to the register database and the four operations the windows use.
+//
+// Every object opens its own connection, so the identity of an inserted row is always read on
+// the connection that inserted it. Every failure is caught here, reported through the failure
+// sink (a message box in the register) and returned as -1; nothing throws.
+//
+// Statements are written in the Jet dialect (see jetdialect.h) and translated before they run.
+
+#include "resulttable.h"
+
+#include <cstdint>
+#include <string>
+
+struct sqlite3;
+struct sqlite3_stmt;
+struct DbError;
+
+class CADO {
+public:
+    CADO();
+    ~CADO();
+    CADO(const CADO&) = delete;
+    CADO& operator=(const CADO&) = delete;
+
+    // Opens the database named by the text's Data Source (relative to the working folder; the
+    // file must exist, it is never created; "Mode=Read" opens it read-only). Stores the text in
+    // every case. An open connection is never reopened, also not for a different text.
+    // Returns 1 when the connection is open, -1 when opening failed (a later call tries again).
+    int SetConnection(const std::string& connectionText);
+
+    // Runs a query: `rows` receives every row ([column, row]) when there are any and is left
+    // exactly as passed when there are none; `columns` receives the column names (kind 0).
+    // Returns the number of rows, 0 for none, -1 on failure (neither table is touched).
+    int GetADOData(const std::string& query, ColumnTable& columns, ResultTable& rows);
+
+    // Carries out a statement. Returns 1, or -1 on failure.
+    int ExecuteSQL(std::string statement);
+
+    // Carries out a statement and reads back an identity:
+    //  - a statement that gives no rows (an insert): `result` becomes one cell, [0, 0], the key the
+    //    database gave the row last inserted on this connection; returns 1;
+    //  - a query: returns the value of its column "ID" in the first row, and when that is above 0
+    //    `result` receives that row. No column "ID", or no row, is a failure.
+    // Returns -1 on failure, leaving `result` untouched.
+    int ExecuteSQLGetID(const std::string& statement, ResultTable& result);
+
+    const std::string& ConnectionText() const { return connectionText_; }
+    int State() const { return state_; }
+
+    // How long a statement waits for another program's lock before it fails (milliseconds).
+    static void SetBusyTimeout(int milliseconds);
+
+private:
+    bool Open(const std::string& connectionText, DbError& error);
+    bool Prepare(const std::string& jet, sqlite3_stmt*& statement, DbError& error);
+    DbError ErrorFromDatabase(int resultCode) const;
+    void Fail(const char* pattern, const DbError& error, bool trace);
+
+    std::string connectionText_;
+    sqlite3* db_ = nullptr;
+    int32_t state_ = -1;
+};

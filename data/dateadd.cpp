@@ -1,0 +1,136 @@
+#include "dateadd.h"
+
+#include "jetdate.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <sqlite3.h>
+#include <string>
+#include <strings.h>
+
+namespace {
+
+constexpr long long kSecondsPerDay = 86400;
+
+std::optional<CivilDateTime> ReadDate(sqlite3_value* value)
+{
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_TEXT: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        return ParseIsoDateTime(std::string_view(text, static_cast<size_t>(sqlite3_value_bytes(value))));
+    }
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+        return DayCountToCivil(sqlite3_value_double(value));
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<CivilDateTime> AddMonths(CivilDateTime t, long long months)
+{
+    const long long total = t.year * 12LL + (t.month - 1) + months;
+    if (total < 100 * 12LL || total > 9999 * 12LL + 11)
+        return std::nullopt;
+    t.year = static_cast<int>(total / 12);
+    t.month = static_cast<int>(total % 12) + 1;
+    t.day = std::min(t.day, DaysInMonth(t.year, t.month));
+    return t;
+}
+
+// Seconds since the day count's epoch, counted straight through midnight (unlike the day count
+// itself, whose fraction runs backwards before 1899).
+long long LinearSeconds(const CivilDateTime& t)
+{
+    CivilDateTime midnight = t;
+    midnight.hour = midnight.minute = midnight.second = 0;
+    const double days = *CivilToDayCount(midnight);
+    return static_cast<long long>(days) * kSecondsPerDay + t.hour * 3600 + t.minute * 60 + t.second;
+}
+
+std::optional<CivilDateTime> FromLinearSeconds(long long seconds)
+{
+    long long days = seconds / kSecondsPerDay;
+    long long rest = seconds % kSecondsPerDay;
+    if (rest < 0) {
+        rest += kSecondsPerDay;
+        --days;
+    }
+    auto t = DayCountToCivil(static_cast<double>(days));
+    if (!t)
+        return std::nullopt;
+    t->hour = static_cast<int>(rest / 3600);
+    t->minute = static_cast<int>(rest / 60 % 60);
+    t->second = static_cast<int>(rest % 60);
+    return t;
+}
+
+std::optional<CivilDateTime> AddSeconds(const CivilDateTime& t, long long seconds)
+{
+    if (std::llabs(seconds) > 10000LL * 366 * kSecondsPerDay)
+        return std::nullopt;
+    return FromLinearSeconds(LinearSeconds(t) + seconds);
+}
+
+std::optional<CivilDateTime> Add(const char* interval, long long number, const CivilDateTime& t, bool& known)
+{
+    known = true;
+    if (!strcasecmp(interval, "yyyy"))
+        return std::llabs(number) > 10000 ? std::nullopt : AddMonths(t, number * 12);
+    if (!strcasecmp(interval, "q"))
+        return std::llabs(number) > 40000 ? std::nullopt : AddMonths(t, number * 3);
+    if (!strcasecmp(interval, "m"))
+        return std::llabs(number) > 120000 ? std::nullopt : AddMonths(t, number);
+    if (!strcasecmp(interval, "d") || !strcasecmp(interval, "y") || !strcasecmp(interval, "w"))
+        return AddSeconds(t, number * kSecondsPerDay);
+    if (!strcasecmp(interval, "ww"))
+        return AddSeconds(t, number * 7 * kSecondsPerDay);
+    if (!strcasecmp(interval, "h"))
+        return AddSeconds(t, number * 3600);
+    if (!strcasecmp(interval, "n"))
+        return AddSeconds(t, number * 60);
+    if (!strcasecmp(interval, "s"))
+        return AddSeconds(t, number);
+    known = false;
+    return std::nullopt;
+}
+
+void DateAdd(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL ||
+        sqlite3_value_type(argv[2]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const auto* interval = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const double amount = sqlite3_value_double(argv[1]);
+    const auto date = ReadDate(argv[2]);
+    if (!interval || !date || !std::isfinite(amount) || std::fabs(amount) > 1e12) {
+        sqlite3_result_error(context, "Data type mismatch in criteria expression.", -1);
+        return;
+    }
+    bool known = false;
+    // Jet rounds a fractional number to the nearest whole one, halves to even.
+    const auto result = Add(interval, static_cast<long long>(std::nearbyint(amount)), *date, known);
+    if (!known) {
+        sqlite3_result_error(context, "Invalid procedure call or argument.", -1);
+        return;
+    }
+    if (!result) {
+        sqlite3_result_error(context, "Overflow.", -1);
+        return;
+    }
+    const std::string text = FormatIsoDateTime(*result);
+    sqlite3_result_text(context, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+}
+
+} // namespace
+
+int RegisterDateAdd(sqlite3* db)
+{
+    return sqlite3_create_function_v2(db, "DateAdd", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, DateAdd, nullptr,
+                                      nullptr, nullptr);
+}

@@ -1,0 +1,124 @@
+#include "jetdate.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+const char* const kMonthNames[] = {"January", "February", "March",     "April",   "May",      "June",
+                                   "July",    "August",   "September", "October", "November", "December"};
+const char* const kMonthAbbreviations[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+// Days since 1970-01-01 of a proleptic Gregorian date (H. Hinnant's algorithm).
+long long DaysFromCivil(long long y, unsigned m, unsigned d)
+{
+    y -= m <= 2;
+    const long long era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<long long>(doe) - 719468;
+}
+
+void CivilFromDays(long long z, int& year, int& month, int& day)
+{
+    z += 719468;
+    const long long era = (z >= 0 ? z : z - 146096) / 146097;
+    const unsigned doe = static_cast<unsigned>(z - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    year = static_cast<int>(static_cast<long long>(yoe) + era * 400 + (month <= 2));
+}
+
+const long long kEpochDays = DaysFromCivil(1899, 12, 30);
+
+bool ReadDigits(std::string_view text, size_t pos, size_t count, int& value)
+{
+    if (pos + count > text.size())
+        return false;
+    value = 0;
+    for (size_t i = pos; i < pos + count; ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+        value = value * 10 + (text[i] - '0');
+    }
+    return true;
+}
+
+} // namespace
+
+int DaysInMonth(int year, int month)
+{
+    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12)
+        return 0;
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return kDays[month - 1] + (month == 2 && leap ? 1 : 0);
+}
+
+bool IsValidCivil(const CivilDateTime& t)
+{
+    return t.year >= 100 && t.year <= 9999 && t.month >= 1 && t.month <= 12 && t.day >= 1 &&
+           t.day <= DaysInMonth(t.year, t.month) && t.hour >= 0 && t.hour <= 23 && t.minute >= 0 && t.minute <= 59 &&
+           t.second >= 0 && t.second <= 59;
+}
+
+std::optional<CivilDateTime> DayCountToCivil(double dayCount)
+{
+    if (!std::isfinite(dayCount) || dayCount < kFirstDayCount - 1 || dayCount > kLastDayCount + 1)
+        return std::nullopt;
+    double whole = std::trunc(dayCount);
+    long long seconds = std::llround(std::fabs(dayCount - whole) * 86400.0);
+    if (seconds >= 86400) { // rounding carried into the next day, away from the epoch
+        seconds -= 86400;
+        whole += dayCount < 0 ? -1 : 1;
+    }
+    CivilDateTime t;
+    CivilFromDays(static_cast<long long>(whole) + kEpochDays, t.year, t.month, t.day);
+    t.hour = static_cast<int>(seconds / 3600);
+    t.minute = static_cast<int>(seconds / 60 % 60);
+    t.second = static_cast<int>(seconds % 60);
+    if (!IsValidCivil(t))
+        return std::nullopt;
+    return t;
+}
+
+std::optional<double> CivilToDayCount(const CivilDateTime& t)
+{
+    if (!IsValidCivil(t))
+        return std::nullopt;
+    const double days = static_cast<double>(DaysFromCivil(t.year, t.month, t.day) - kEpochDays);
+    const double fraction = (t.hour * 3600 + t.minute * 60 + t.second) / 86400.0;
+    return days < 0 ? days - fraction : days + fraction;
+}
+
+std::string FormatIsoDateTime(const CivilDateTime& t)
+{
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
+                  t.second);
+    return buffer;
+}
+
+std::optional<CivilDateTime> ParseIsoDateTime(std::string_view text)
+{
+    CivilDateTime t;
+    if (text.size() != 10 && text.size() != 19)
+        return std::nullopt;
+    if (!ReadDigits(text, 0, 4, t.year) || text[4] != '-' || !ReadDigits(text, 5, 2, t.month) || text[7] != '-' ||
+        !ReadDigits(text, 8, 2, t.day))
+        return std::nullopt;
+    if (text.size() == 19 && (text[10] != ' ' || !ReadDigits(text, 11, 2, t.hour) || text[13] != ':' ||
+                              !ReadDigits(text, 14, 2, t.minute) || text[16] != ':' || !ReadDigits(text, 17, 2, t.second)))
+        return std::nullopt;
+    if (!IsValidCivil(t))
+        return std::nullopt;
+    return t;
+}
+
+const char* MonthName(int month) { return month >= 1 && month <= 12 ? kMonthNames[month - 1] : ""; }
+const char* MonthAbbreviation(int month) { return month >= 1 && month <= 12 ? kMonthAbbreviations[month - 1] : ""; }

@@ -1,0 +1,32 @@
+#pragma once
+// Date-times as the register keeps them: a day count since 30 December 1899 with the time of
+// day as fraction (negative counts keep the time as a positive fraction), and the ISO text
+// "YYYY-MM-DD HH:MM:SS" in which the database stores them.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+struct CivilDateTime {
+    int year = 1899, month = 12, day = 30;
+    int hour = 0, minute = 0, second = 0;
+};
+
+// The day counts of 1 January 100 and the last second of 31 December 9999.
+constexpr double kFirstDayCount = -657434.0;
+constexpr double kLastDayCount = 2958465.999988426;
+
+bool IsValidCivil(const CivilDateTime& t);
+int DaysInMonth(int year, int month);
+
+// Both return nothing when the value lies outside the representable years 100 to 9999.
+std::optional<CivilDateTime> DayCountToCivil(double dayCount);
+std::optional<double> CivilToDayCount(const CivilDateTime& t);
+
+// "YYYY-MM-DD HH:MM:SS"; a bare "YYYY-MM-DD" reads as midnight.
+std::string FormatIsoDateTime(const CivilDateTime& t);
+std::optional<CivilDateTime> ParseIsoDateTime(std::string_view text);
+
+// The English month names that the date texts use, month 1 to 12.
+const char* MonthName(int month);
+const char* MonthAbbreviation(int month);

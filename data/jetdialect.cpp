@@ -1,0 +1,409 @@
+#include "jetdialect.h"
+
+#include "jetdate.h"
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
+#include <vector>
+
+namespace {
+
+enum class TokenKind { Space, Word, Number, String, Quoted, Bracketed, Date, Punct };
+
+struct Token {
+    TokenKind kind;
+    std::string_view text;
+};
+
+bool IsWordStart(unsigned char c) { return std::isalpha(c) || c == '_' || c == '@' || c >= 0x80; }
+bool IsWordChar(unsigned char c) { return std::isalnum(c) || c == '_' || c == '@' || c == '$' || c >= 0x80; }
+
+bool EqualsNoCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// Length of a literal that starts at `pos` with `open` and ends with `close`; a doubled closing
+// character inside stands for itself when `doubled` is set. Returns 0 when it never ends.
+size_t LiteralLength(std::string_view s, size_t pos, char close, bool doubled)
+{
+    for (size_t i = pos + 1; i < s.size(); ++i) {
+        if (s[i] != close)
+            continue;
+        if (doubled && i + 1 < s.size() && s[i + 1] == close) {
+            ++i;
+            continue;
+        }
+        return i - pos + 1;
+    }
+    return 0;
+}
+
+bool Tokenize(std::string_view s, std::vector<Token>& tokens, std::string& error)
+{
+    size_t i = 0;
+    while (i < s.size()) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        size_t n = 1;
+        TokenKind kind = TokenKind::Punct;
+        if (std::isspace(c)) {
+            while (i + n < s.size() && std::isspace(static_cast<unsigned char>(s[i + n])))
+                ++n;
+            kind = TokenKind::Space;
+        } else if (c == '\'' || c == '"' || c == '[' || c == '#') {
+            const char close = c == '[' ? ']' : static_cast<char>(c);
+            n = LiteralLength(s, i, close, c == '\'' || c == '"');
+            if (n == 0) {
+                error = c == '[' ? "Invalid bracketing of name '" + std::string(s.substr(i)) + "'."
+                      : c == '#' ? "Syntax error in date in query expression '" + std::string(s.substr(i)) + "'."
+                                 : "Syntax error in string in query expression '" + std::string(s.substr(i)) + "'.";
+                return false;
+            }
+            kind = c == '\'' ? TokenKind::String
+                 : c == '"'  ? TokenKind::Quoted
+                 : c == '['  ? TokenKind::Bracketed
+                             : TokenKind::Date;
+        } else if (std::isdigit(c) || (c == '.' && i + 1 < s.size() && std::isdigit(static_cast<unsigned char>(s[i + 1])))) {
+            while (i + n < s.size() && (std::isalnum(static_cast<unsigned char>(s[i + n])) || s[i + n] == '.'))
+                ++n;
+            kind = TokenKind::Number;
+        } else if (IsWordStart(c)) {
+            while (i + n < s.size() && IsWordChar(static_cast<unsigned char>(s[i + n])))
+                ++n;
+            kind = TokenKind::Word;
+        }
+        tokens.push_back({kind, s.substr(i, n)});
+        i += n;
+    }
+    return true;
+}
+
+bool IsWord(const Token& t, std::string_view word) { return t.kind == TokenKind::Word && EqualsNoCase(t.text, word); }
+bool IsPunct(const Token& t, char c) { return t.kind == TokenKind::Punct && t.text[0] == c; }
+
+// Words that end the upper bound of a Between.
+bool EndsBetweenOperand(const Token& t)
+{
+    static const char* const kWords[] = {"and", "or", "order", "group", "having", "union", "as",
+                                         "then", "else", "end", "when", "where", "limit"};
+    if (t.kind == TokenKind::Word)
+        return std::any_of(std::begin(kWords), std::end(kWords), [&](const char* w) { return EqualsNoCase(t.text, w); });
+    return IsPunct(t, ',') || IsPunct(t, ';');
+}
+
+class Translator {
+public:
+    explicit Translator(const std::vector<Token>& tokens) : tokens_(tokens) {}
+
+    bool Run(std::string& out, std::string& error)
+    {
+        if (!Emit(0, tokens_.size(), out)) {
+            error = error_;
+            return false;
+        }
+        return true;
+    }
+
+private:
+    const std::vector<Token>& tokens_;
+    std::string error_;
+
+    const Token* Neighbour(size_t index, int step, size_t begin, size_t end) const
+    {
+        for (size_t i = index + step; i >= begin && i < end; i += step)
+            if (tokens_[i].kind != TokenKind::Space)
+                return &tokens_[i];
+        return nullptr;
+    }
+
+    static void Append(std::string& out, std::string_view text)
+    {
+        // Keep "--" and "/*" from forming where Jet has none: SQLite would read a comment.
+        if (!out.empty() && !text.empty() &&
+            ((out.back() == '-' && text.front() == '-') || (out.back() == '/' && text.front() == '*')))
+            out += ' ';
+        out += text;
+    }
+
+    bool Emit(size_t begin, size_t end, std::string& out)
+    {
+        for (size_t i = begin; i < end; ++i) {
+            const Token& t = tokens_[i];
+            if (t.kind == TokenKind::Date) {
+                std::string iso;
+                if (!ParseJetDateLiteral(t.text.substr(1, t.text.size() - 2), iso)) {
+                    error_ = "Syntax error in date in query expression '" + std::string(t.text) + "'.";
+                    return false;
+                }
+                Append(out, "'" + iso + "'");
+            } else if (t.kind == TokenKind::Word && IsBetween(i, end)) {
+                size_t next = 0;
+                if (!EmitBetween(i, end, out, next))
+                    return false;
+                i = next - 1;
+            } else if (t.kind == TokenKind::Word) {
+                EmitWord(i, begin, end, out);
+            } else if (IsPunct(t, '+') && BesideText(i, begin, end)) {
+                Append(out, "||");
+            } else if (IsPunct(t, '&')) {
+                Append(out, "||");
+            } else {
+                Append(out, t.text);
+            }
+        }
+        return true;
+    }
+
+    bool BesideText(size_t i, size_t begin, size_t end) const
+    {
+        const Token* before = Neighbour(i, -1, begin, end);
+        const Token* after = Neighbour(i, +1, begin, end);
+        return (before && before->kind == TokenKind::String) || (after && after->kind == TokenKind::String);
+    }
+
+    void EmitWord(size_t i, size_t begin, size_t end, std::string& out)
+    {
+        const Token& t = tokens_[i];
+        const Token* before = Neighbour(i, -1, begin, end);
+        const bool qualified = before && IsPunct(*before, '.');
+        if (EqualsNoCase(t.text, "@@identity")) {
+            Append(out, "last_insert_rowid()");
+        } else if (!qualified && EqualsNoCase(t.text, "true")) {
+            Append(out, "-1");
+        } else if (!qualified && EqualsNoCase(t.text, "false")) {
+            Append(out, "0");
+        } else {
+            Append(out, t.text);
+            if (IsUpdateAlias(i))
+                out += " AS";
+        }
+    }
+
+    // "Update Table Alias Set": true at the table's name, so that AS follows it.
+    bool IsUpdateAlias(size_t i) const
+    {
+        const Token* update = Neighbour(i, -1, 0, tokens_.size());
+        if (!update || !IsWord(*update, "update") || Neighbour(update - &tokens_[0], -1, 0, tokens_.size()))
+            return false;
+        const Token* alias = Neighbour(i, +1, 0, tokens_.size());
+        if (!alias || (alias->kind != TokenKind::Word && alias->kind != TokenKind::Bracketed) || IsWord(*alias, "set") ||
+            IsWord(*alias, "as"))
+            return false;
+        const Token* set = Neighbour(alias - &tokens_[0], +1, 0, tokens_.size());
+        return set && IsWord(*set, "set");
+    }
+
+    bool IsBetween(size_t i, size_t end) const
+    {
+        if (!IsWord(tokens_[i], "between"))
+            return false;
+        size_t andAt = 0;
+        return FindBetweenAnd(i, end, andAt);
+    }
+
+    bool FindBetweenAnd(size_t between, size_t end, size_t& andAt) const
+    {
+        int depth = 0;
+        for (size_t j = between + 1; j < end; ++j) {
+            if (IsPunct(tokens_[j], '('))
+                ++depth;
+            else if (IsPunct(tokens_[j], ')') && --depth < 0)
+                return false;
+            else if (depth == 0 && IsWord(tokens_[j], "and")) {
+                andAt = j;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    size_t UpperBoundEnd(size_t from, size_t end) const
+    {
+        int depth = 0;
+        for (size_t j = from; j < end; ++j) {
+            if (IsPunct(tokens_[j], '('))
+                ++depth;
+            else if (IsPunct(tokens_[j], ')') && --depth < 0)
+                return j;
+            else if (depth == 0 && EndsBetweenOperand(tokens_[j]))
+                return j;
+        }
+        return end;
+    }
+
+    bool EmitBetween(size_t i, size_t end, std::string& out, size_t& next)
+    {
+        size_t andAt = 0;
+        FindBetweenAnd(i, end, andAt);
+        const size_t upperEnd = UpperBoundEnd(andAt + 1, end);
+        std::string low, high;
+        if (!Emit(i + 1, andAt, low) || !Emit(andAt + 1, upperEnd, high))
+            return false;
+        Append(out, tokens_[i].text);
+        out += " min(" + low + "," + high + ") " + std::string(tokens_[andAt].text) + " max(" + low + "," + high + ") ";
+        next = upperEnd;
+        return true;
+    }
+};
+
+// ---- date literals ----
+
+struct DatePart {
+    enum Kind { Number, Month, Colon, Meridiem } kind;
+    int value;
+    size_t digits;
+};
+
+int MonthFromName(std::string_view word)
+{
+    for (int m = 1; m <= 12; ++m) {
+        const std::string_view full = MonthName(m);
+        if (EqualsNoCase(word, full) || (word.size() >= 3 && word.size() < full.size() && EqualsNoCase(word, full.substr(0, word.size()))))
+            return m;
+    }
+    return 0;
+}
+
+bool SplitDateParts(std::string_view s, std::vector<DatePart>& parts)
+{
+    for (size_t i = 0; i < s.size();) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (std::isdigit(c)) {
+            size_t n = 0;
+            int value = 0;
+            while (i + n < s.size() && std::isdigit(static_cast<unsigned char>(s[i + n])) && n < 5)
+                value = value * 10 + (s[i + n++] - '0');
+            if (i + n < s.size() && std::isdigit(static_cast<unsigned char>(s[i + n])))
+                return false;
+            parts.push_back({DatePart::Number, value, n});
+            i += n;
+        } else if (std::isalpha(c)) {
+            size_t n = 0;
+            while (i + n < s.size() && std::isalpha(static_cast<unsigned char>(s[i + n])))
+                ++n;
+            const std::string_view word = s.substr(i, n);
+            if (EqualsNoCase(word, "am") || EqualsNoCase(word, "pm"))
+                parts.push_back({DatePart::Meridiem, EqualsNoCase(word, "pm") ? 1 : 0, 0});
+            else if (int month = MonthFromName(word))
+                parts.push_back({DatePart::Month, month, 0});
+            else
+                return false;
+            i += n;
+        } else if (c == ':') {
+            parts.push_back({DatePart::Colon, 0, 0});
+            ++i;
+        } else if (c == '/' || c == '-' || c == '.' || c == ',' || std::isspace(c)) {
+            ++i;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+int FullYear(const DatePart& p) { return p.digits <= 2 ? (p.value < 30 ? 2000 + p.value : 1900 + p.value) : p.value; }
+
+bool ReadTime(const std::vector<DatePart>& parts, size_t from, CivilDateTime& t)
+{
+    std::vector<int> fields;
+    int meridiem = -1;
+    for (size_t i = from; i < parts.size(); ++i) {
+        if (parts[i].kind == DatePart::Number && (i == from || parts[i - 1].kind == DatePart::Colon))
+            fields.push_back(parts[i].value);
+        else if (parts[i].kind == DatePart::Meridiem && i + 1 == parts.size())
+            meridiem = parts[i].value;
+        else if (parts[i].kind != DatePart::Colon || i + 1 == parts.size())
+            return false;
+    }
+    if (fields.size() < 2 || fields.size() > 3)
+        return false;
+    t.hour = fields[0];
+    t.minute = fields[1];
+    t.second = fields.size() == 3 ? fields[2] : 0;
+    if (meridiem >= 0) {
+        if (t.hour < 1 || t.hour > 12)
+            return false;
+        t.hour = t.hour % 12 + (meridiem ? 12 : 0);
+    }
+    return true;
+}
+
+bool ReadDate(const std::vector<DatePart>& parts, CivilDateTime& t)
+{
+    std::vector<DatePart> numbers;
+    int month = 0;
+    for (const DatePart& p : parts) {
+        if (p.kind == DatePart::Month) {
+            if (month)
+                return false;
+            month = p.value;
+        } else if (p.kind == DatePart::Number) {
+            numbers.push_back(p);
+        } else {
+            return false;
+        }
+    }
+    if (month) { // 07/Mar/2004, 7 March 2004, Mar 7, 2004
+        if (numbers.size() != 2)
+            return false;
+        const bool yearFirst = numbers[0].digits == 4;
+        t.month = month;
+        t.day = yearFirst ? numbers[1].value : numbers[0].value;
+        t.year = FullYear(yearFirst ? numbers[0] : numbers[1]);
+        return true;
+    }
+    if (numbers.size() != 3)
+        return false;
+    if (numbers[0].digits == 4) { // 2004-03-07
+        t.year = numbers[0].value;
+        t.month = numbers[1].value;
+        t.day = numbers[2].value;
+        return true;
+    }
+    // Jet reads numeric dates month first, and day first only when that cannot be a month.
+    t.year = FullYear(numbers[2]);
+    t.month = numbers[0].value;
+    t.day = numbers[1].value;
+    if (t.month > 12 && t.day <= 12)
+        std::swap(t.month, t.day);
+    return true;
+}
+
+} // namespace
+
+bool ParseJetDateLiteral(std::string_view content, std::string& iso)
+{
+    std::vector<DatePart> parts;
+    if (!SplitDateParts(content, parts) || parts.empty())
+        return false;
+    // The time starts at the first number that a colon follows.
+    size_t timeAt = parts.size();
+    for (size_t i = 0; i + 1 < parts.size(); ++i)
+        if (parts[i].kind == DatePart::Number && parts[i + 1].kind == DatePart::Colon) {
+            timeAt = i;
+            break;
+        }
+    CivilDateTime t;
+    const std::vector<DatePart> dateParts(parts.begin(), parts.begin() + static_cast<long>(timeAt));
+    if (!dateParts.empty() && !ReadDate(dateParts, t))
+        return false;
+    if (timeAt < parts.size() && !ReadTime(parts, timeAt, t))
+        return false;
+    if (!IsValidCivil(t))
+        return false;
+    iso = FormatIsoDateTime(t);
+    return true;
+}
+
+bool TranslateJetSql(std::string_view jet, std::string& sqlite, std::string& error)
+{
+    std::vector<Token> tokens;
+    if (!Tokenize(jet, tokens, error))
+        return false;
+    sqlite.clear();
+    sqlite.reserve(jet.size() + 16);
+    return Translator(tokens).Run(sqlite, error);
+}

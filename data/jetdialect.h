@@ -1,0 +1,23 @@
+#pragma once
+// The windows write their statements in the Jet dialect; this turns one into a statement that
+// SQLite runs with the same meaning. It works on tokens, so nothing inside a string literal or a
+// [bracketed] name is ever changed.
+//
+//   #07/Mar/2004 14:30:00#        -> '2004-03-07 14:30:00' (other Jet date forms too)
+//   First_Name + ' ' + Last_Name  -> First_Name || ' ' || Last_Name (a + beside a text literal)
+//   a & b                         -> a || b
+//   @@Identity                    -> last_insert_rowid()
+//   True, False                   -> -1, 0
+//   Update Asset Asset Set        -> Update Asset AS Asset Set
+//   x Between a And b             -> x Between min(a, b) And max(a, b) (Jet accepts either order)
+//   -- and /*                     -> - - and / * (Jet has no comments; nothing can be hidden)
+
+#include <string>
+#include <string_view>
+
+// Returns false, with a description in the words the database would use, when the statement
+// holds a malformed date literal or an unterminated literal or name.
+bool TranslateJetSql(std::string_view jet, std::string& sqlite, std::string& error);
+
+// Reads the text between the # signs of a Jet date literal into ISO form.
+bool ParseJetDateLiteral(std::string_view content, std::string& iso);

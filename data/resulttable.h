@@ -1,0 +1,44 @@
+#pragma once
+// The rows of a query: a two-dimensional table of values indexed [column, row], both from 0.
+// A table that was never filled holds no array at all; it then has no cells.
+
+#include "cellvalue.h"
+
+#include <vector>
+
+class ResultTable {
+public:
+    ResultTable() = default;
+    // An array of `columns` by `rows` empty values.
+    ResultTable(int columns, int rows);
+
+    bool hasArray() const { return hasArray_; }
+    int columnCount() const { return columns_; }
+    int rowCount() const { return rows_; }
+    // Upper bounds of the two indexes (-1 for a dimension of no entries).
+    int lastColumn() const { return columns_ - 1; }
+    int lastRow() const { return rows_ - 1; }
+    bool contains(int column, int row) const
+    {
+        return hasArray_ && column >= 0 && row >= 0 && column < columns_ && row < rows_;
+    }
+
+    // Element [column, row]; the caller keeps inside the bounds (see contains).
+    const CellValue& at(int column, int row) const { return cells_[static_cast<size_t>(row) * columns_ + column]; }
+    CellValue& at(int column, int row) { return cells_[static_cast<size_t>(row) * columns_ + column]; }
+
+    // Building a table one row at a time, as a query delivers it.
+    static ResultTable WithColumns(int columns);
+    void appendRow() { cells_.resize(cells_.size() + columns_), ++rows_; }
+    CellValue& lastRowCell(int column) { return cells_[cells_.size() - columns_ + column]; }
+
+private:
+    int columns_ = 0;
+    int rows_ = 0;
+    bool hasArray_ = false;
+    std::vector<CellValue> cells_; // row by row, so that rows can be appended
+};
+
+// The second product of a query: kinds 0 to 4 (name, properties, status, defined size, unused)
+// by one entry more than the query has columns. Only kind 0, the column's name, is read.
+using ColumnTable = ResultTable;

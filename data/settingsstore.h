@@ -1,0 +1,28 @@
+#pragma once
+// Named texts in the Settings table, read and written on the store's own connection.
+// A name without a row reads as "", a row whose Value is Null as "NULL". A value stored
+// sealed ("enc:...", see secretbox.h) reads as the value it seals.
+
+#include "cado.h"
+
+#include <string>
+
+class SettingsStore {
+public:
+    // Returns 1 when the store's connection is open, 0 otherwise.
+    int Connect(const std::string& connectionText);
+    // "" when the store is not connected, the name has no row, or a query failed.
+    std::string GetSetting(const std::string& name);
+    // The result of the statement that wrote the value: 1, or -1 on failure; 0 when not connected.
+    int SetSetting(const std::string& name, const std::string& value);
+
+    const std::string& ConnectionText() const { return connectionText_; }
+    bool IsConnected() const { return connected_; }
+
+private:
+    int FindSetting(const std::string& name, ResultTable& rows);
+
+    bool connected_ = false;
+    std::string connectionText_;
+    CADO connection_;
+};

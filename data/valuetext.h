@@ -1,0 +1,41 @@
+#pragma once
+// Reading cells and turning values into text, and writing values as SQL literals.
+// Every window reads query results and builds statements only through these routines.
+
+#include "resulttable.h"
+
+#include <cstdint>
+#include <string>
+
+// A table of a + 1 columns by b + 1 rows, all empty.
+ResultTable CreateResultArray(int a, int b);
+
+// Display text of any value: "EMPTY", "NULL", numbers, amounts with the user's decimal
+// separator, dates as "07 March 2004", "Yes"/"No" and so on.
+std::string ValueToText(const CellValue& value);
+std::string IntToText(int32_t value);
+// A number for an SQL statement: 12 significant digits, always with "." (1000 gives "1000.").
+std::string NumberToText(double value);
+// Leading blanks, optional sign, digits up to the first other character; 0 when there are none.
+int32_t TextToInt(const std::string& text);
+// The same for a decimal number with optional fraction and exponent; the fraction may follow
+// either "." or the user's decimal separator, so every text ValueToText writes reads back.
+double TextToNumber(const std::string& text);
+
+// Cells addressed (row, column). Outside the table: "Error<lastRow> ,<lastColumn>", 0, an empty
+// value; a table without an array gives "EMPTY", 0 and an empty value.
+std::string GetCellText(int row, int column, const ResultTable& table);
+int GetCellFlag(int row, int column, const ResultTable& table);
+CellValue GetCellValue(int row, int column, const ResultTable& table);
+
+// The text as an SQL string literal: apostrophes doubled, enclosed in apostrophes.
+std::string SQLText(const std::string& text);
+// A date-time for a #...# literal, "07/Mar/2004 14:30:00". No value gives "", a day count
+// outside the years 100 to 9999 gives "Invalid DateTime".
+std::string SQLDate(double dayCount);
+std::string SQLDate(const CellValue& value);
+
+// The user's decimal separator, from the environment's numeric locale; a program or a test may
+// set it (for example from the desktop's locale).
+char DecimalSeparator();
+void SetDecimalSeparator(char separator);

@@ -1,0 +1,44 @@
+#include "tempregister.h"
+
+#include "connectiontext.h"
+#include "registerfile.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+TempRegister::TempRegister()
+{
+    std::string error;
+    if (!CreateRegister(path(), error))
+        ADD_FAILURE() << error;
+}
+
+std::string TempRegister::folder() const { return dir_.path().toStdString(); }
+std::string TempRegister::path() const { return folder() + "/VELMOR.adb"; }
+std::string TempRegister::connectionText() const { return ConnectionTextFor(path()); }
+
+void TempRegister::exec(const std::string& sql) const
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    char* message = nullptr;
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK)
+        ADD_FAILURE() << "fixture statement failed: " << (message ? message : "?") << "\n" << sql;
+    sqlite3_free(message);
+    sqlite3_close_v2(db);
+}
+
+std::string TempRegister::scalar(const std::string& sql) const
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* statement = nullptr;
+    std::string value;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK)
+        ADD_FAILURE() << "fixture query failed: " << sqlite3_errmsg(db) << "\n" << sql;
+    else if (sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_text(statement, 0))
+        value = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    sqlite3_finalize(statement);
+    sqlite3_close_v2(db);
+    return value;
+}

@@ -1,0 +1,23 @@
+#pragma once
+// A new, empty register (made from the schema) in a temporary folder that goes with the fixture.
+
+#include <QTemporaryDir>
+#include <string>
+
+class TempRegister {
+public:
+    TempRegister();
+
+    std::string folder() const;
+    std::string path() const; // the folder's VELMOR.adb
+    std::string connectionText() const;
+
+    // Runs fixture statements straight on the file (plain SQLite, not the Jet dialect);
+    // a failure fails the test.
+    void exec(const std::string& sql) const;
+    // The first column of the first row of a plain SQLite query, as text ("" for none or Null).
+    std::string scalar(const std::string& sql) const;
+
+private:
+    QTemporaryDir dir_;
+};
