@@ -218,7 +218,9 @@ bool CADO::Open(const std::string& connectionText, DbError& error)
         db_ = nullptr;
         return false;
     }
-    const char* pragmas = readOnly ? "PRAGMA foreign_keys=OFF;"
+    // A file the user may not write (one copied from a disc) is still opened for reading.
+    const bool writable = !readOnly && sqlite3_db_readonly(db_, "main") == 0;
+    const char* pragmas = !writable ? "PRAGMA foreign_keys=OFF;"
                                    : "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=OFF;";
     rc = sqlite3_exec(db_, pragmas, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK)
@@ -309,12 +311,13 @@ int CADO::GetADOData(const std::string& query, ColumnTable& columns, ResultTable
         return -1;
     }
 
+    // Indexed [kind, column].
     ColumnTable names = CreateResultArray(4, count);
     for (int c = 0; c < count; ++c) {
-        names.at(c, 0) = CellValue::Text(sqlite3_column_name(statement.handle, c));
-        names.at(c, 1) = CellValue::Text("1");
-        names.at(c, 2) = CellValue::Text("0");
-        names.at(c, 3) = CellValue::Text(IntToText(info[static_cast<size_t>(c)].definedSize));
+        names.at(0, c) = CellValue::Text(sqlite3_column_name(statement.handle, c));
+        names.at(1, c) = CellValue::Text("1");
+        names.at(2, c) = CellValue::Text("0");
+        names.at(3, c) = CellValue::Text(IntToText(info[static_cast<size_t>(c)].definedSize));
     }
     columns = std::move(names);
     const int rowCount = fetched.rowCount();

@@ -4,6 +4,7 @@
 
 #include "cellvalue.h"
 
+#include <cassert>
 #include <vector>
 
 class ResultTable {
@@ -24,8 +25,16 @@ public:
     }
 
     // Element [column, row]; the caller keeps inside the bounds (see contains).
-    const CellValue& at(int column, int row) const { return cells_[static_cast<size_t>(row) * columns_ + column]; }
-    CellValue& at(int column, int row) { return cells_[static_cast<size_t>(row) * columns_ + column]; }
+    const CellValue& at(int column, int row) const
+    {
+        assert(contains(column, row));
+        return cells_[static_cast<size_t>(row) * columns_ + column];
+    }
+    CellValue& at(int column, int row)
+    {
+        assert(contains(column, row));
+        return cells_[static_cast<size_t>(row) * columns_ + column];
+    }
 
     // Building a table one row at a time, as a query delivers it.
     static ResultTable WithColumns(int columns);

@@ -1,1 +1,171 @@
+#include "jetdate.h"
+#include "valuetext.h"
 
+#include <gtest/gtest.h>
+
+namespace {
+
+// Keeps a test's decimal separator from leaking into the next test.
+class SeparatorScope {
+public:
+    explicit SeparatorScope(char separator) : saved_(DecimalSeparator()) { SetDecimalSeparator(separator); }
+    ~SeparatorScope() { SetDecimalSeparator(saved_); }
+
+private:
+    char saved_;
+};
+
+double Day(int y, int m, int d, int h = 0, int mi = 0, int s = 0)
+{
+    return *CivilToDayCount(CivilDateTime{y, m, d, h, mi, s});
+}
+
+struct TextCase {
+    const char* name;
+    CellValue value;
+    const char* text;
+};
+
+TEST(ValueToText, GivesTheDisplayTextOfEveryKind)
+{
+    SeparatorScope dot('.');
+    const TextCase cases[] = {
+        {"empty", CellValue(), "EMPTY"},
+        {"null", CellValue::Null(), "NULL"},
+        {"negative long", CellValue::Int32(-5), "-5"},
+        {"short", CellValue::Int16(300), "300"},
+        {"boolean false", CellValue::Boolean(false), "No"},
+        {"boolean true", CellValue::Boolean(true), "Yes"},
+        {"text", CellValue::Text("O'Brien"), "O'Brien"},
+        {"error", CellValue::Error(), "Error in Variant"},
+        {"unknown object", CellValue::Unknown(), "Unknown"},
+        {"other kind", CellValue::Other(), ""},
+        {"date", CellValue::DateTime(Day(2004, 3, 7, 14, 30)), "07 March 2004"},
+        {"date before 1899", CellValue::DateTime(Day(1850, 12, 25, 18)), "25 December 1850"},
+        {"date out of range", CellValue::DateTime(3e6), "Invalid DateTime"},
+        {"currency with fraction", CellValue::Currency(125000), "12.5"},
+        {"currency whole", CellValue::Currency(10000000), "1000"},
+        {"currency four places", CellValue::Currency(-12345), "-1.2345"},
+        {"double", CellValue::Double(1234.5), "1234.5"},
+        {"double rounded to ten digits", CellValue::Double(1.0 / 3.0), "0.3333333333"},
+        {"small double", CellValue::Double(-0.00025), "-0.00025"},
+        {"large double", CellValue::Double(1.5e12), "1500000000000"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ValueToText(c.value), c.text) << c.name;
+}
+
+TEST(ValueToText, AmountsUseTheUsersSeparatorAndReadBackUnchanged)
+{
+    const double amounts[] = {0, 12.5, -0.75, 1000, 1234.5678, 99999999.99, 0.0001};
+    for (char separator : {'.', ','}) {
+        SeparatorScope scope(separator);
+        EXPECT_EQ(ValueToText(CellValue::Currency(125000)), std::string("12") + separator + "5");
+        for (double amount : amounts) {
+            const auto units = static_cast<int64_t>(amount * 10000 + (amount < 0 ? -0.5 : 0.5));
+            const std::string shown = ValueToText(CellValue::Currency(units));
+            EXPECT_DOUBLE_EQ(TextToNumber(shown), units / 10000.0) << shown << " with '" << separator << "'";
+            const std::string plain = ValueToText(CellValue::Double(amount));
+            EXPECT_DOUBLE_EQ(TextToNumber(plain), amount) << plain << " with '" << separator << "'";
+        }
+    }
+}
+
+TEST(NumberToText, WritesTwelveSignificantDigitsForStatements)
+{
+    SeparatorScope comma(','); // statements always use a point, whatever the user's separator
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {
+        {1234.5, "1234.5"},    {1000, "1000."},        {0.01, "1.e-02"},  {0, "0."},
+        {-12.25, "-12.25"},    {0.5, "0.5"},           {1e15, "1.e+15"},  {123456789012.6, "123456789013."},
+        {2.0 / 3.0, "0.666666666667"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NumberToText(c.value), c.text) << c.value;
+}
+
+TEST(TextToNumbers, ReadTheLeadingNumberAndIgnoreTheRest)
+{
+    const struct {
+        const char* text;
+        int32_t integer;
+        double number;
+    } cases[] = {
+        {"NULL", 0, 0},   {"EMPTY", 0, 0},      {"", 0, 0},          {" 42abc", 42, 42},
+        {"-7", -7, -7},   {"+3.5", 3, 3.5},     {" -3e2x", -3, -300}, {"1e", 1, 1},
+        {"12.", 12, 12},  {".5", 0, 0.5},       {"- 4", 0, 0},       {"99999999999", 2147483647, 99999999999.0},
+        {"-99999999999", -2147483647 - 1, -99999999999.0},
+    };
+    SeparatorScope dot('.');
+    for (const auto& c : cases) {
+        EXPECT_EQ(TextToInt(c.text), c.integer) << c.text;
+        EXPECT_DOUBLE_EQ(TextToNumber(c.text), c.number) << c.text;
+    }
+}
+
+TEST(TextToNumbers, AcceptThePointAndTheUsersSeparator)
+{
+    SeparatorScope comma(',');
+    EXPECT_DOUBLE_EQ(TextToNumber("1,5"), 1.5);
+    EXPECT_DOUBLE_EQ(TextToNumber("1.5"), 1.5);
+    SeparatorScope dot('.');
+    EXPECT_DOUBLE_EQ(TextToNumber("1,5"), 1.0);
+}
+
+TEST(Cells, OutsideTheTableGiveTheOutOfRangeTexts)
+{
+    ResultTable table = CreateResultArray(1, 2); // 2 columns, 3 rows
+    table.at(1, 2) = CellValue::Boolean(true);
+    table.at(0, 0) = CellValue::Text("first");
+
+    EXPECT_EQ(GetCellText(0, 0, table), "first");
+    EXPECT_EQ(GetCellText(5, 0, table), "Error2 ,1");
+    EXPECT_EQ(GetCellText(0, 2, table), "Error2 ,1");
+    EXPECT_EQ(GetCellText(-1, 0, table), "Error2 ,1");
+    EXPECT_EQ(GetCellText(1, 1, table), "EMPTY");
+    EXPECT_EQ(GetCellFlag(2, 1, table), 1);
+    EXPECT_EQ(GetCellFlag(1, 1, table), 0);
+    EXPECT_EQ(GetCellFlag(9, 9, table), 0);
+    EXPECT_EQ(GetCellValue(2, 1, table), CellValue::Boolean(true));
+    EXPECT_TRUE(GetCellValue(3, 0, table).isEmpty());
+
+    const ResultTable oneRow = CreateResultArray(3, 0);
+    EXPECT_EQ(GetCellText(1, 0, oneRow), "Error0 ,3");
+
+    const ResultTable none;
+    EXPECT_EQ(GetCellText(0, 0, none), "EMPTY");
+    EXPECT_EQ(GetCellFlag(0, 0, none), 0);
+    EXPECT_TRUE(GetCellValue(0, 0, none).isEmpty());
+}
+
+TEST(SqlLiterals, QuoteTextsAndWriteDates)
+{
+    EXPECT_EQ(SQLText("O'Brien"), "'O''Brien'");
+    EXPECT_EQ(SQLText(""), "''");
+    EXPECT_EQ(SQLText("'"), "''''");
+    EXPECT_EQ(SQLText("a''b"), "'a''''b'");
+
+    EXPECT_EQ(SQLDate(Day(2004, 3, 7, 14, 30)), "07/Mar/2004 14:30:00");
+    EXPECT_EQ(SQLDate(Day(9999, 12, 31)), "31/Dec/9999 00:00:00");
+    EXPECT_EQ(SQLDate(Day(1899, 12, 29, 6)), "29/Dec/1899 06:00:00");
+    EXPECT_EQ(SQLDate(CellValue()), "");
+    EXPECT_EQ(SQLDate(CellValue::Null()), "");
+    EXPECT_EQ(SQLDate(-1e7), "Invalid DateTime");
+}
+
+TEST(DayCounts, FollowTheJetEpochOnBothSides)
+{
+    EXPECT_DOUBLE_EQ(Day(1899, 12, 30), 0);
+    EXPECT_DOUBLE_EQ(Day(1900, 1, 1, 12), 2.5);
+    EXPECT_DOUBLE_EQ(Day(1899, 12, 29, 6), -1.25); // the time stays a positive fraction
+    EXPECT_DOUBLE_EQ(Day(2004, 3, 7), 38053);
+    const auto back = DayCountToCivil(Day(2024, 2, 29, 23, 59, 59));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(FormatIsoDateTime(*back), "2024-02-29 23:59:59");
+    EXPECT_FALSE(ParseIsoDateTime("2023-02-29 00:00:00"));
+    EXPECT_FALSE(ParseIsoDateTime("2023-02-28T00:00:00"));
+}
+
+} // namespace

@@ -1,0 +1,295 @@
+#include "cado.h"
+#include "capturefailures.h"
+#include "connectiontext.h"
+#include "failure.h"
+#include "jetdate.h"
+#include "tempregister.h"
+#include "trace.h"
+#include "valuetext.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+class CadoTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        reg.exec("INSERT INTO Asset (Asset_ID, Company_Asset_ID, Description, Purchase_Value, Date_Purchased, Notes) "
+                 "VALUES (10, 'T-10', 'Treadmill', 1234.5, '2004-03-07 14:30:00', NULL);"
+                 "INSERT INTO Asset (Asset_ID, Company_Asset_ID, Description) VALUES (11, 'T-11', 'bench press');");
+    }
+
+    TempRegister reg;
+    CaptureFailures failures;
+};
+
+TEST_F(CadoTest, OpensOnceAndKeepsItsConnection)
+{
+    CADO ado;
+    EXPECT_EQ(ado.State(), -1);
+    EXPECT_EQ(ado.SetConnection(reg.connectionText()), 1);
+    EXPECT_EQ(ado.SetConnection(ConnectionTextFor(reg.folder() + "/other.adb")), 1);
+    EXPECT_EQ(ado.ConnectionText(), ConnectionTextFor(reg.folder() + "/other.adb"));
+    ColumnTable columns;
+    ResultTable rows;
+    EXPECT_EQ(ado.GetADOData("Select Asset_ID from Asset", columns, rows), 2); // still the first database
+    EXPECT_TRUE(failures.messages().empty()) << failures.all();
+}
+
+struct BadFileCase {
+    const char* name;
+    std::string content; // empty: no file at all
+    const char* words;
+};
+
+TEST_F(CadoTest, RefusesFilesThatHoldNoRegisterAndTriesAgainLater)
+{
+    const std::string path = reg.folder() + "/bad.adb";
+    const BadFileCase cases[] = {
+        {"missing file", "", "unable to open database file"},
+        {"not a database", "This is a letter, not a register.\n" + std::string(600, 'x'), "file is not a database"},
+        {"empty file", std::string(), "file is empty"},
+    };
+    for (const auto& c : cases) {
+        unlink(path.c_str());
+        if (std::string(c.name) != "missing file")
+            std::ofstream(path) << c.content;
+        failures.clear();
+        CADO ado;
+        EXPECT_EQ(ado.SetConnection(ConnectionTextFor(path)), -1) << c.name;
+        EXPECT_EQ(ado.State(), -1) << c.name;
+        ASSERT_EQ(failures.messages().size(), 1u) << c.name;
+        EXPECT_EQ(failures.messages()[0].rfind("SetConnection  -2147467259 : Unspecified error \n ", 0), 0u)
+            << failures.messages()[0];
+        EXPECT_NE(failures.messages()[0].find(c.words), std::string::npos) << failures.messages()[0];
+
+        ColumnTable columns;
+        ResultTable rows;
+        EXPECT_EQ(ado.GetADOData("Select * from Asset", columns, rows), -1) << c.name;
+        EXPECT_NE(failures.all().find("not allowed when the object is closed"), std::string::npos);
+    }
+    // The file appears later: the same object opens it on its next attempt.
+    unlink(path.c_str());
+    std::string error;
+    ASSERT_EQ(rename(reg.path().c_str(), path.c_str()), 0);
+    CADO ado;
+    EXPECT_EQ(ado.SetConnection(ConnectionTextFor(path)), 1);
+}
+
+TEST_F(CadoTest, MissingFileIsNeverCreated)
+{
+    const std::string path = reg.folder() + "/new.adb";
+    CADO ado;
+    EXPECT_EQ(ado.SetConnection("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + path), -1);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(path)));
+}
+
+TEST_F(CadoTest, QueriesFillBothTablesAndLeaveRowsAloneWhenThereAreNone)
+{
+    CADO ado;
+    ASSERT_EQ(ado.SetConnection(reg.connectionText()), 1);
+    ColumnTable columns;
+    ResultTable rows;
+    ASSERT_EQ(ado.GetADOData("Select Asset_ID as [ID], Description, Purchase_Value, Date_Purchased, Notes "
+                             "from Asset order by description",
+                             columns, rows),
+              2);
+    EXPECT_EQ(rows.lastColumn(), 4);
+    EXPECT_EQ(rows.lastRow(), 1);
+    EXPECT_EQ(GetCellText(0, 1, rows), "bench press"); // ordered without regard to case
+    EXPECT_EQ(rows.at(2, 1).kind(), CellValue::Kind::Currency);
+    EXPECT_EQ(rows.at(3, 1).kind(), CellValue::Kind::DateTime);
+    EXPECT_EQ(SQLDate(rows.at(3, 1)), "07/Mar/2004 14:30:00");
+    EXPECT_EQ(GetCellText(1, 4, rows), "NULL");
+    // The column table is indexed [kind, column]: GetCellText(column, kind).
+    EXPECT_EQ(columns.lastColumn(), 4);
+    EXPECT_EQ(columns.lastRow(), 5);
+    EXPECT_EQ(GetCellText(0, 0, columns), "ID");
+    EXPECT_EQ(GetCellText(1, 0, columns), "Description");
+    EXPECT_EQ(GetCellText(1, 1, columns), "1");
+    EXPECT_EQ(GetCellText(1, 2, columns), "0");
+    EXPECT_EQ(GetCellText(1, 3, columns), "100"); // the declared text length
+    EXPECT_EQ(GetCellText(5, 0, columns), "EMPTY");
+    EXPECT_EQ(GetCellText(0, 4, columns), "EMPTY");
+
+    const ResultTable before = rows;
+    ColumnTable other;
+    EXPECT_EQ(ado.GetADOData("Select Asset_ID, Serial_Number from Asset where Asset_ID = 99", other, rows), 0);
+    EXPECT_EQ(GetCellText(0, 1, rows), GetCellText(0, 1, before)); // the earlier rows are still there
+    EXPECT_EQ(rows.columnCount(), 5);
+    EXPECT_EQ(GetCellText(1, 0, other), "Serial_Number");
+}
+
+TEST_F(CadoTest, ReadsEachDeclaredTypeAsItsKind)
+{
+    reg.exec("INSERT INTO Maintenance (Maintenance_ID, Asset_ID, Test_Failed) VALUES (1, 10, 1);");
+    CADO ado;
+    ASSERT_EQ(ado.SetConnection(reg.connectionText()), 1);
+    ColumnTable columns;
+    ResultTable rows;
+    ASSERT_EQ(ado.GetADOData("Select Test_Failed, Asset_ID, Count(*), DateAdd('d', 1, #07/Mar/2004#), 'text', 2.5 "
+                             "from Maintenance",
+                             columns, rows),
+              1);
+    EXPECT_EQ(rows.at(0, 0), CellValue::Boolean(true)); // a 1 written to a yes/no column reads as -1
+    EXPECT_EQ(GetCellFlag(0, 0, rows), 1);
+    EXPECT_EQ(rows.at(1, 0), CellValue::Int32(10));
+    EXPECT_EQ(rows.at(2, 0), CellValue::Int32(1));
+    EXPECT_EQ(rows.at(3, 0).kind(), CellValue::Kind::DateTime);
+    EXPECT_EQ(GetCellText(0, 3, rows), "08 March 2004");
+    EXPECT_EQ(rows.at(4, 0), CellValue::Text("text"));
+    EXPECT_EQ(rows.at(5, 0), CellValue::Double(2.5));
+    EXPECT_EQ(reg.scalar("SELECT Test_Failed FROM Maintenance"), "-1");
+}
+
+TEST_F(CadoTest, FailuresGiveMinusOneAndTheDatabasesDescription)
+{
+    CADO ado;
+    ASSERT_EQ(ado.SetConnection(reg.connectionText()), 1);
+    ColumnTable columns;
+    ResultTable rows, identity;
+    const struct {
+        const char* name;
+        std::function<int()> run;
+        const char* start;
+        const char* words;
+    } cases[] = {
+        {"query syntax", [&] { return ado.GetADOData("Select * form Asset", columns, rows); },
+         "GetADOData Error ...  -2147217900 : IDispatch error #3092 \n ", "syntax error"},
+        {"unknown table", [&] { return ado.GetADOData("Select * from Missing_Table", columns, rows); },
+         "GetADOData Error ...  -2147217900 : IDispatch error #3092 \n ", "no such table: Missing_Table"},
+        {"statement syntax", [&] { return ado.ExecuteSQL("Update Asset Sett x = 1"); },
+         "GetColumnList  -2147217900 : IDispatch error #3092 \n ", "syntax error"},
+        {"bad date", [&] { return ado.ExecuteSQL("Update Asset Set Last_Test = #31/Feb/2004#"); },
+         "GetColumnList  -2147217900 : IDispatch error #3092 \n ", "Syntax error in date"},
+        {"second statement", [&] { return ado.ExecuteSQL("Delete from Asset; Delete from Person"); },
+         "GetColumnList  -2147217900 : IDispatch error #3092 \n ", "Characters found after end of SQL statement."},
+        {"empty statement", [&] { return ado.ExecuteSQL("   "); }, "GetColumnList  -2147217900", "Invalid SQL statement"},
+        {"identity of a query without ID", [&] { return ado.ExecuteSQLGetID("Select Asset_ID from Asset", identity); },
+         "GetColumnList  -2146825023 : Unknown error 0x800A0CC1 \n ", "Item cannot be found"},
+        {"identity of a query without rows",
+         [&] { return ado.ExecuteSQLGetID("Select Asset_ID as ID from Asset where Asset_ID < 0", identity); },
+         "GetColumnList  -2146825267 : Unknown error 0x800A0BCD \n ", "Either BOF or EOF is True"},
+        {"statement given as a query", [&] { return ado.GetADOData("Update Asset Set Notes = 'x'", columns, rows); },
+         "GetADOData Error ...  -2146824584 : Unknown error 0x800A0E78", "not allowed when the object is closed"},
+    };
+    for (const auto& c : cases) {
+        failures.clear();
+        EXPECT_EQ(c.run(), -1) << c.name;
+        ASSERT_EQ(failures.messages().size(), 1u) << c.name;
+        const std::string& message = failures.messages()[0];
+        EXPECT_EQ(message.rfind(c.start, 0), 0u) << c.name << ": " << message;
+        EXPECT_NE(message.find(c.words), std::string::npos) << c.name << ": " << message;
+        EXPECT_EQ(message.back(), '\n');
+    }
+    EXPECT_FALSE(rows.hasArray());
+    EXPECT_FALSE(columns.hasArray());
+    EXPECT_FALSE(identity.hasArray());
+    EXPECT_EQ(reg.scalar("SELECT count(*) FROM Asset"), "2");
+}
+
+TEST_F(CadoTest, IdentityIsThatOfTheRowThisConnectionInserted)
+{
+    CADO first, second;
+    ASSERT_EQ(first.SetConnection(reg.connectionText()), 1);
+    ASSERT_EQ(second.SetConnection(reg.connectionText()), 1);
+    ResultTable a, b;
+    EXPECT_EQ(first.ExecuteSQLGetID("Insert into Asset (Description) Values ('First')", a), 1);
+    EXPECT_EQ(second.ExecuteSQLGetID("Insert into Asset (Description) Values ('Second')", b), 1);
+    ResultTable again;
+    EXPECT_EQ(first.ExecuteSQLGetID("Update Asset Set Notes = 'seen' Where Asset_ID = 10", again), 1);
+    EXPECT_EQ(TextToInt(GetCellText(0, 0, a)), 12);
+    EXPECT_EQ(TextToInt(GetCellText(0, 0, b)), 13);
+    EXPECT_EQ(TextToInt(GetCellText(0, 0, again)), 12); // the last insert on this connection, as @@Identity
+    EXPECT_EQ(reg.scalar("SELECT Notes FROM Asset WHERE Asset_ID = 10"), "seen");
+
+    ResultTable row;
+    EXPECT_EQ(first.ExecuteSQLGetID("Select Asset_ID as ID, Description from Asset where Asset_ID = 11", row), 11);
+    EXPECT_EQ(GetCellText(0, 1, row), "bench press");
+    ResultTable untouched;
+    EXPECT_EQ(first.ExecuteSQLGetID("Select 0 as ID", untouched), 0);
+    EXPECT_FALSE(untouched.hasArray());
+}
+
+TEST_F(CadoTest, KeysAreNeverReused)
+{
+    CADO ado;
+    ASSERT_EQ(ado.SetConnection(reg.connectionText()), 1);
+    ASSERT_EQ(ado.ExecuteSQL("Delete from Asset where Asset_ID = 11"), 1);
+    ResultTable id;
+    ASSERT_EQ(ado.ExecuteSQLGetID("Insert into Asset (Description) Values ('x')", id), 1);
+    EXPECT_EQ(GetCellText(0, 0, id), "12");
+}
+
+TEST_F(CadoTest, ReadOnlyAndLockedDatabasesRefuseWritesWithAMessage)
+{
+    CADO reader;
+    ASSERT_EQ(reader.SetConnection(reg.connectionText() + ";Mode=Read"), 1);
+    EXPECT_EQ(reader.ExecuteSQL("Update Asset Set Notes = 'x'"), -1);
+    EXPECT_NE(failures.all().find("GetColumnList  -2147217911 : IDispatch error #3081 \n attempt to write a readonly database"),
+              std::string::npos)
+        << failures.all();
+
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(reg.path().c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    CADO::SetBusyTimeout(0);
+    CADO writer;
+    ASSERT_EQ(writer.SetConnection(reg.connectionText()), 1);
+    failures.clear();
+    EXPECT_EQ(writer.ExecuteSQL("Update Asset Set Notes = 'x'"), -1);
+    EXPECT_NE(failures.all().find("database is locked"), std::string::npos) << failures.all();
+    CADO::SetBusyTimeout(5000);
+    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    EXPECT_EQ(writer.ExecuteSQL("Update Asset Set Notes = 'x'"), 1);
+}
+
+TEST_F(CadoTest, AFileTheUserMayNotWriteOpensForReading)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "file permissions do not bind the superuser";
+    reg.exec("PRAGMA journal_mode=DELETE;");
+    ASSERT_EQ(chmod(reg.path().c_str(), 0444), 0);
+    CADO ado;
+    ASSERT_EQ(ado.SetConnection(reg.connectionText()), 1);
+    ColumnTable columns;
+    ResultTable rows;
+    EXPECT_EQ(ado.GetADOData("Select * from Asset", columns, rows), 2);
+    EXPECT_EQ(ado.ExecuteSQL("Update Asset Set Notes = 'x'"), -1);
+    EXPECT_NE(failures.all().find("readonly"), std::string::npos) << failures.all();
+}
+
+TEST_F(CadoTest, WritesItsTraceLinesWhenTheTraceIsOn)
+{
+    QTemporaryDir dir;
+    const std::string traceFile = dir.path().toStdString() + "/trace.txt";
+    SetTraceDestination(traceFile);
+    {
+        CADO ado;
+        ado.SetConnection(reg.connectionText());
+        ColumnTable columns;
+        ResultTable rows;
+        ado.GetADOData("Select Asset_ID from Asset", columns, rows);
+        ado.GetADOData("Select nonsense from Asset", columns, rows);
+    }
+    SetTraceDestination("");
+    std::stringstream text;
+    text << std::ifstream(traceFile).rdbuf();
+    const std::string trace = text.str();
+    for (const std::string& line : std::vector<std::string>{"Starting up CADO Interface\n", " Connection " + reg.connectionText() + " \n ",
+                                   std::string(" SQL Select Asset_ID from Asset \n "),
+                                   std::string("Created array of 4 Columns and 1 Rows\n"),
+                                   std::string(" Error GetADOData Error ...  -2147217900")})
+        EXPECT_NE(trace.find(line), std::string::npos) << line << "\nin:\n" << trace;
+}
+
+} // namespace
