@@ -1,0 +1,114 @@
+// tamberly-db: the register's command-line tool for administrators and scripts.
+
+#include "connectiontext.h"
+#include "demoregister.h"
+#include "registerfile.h"
+#include "secretbox.h"
+#include "settingsstore.h"
+#include "sqlscript.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+const char kUsage[] = "Usage:\n"
+                      "  tamberly-db create FILE                 a new, empty register\n"
+                      "  tamberly-db demo FILE [--assets N] [--today YYYY-MM-DD]\n"
+                      "                                          a new register filled with demo data (500 assets)\n"
+                      "  tamberly-db sql FILE                    run statements from standard input, one a line\n"
+                      "  tamberly-db set-secret FILE NAME        store standard input sealed as setting NAME\n";
+
+int Usage()
+{
+    std::cerr << kUsage;
+    return 2;
+}
+
+int Fail(const std::string& message)
+{
+    std::cerr << message << '\n';
+    return 1;
+}
+
+int Create(const std::string& file)
+{
+    std::string error;
+    if (!CreateRegister(file, error))
+        return Fail(error);
+    std::cout << "Created the register " << file << '\n';
+    return 0;
+}
+
+bool ReadCount(const char* text, int& count)
+{
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (!*text || *end || value < 0 || value > 10000000)
+        return false;
+    count = static_cast<int>(value);
+    return true;
+}
+
+int Demo(int argc, char** argv)
+{
+    DemoOptions options;
+    for (int i = 3; i < argc; i += 2) {
+        if (i + 1 >= argc)
+            return Usage();
+        if (std::strcmp(argv[i], "--assets") == 0) {
+            if (!ReadCount(argv[i + 1], options.assets))
+                return Fail(std::string("The number of assets must be a whole number from 0 to 10000000, not ") +
+                            argv[i + 1] + ".");
+        } else if (std::strcmp(argv[i], "--today") == 0) {
+            options.today = argv[i + 1];
+        } else {
+            return Usage();
+        }
+    }
+    std::string error;
+    if (!CreateDemoRegister(argv[2], options, error))
+        return Fail(error);
+    std::cout << "Created the demo register " << argv[2] << " with " << options.assets << " assets\n";
+    return 0;
+}
+
+int SetSecret(const std::string& file, const std::string& name)
+{
+    std::string value((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
+    if (!value.empty() && value.back() == '\n')
+        value.pop_back();
+    if (!value.empty() && value.back() == '\r')
+        value.pop_back();
+    std::string sealed, error;
+    if (!EncryptSetting(value, sealed, error))
+        return Fail(error);
+    SettingsStore store;
+    if (store.Connect(ConnectionTextFor(file)) != 1)
+        return 1;
+    if (store.SetSetting(name, sealed) != 1)
+        return 1;
+    std::cout << "Stored the setting " << name << " sealed with the key " << SettingsKeyPath() << '\n';
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3)
+        return Usage();
+    const std::string command = argv[1];
+    if (command == "create" && argc == 3)
+        return Create(argv[2]);
+    if (command == "demo")
+        return Demo(argc, argv);
+    if (command == "sql" && argc == 3)
+        return RunSqlScript(ConnectionTextFor(argv[2]), std::cin, std::cout);
+    if (command == "set-secret" && argc == 4)
+        return SetSecret(argv[2], argv[3]);
+    return Usage();
+}

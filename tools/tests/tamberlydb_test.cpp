@@ -1,0 +1,164 @@
+#include "capturefailures.h"
+#include "connectiontext.h"
+#include "demoregister.h"
+#include "settingsstore.h"
+#include "sqlscript.h"
+#include "tempregister.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace {
+
+struct RunResult {
+    int exitCode;
+    std::string out, err;
+};
+
+RunResult RunTool(const QStringList& arguments, const std::string& input = "", const QProcessEnvironment& env = {})
+{
+    QProcess tool;
+    if (!env.isEmpty())
+        tool.setProcessEnvironment(env);
+    tool.start(TAMBERLY_DB, arguments);
+    tool.write(input.c_str());
+    tool.closeWriteChannel();
+    tool.waitForFinished(60000);
+    return {tool.exitCode(), tool.readAllStandardOutput().toStdString(), tool.readAllStandardError().toStdString()};
+}
+
+TEST(SqlScript, RunsEachLineAsItsKindAndReportsEveryResult)
+{
+    TempRegister reg;
+    CaptureFailures failures;
+    std::istringstream in("Insert into Department ([Description], Department_Code, Company_ID) Values ('Gym','G',1)\n"
+                          "\n"
+                          "  select Department_ID as [ID], [Description] from Department order by Description\r\n"
+                          "Update Department Set Department_Code = 'G1' Where Department_ID = 2\n"
+                          "Select Description from Department where Department_ID = 99\n"
+                          "Select * form Department\n"
+                          "SELECT 'tab\there' as [Odd]\n");
+    std::ostringstream out;
+    EXPECT_EQ(RunSqlScript(reg.connectionText(), in, out), 1);
+    EXPECT_EQ(out.str(), "2\n-- 1\n"
+                         "ID\tDescription\n2\tGym\n1\tUnassigned\n-- 2\n"
+                         "-- 1\n"
+                         "Description\n-- 0\n"
+                         "-- -1\n"
+                         "Odd\ntab\\there\n-- 1\n");
+    ASSERT_EQ(failures.messages().size(), 1u);
+    EXPECT_NE(failures.messages()[0].find("syntax error"), std::string::npos);
+    EXPECT_EQ(reg.scalar("SELECT Department_Code FROM Department WHERE Department_ID = 2"), "G1");
+}
+
+TEST(Demo, FillsABelievableRegisterAroundTheGivenDay)
+{
+    QTemporaryDir dir;
+    const std::string path = dir.path().toStdString() + "/demo.adb";
+    std::string error;
+    ASSERT_TRUE(CreateDemoRegister(path, {300, "2026-06-15"}, error)) << error;
+    std::ostringstream out;
+    std::istringstream in(
+        "Select Count(*) as [n] from Asset\n"
+        "Select Count(*) as [n] from Asset where DateAdd('d',Asset.Test_Valid_Period,Asset.Last_Test) < #15/Jun/2026#\n"
+        "Select Count(*) as [n] from Asset where DateAdd('d',Asset.Test_Valid_Period,Asset.Last_Test) between "
+        "#16/Jun/2026# and #14/Aug/2026#\n"
+        "Select Count(*) as [n] from Asset where DateAdd('d',Asset.Test_Valid_Period,Asset.Last_Test) > #14/Aug/2026#\n"
+        "Select Count(*) as [n] from Asset where Net_Name <> ''\n"
+        "Select Count(*) as [n] from Certificate\n"
+        "Select Count(*) as [n] from Maintenance\n"
+        "Select Count(*) as [n] from Installed_Software_XRef\n"
+        "Select Count(*) as [n] from Asset INNER JOIN Department ON Asset.Department_ID = Department.Department_ID "
+        "INNER JOIN Person ON Asset.Person_ID = Person.Person_ID INNER JOIN Supplier ON Asset.Supplier_ID = "
+        "Supplier.Supplier_ID INNER JOIN Asset_Type ON Asset.Asset_Type_ID = Asset_Type.Asset_Type_ID INNER JOIN "
+        "Asset_Status ON Asset.Asset_Status_ID = Asset_Status.Asset_Status_ID\n");
+    ASSERT_EQ(RunSqlScript(ConnectionTextFor(path), in, out), 0);
+    std::istringstream lines(out.str());
+    std::vector<int> counts;
+    for (std::string header, value, result; std::getline(lines, header) && std::getline(lines, value) &&
+                                            std::getline(lines, result);)
+        counts.push_back(std::stoi(value));
+    ASSERT_EQ(counts.size(), 9u);
+    EXPECT_EQ(counts[0], 300);
+    EXPECT_GT(counts[1], 20);  // overdue
+    EXPECT_GT(counts[2], 20);  // due within 60 days
+    EXPECT_GT(counts[3], 100); // tested lately
+    EXPECT_GT(counts[4], 5);   // computers with network names
+    EXPECT_GT(counts[5], 100);
+    EXPECT_GT(counts[6], 10);
+    EXPECT_GT(counts[7], counts[4] * 4);
+    EXPECT_EQ(counts[8], 300); // every asset has all its related rows
+}
+
+TEST(Demo, IsTheSameForTheSameCountAndDay)
+{
+    QTemporaryDir dir;
+    std::string dumps[2];
+    for (int i = 0; i < 2; ++i) {
+        const std::string path = dir.path().toStdString() + "/demo" + std::to_string(i) + ".adb";
+        std::string error;
+        ASSERT_TRUE(CreateDemoRegister(path, {120, "2026-01-31"}, error)) << error;
+        std::istringstream in("Select * from Asset\nSelect * from Person\nSelect * from Certificate\n"
+                              "Select * from Maintenance\nSelect * from Installed_Software_XRef\n");
+        std::ostringstream out;
+        ASSERT_EQ(RunSqlScript(ConnectionTextFor(path), in, out), 0);
+        dumps[i] = out.str();
+    }
+    EXPECT_EQ(dumps[0], dumps[1]);
+    EXPECT_NE(dumps[0].find("RSC-00120"), std::string::npos);
+}
+
+TEST(TamberlyDb, WorksFromTheCommandLineAndExitsOneOnFailure)
+{
+    QTemporaryDir dir;
+    const QString file = dir.path() + "/club.adb";
+    RunResult created = RunTool({"create", file});
+    EXPECT_EQ(created.exitCode, 0) << created.err;
+    RunResult again = RunTool({"create", file});
+    EXPECT_EQ(again.exitCode, 1);
+    EXPECT_NE(again.err.find("already exists"), std::string::npos) << again.err;
+
+    RunResult sql = RunTool({"sql", file}, "Select Description from Asset_Status where Asset_Status_ID = 3\n"
+                                           "Delete from Nowhere\n");
+    EXPECT_EQ(sql.exitCode, 1);
+    EXPECT_EQ(sql.out, "Description\nFound on Network\n-- 1\n-- -1\n");
+    EXPECT_NE(sql.err.find("GetColumnList  -2147217900 : IDispatch error #3092 \n no such table: Nowhere"),
+              std::string::npos)
+        << sql.err;
+
+    RunResult missing = RunTool({"sql", dir.path() + "/none.adb"}, "Select 1\n");
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.err.find("SetConnection"), std::string::npos) << missing.err;
+
+    RunResult badCount = RunTool({"demo", dir.path() + "/d.adb", "--assets", "lots"});
+    EXPECT_EQ(badCount.exitCode, 1);
+    EXPECT_NE(badCount.err.find("whole number"), std::string::npos);
+    EXPECT_EQ(RunTool({"frobnicate", file}).exitCode, 2);
+}
+
+TEST(TamberlyDb, SetSecretStoresTheValueSealed)
+{
+    QTemporaryDir dir;
+    const QString file = dir.path() + "/club.adb";
+    const QString key = dir.path() + "/settings.key";
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TAMBERLY_KEY_FILE", key);
+    ASSERT_EQ(RunTool({"create", file}).exitCode, 0);
+    RunResult stored = RunTool({"set-secret", file, "SagePassword"}, "pa55'word\n", env);
+    ASSERT_EQ(stored.exitCode, 0) << stored.err;
+    EXPECT_EQ(stored.out.find("pa55"), std::string::npos);
+
+    RunResult raw = RunTool({"sql", file}, "Select [Value] from [Settings] where [Setting] = 'SagePassword'\n");
+    EXPECT_EQ(raw.out.find("pa55"), std::string::npos);
+    EXPECT_NE(raw.out.find("enc:"), std::string::npos);
+
+    setenv("TAMBERLY_KEY_FILE", key.toUtf8().constData(), 1);
+    SettingsStore store;
+    ASSERT_EQ(store.Connect(ConnectionTextFor(file.toStdString())), 1);
+    EXPECT_EQ(store.GetSetting("SagePassword"), "pa55'word");
+    unsetenv("TAMBERLY_KEY_FILE");
+}
+
+} // namespace
