@@ -1,0 +1,116 @@
+#include "files.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Closes a descriptor when it goes out of scope.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor()
+    {
+        if (fd_ >= 0)
+            close(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
+
+private:
+    int fd_;
+};
+
+std::string FolderOf(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool Fail(std::string* error, const std::string& what)
+{
+    if (error)
+        *error = what + ": " + std::strerror(errno);
+    return false;
+}
+
+bool WriteAll(int fd, const char* data, size_t size)
+{
+    while (size > 0) {
+        const ssize_t written = write(fd, data, size);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        data += written;
+        size -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+bool CopyContents(int from, int to)
+{
+    std::vector<char> buffer(1 << 16);
+    for (;;) {
+        const ssize_t count = read(from, buffer.data(), buffer.size());
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            return false;
+        if (count == 0)
+            return true;
+        if (!WriteAll(to, buffer.data(), static_cast<size_t>(count)))
+            return false;
+    }
+}
+
+} // namespace
+
+bool CopyFileReplacing(const std::string& source, const std::string& target, std::string* error)
+{
+    FileDescriptor from(open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    if (from.get() < 0)
+        return Fail(error, "cannot open " + source);
+    struct stat info {};
+    if (fstat(from.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        errno = EISDIR;
+        return Fail(error, source + " is not a file");
+    }
+    std::string temporary = FolderOf(target) + "/.quorrel-copy-XXXXXX";
+    FileDescriptor to(mkstemp(temporary.data()));
+    if (to.get() < 0)
+        return Fail(error, "cannot write in the folder of " + target);
+    const bool written = CopyContents(from.get(), to.get()) && fchmod(to.get(), info.st_mode & 07777) == 0 &&
+                         fsync(to.get()) == 0 && close(to.release()) == 0;
+    if (!written || rename(temporary.c_str(), target.c_str()) != 0) {
+        const int saved = errno;
+        unlink(temporary.c_str());
+        errno = saved;
+        return Fail(error, "cannot write " + target);
+    }
+    return true;
+}
+
+bool SetFileAttributesNormal(const std::string& path)
+{
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0)
+        return false;
+    return chmod(path.c_str(), (info.st_mode & 07777) | S_IWUSR) == 0;
+}
+
+bool CanOpenForReading(const std::string& path)
+{
+    FileDescriptor fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat info {};
+    return fd.get() >= 0 && fstat(fd.get(), &info) == 0 && S_ISREG(info.st_mode);
+}

@@ -1,0 +1,12 @@
+#pragma once
+// Where the stand-ins keep their files. Each location comes from one environment variable;
+// when it is unset or empty, from a folder under the XDG data home.
+
+#include <string>
+
+// The value of `variable` when set and not empty; otherwise `$XDG_DATA_HOME/<xdgRelative>`
+// ($XDG_DATA_HOME defaulting to ~/.local/share).
+std::string LocationSetting(const char* variable, const std::string& xdgRelative);
+
+// Creates `folder` and its missing parents. Returns false when it is not a folder afterwards.
+bool MakeFolders(const std::string& folder);

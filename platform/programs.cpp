@@ -1,0 +1,115 @@
+#include "programs.h"
+
+#include "commandline.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+bool IsExecutableFile(const std::string& path)
+{
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
+}
+
+std::vector<std::string> PathFolders()
+{
+    std::vector<std::string> folders;
+    const char* path = std::getenv("PATH");
+    std::string rest = path ? path : "";
+    for (size_t start = 0; start <= rest.size();) {
+        const auto colon = std::min(rest.find(':', start), rest.size());
+        folders.push_back(colon == start ? "." : rest.substr(start, colon - start));
+        start = colon + 1;
+    }
+    return folders;
+}
+
+// Programs opened without waiting; reaped once they end.
+std::vector<pid_t>& Unwaited()
+{
+    static std::vector<pid_t> ids;
+    return ids;
+}
+
+void ReapEndedPrograms()
+{
+    auto& ids = Unwaited();
+    std::erase_if(ids, [](pid_t id) { return waitpid(id, nullptr, WNOHANG) == id; });
+}
+
+int Spawn(const std::string& program, const std::vector<std::string>& arguments)
+{
+    ReapEndedPrograms();
+    std::vector<char*> argv;
+    for (const auto& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    pid_t id = -1;
+    if (posix_spawn(&id, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
+        return -1;
+    return id;
+}
+
+} // namespace
+
+std::string FindProgram(const std::string& name, const std::vector<std::string>& folders)
+{
+    if (name.empty())
+        return "";
+    if (name.find('/') != std::string::npos)
+        return IsExecutableFile(name) ? name : "";
+    std::vector<std::string> searched = folders;
+    const auto path = PathFolders();
+    searched.insert(searched.end(), path.begin(), path.end());
+    for (const auto& folder : searched) {
+        const std::string candidate = folder + "/" + name;
+        if (IsExecutableFile(candidate))
+            return candidate;
+    }
+    return "";
+}
+
+int StartProgram(const std::string& commandLine, const std::vector<std::string>& searchFolders)
+{
+    const auto arguments = SplitCommandLine(commandLine);
+    if (arguments.empty())
+        return -1;
+    const std::string program = FindProgram(arguments.front(), searchFolders);
+    return program.empty() ? -1 : Spawn(program, arguments);
+}
+
+int WaitForProgram(int id)
+{
+    if (id <= 0)
+        return -1;
+    std::erase(Unwaited(), id);
+    int status = 0;
+    pid_t ended;
+    do
+        ended = waitpid(id, &status, 0);
+    while (ended < 0 && errno == EINTR);
+    if (ended != id)
+        return -1;
+    if (WIFSIGNALED(status))
+        return 128 + WTERMSIG(status);
+    return WEXITSTATUS(status);
+}
+
+int OpenFile(const std::string& path)
+{
+    if (!IsExecutableFile(path))
+        return -1;
+    const int id = Spawn(path, {path});
+    if (id > 0)
+        Unwaited().push_back(id);
+    return id;
+}

@@ -1,0 +1,295 @@
+#include "regfile.h"
+
+#include "textcodec.h"
+
+#include <cctype>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+namespace {
+
+const std::string kVersion5Header = "Windows Registry Editor Version 5.00";
+const std::string kVersion4Header = "REGEDIT4";
+constexpr const char* kHexDigits = "0123456789abcdefABCDEF";
+
+std::string TrimRight(std::string text)
+{
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+        text.pop_back();
+    return text;
+}
+
+std::string TrimLeft(const std::string& text)
+{
+    size_t start = 0;
+    while (start < text.size() && std::isspace(static_cast<unsigned char>(text[start])))
+        ++start;
+    return text.substr(start);
+}
+
+std::vector<std::string> SplitKeyPath(const std::string& path)
+{
+    std::vector<std::string> parts;
+    std::string part;
+    std::istringstream stream(path);
+    while (std::getline(stream, part, '\\'))
+        parts.push_back(part);
+    return parts;
+}
+
+// The file's text as UTF-8, and whether it was written as UTF-16 (then hex(2) and hex(7) data
+// are UTF-16 too).
+struct DecodedFile {
+    std::string text;
+    bool utf16 = false;
+};
+
+DecodedFile Decode(const std::string& bytes)
+{
+    if (bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE')
+        return {Utf16LeToUtf8(bytes.substr(2)), true};
+    if (bytes.starts_with("\xEF\xBB\xBF"))
+        return {bytes.substr(3), false};
+    return {AnsiToUtf8(bytes), false};
+}
+
+// Reads the lines of one export into a tree, following its key headers.
+class ExportReader {
+public:
+    ExportReader(RegistryTree& tree, bool utf16) : tree_(tree), utf16_(utf16) {}
+
+    void Line(const std::string& line)
+    {
+        if (line.empty() || line.front() == ';')
+            return;
+        if (line.front() == '[')
+            KeyHeader(line);
+        else if (current_ && (line.front() == '"' || line.front() == '@'))
+            ValueLine(line);
+    }
+
+private:
+    void KeyHeader(const std::string& line)
+    {
+        current_ = nullptr;
+        if (line.back() != ']')
+            return;
+        std::string path = line.substr(1, line.size() - 2);
+        const bool deletion = !path.empty() && path.front() == '-';
+        if (deletion)
+            path.erase(0, 1);
+        auto parts = SplitKeyPath(path);
+        RegistryNode* root = RootNamed(parts.empty() ? "" : parts.front());
+        if (!root)
+            return;
+        parts.erase(parts.begin());
+        if (deletion)
+            DeleteKey(*root, parts);
+        else
+            current_ = MakeKey(*root, parts);
+    }
+
+    RegistryNode* RootNamed(const std::string& name)
+    {
+        const std::string folded = FoldRegistryName(name);
+        if (folded == "hkey_local_machine" || folded == "hklm")
+            return &tree_.localMachine;
+        if (folded == "hkey_users" || folded == "hku")
+            return &tree_.users;
+        return nullptr;
+    }
+
+    static RegistryNode* MakeKey(RegistryNode& root, const std::vector<std::string>& parts)
+    {
+        RegistryNode* node = &root;
+        for (const auto& part : parts) {
+            if (part.empty())
+                return nullptr;
+            auto& child = node->children[FoldRegistryName(part)];
+            if (!child)
+                child = std::make_unique<RegistryNode>(RegistryNode{part, {}, {}});
+            node = child.get();
+        }
+        return node;
+    }
+
+    static void DeleteKey(RegistryNode& root, const std::vector<std::string>& parts)
+    {
+        RegistryNode* node = &root;
+        for (size_t i = 0; node && i + 1 < parts.size(); ++i) {
+            auto found = node->children.find(FoldRegistryName(parts[i]));
+            node = found == node->children.end() ? nullptr : found->second.get();
+        }
+        if (node && !parts.empty())
+            node->children.erase(FoldRegistryName(parts.back()));
+    }
+
+    void ValueLine(const std::string& line)
+    {
+        size_t pos = 0;
+        std::string name;
+        if (line.front() == '@')
+            pos = 1;
+        else if (!QuotedText(line, pos, name))
+            return;
+        if (pos >= line.size() || line[pos] != '=')
+            return;
+        const std::string data = TrimRight(line.substr(pos + 1));
+        if (data == "-") {
+            current_->values.erase(FoldRegistryName(name));
+            return;
+        }
+        if (auto value = ValueData(data)) {
+            value->name = name;
+            current_->values[FoldRegistryName(name)] = std::move(*value);
+        }
+    }
+
+    // A double-quoted text starting at `pos`, with \\ and \" escapes; `pos` ends past the quote.
+    static bool QuotedText(const std::string& line, size_t& pos, std::string& text)
+    {
+        if (pos >= line.size() || line[pos] != '"')
+            return false;
+        for (++pos; pos < line.size(); ++pos) {
+            if (line[pos] == '"') {
+                ++pos;
+                return true;
+            }
+            if (line[pos] == '\\' && pos + 1 < line.size())
+                ++pos;
+            text += line[pos];
+        }
+        return false;
+    }
+
+    std::optional<RegistryValue> ValueData(const std::string& data) const
+    {
+        RegistryValue value;
+        if (data.front() == '"') {
+            size_t pos = 0;
+            std::string text;
+            if (!QuotedText(data, pos, text) || pos != data.size())
+                return std::nullopt;
+            value.type = RegType::kString;
+            value.data.assign(text.begin(), text.end());
+            value.data.push_back(0);
+            return value;
+        }
+        if (data.starts_with("dword:"))
+            return DwordData(data.substr(6));
+        return HexData(data);
+    }
+
+    static std::optional<RegistryValue> DwordData(const std::string& digits)
+    {
+        if (digits.empty() || digits.size() > 8 || digits.find_first_not_of(kHexDigits) != std::string::npos)
+            return std::nullopt;
+        const auto number = static_cast<uint32_t>(std::stoul(digits, nullptr, 16));
+        RegistryValue value;
+        value.type = RegType::kDword;
+        for (int shift = 0; shift < 32; shift += 8)
+            value.data.push_back(static_cast<uint8_t>(number >> shift));
+        return value;
+    }
+
+    // "hex:01,02" (binary) or "hex(N):..." with N the type in hexadecimal.
+    std::optional<RegistryValue> HexData(const std::string& data) const
+    {
+        RegistryValue value;
+        value.type = RegType::kBinary;
+        size_t colon = data.find(':');
+        if (colon == std::string::npos || !data.starts_with("hex"))
+            return std::nullopt;
+        const std::string kind = data.substr(3, colon - 3);
+        if (!kind.empty()) {
+            const std::string number = kind.size() >= 3 ? kind.substr(1, kind.size() - 2) : "";
+            if (kind.front() != '(' || kind.back() != ')' || number.empty() || number.size() > 8 ||
+                number.find_first_not_of(kHexDigits) != std::string::npos)
+                return std::nullopt;
+            value.type = static_cast<uint32_t>(std::stoul(number, nullptr, 16));
+        }
+        std::string bytes;
+        std::istringstream list(data.substr(colon + 1));
+        for (std::string item; std::getline(list, item, ',');) {
+            item = TrimRight(TrimLeft(item));
+            if (item.empty())
+                continue;
+            if (item.size() > 2 || item.find_first_not_of(kHexDigits) != std::string::npos)
+                return std::nullopt;
+            bytes += static_cast<char>(std::stoul(item, nullptr, 16));
+        }
+        const bool text = value.type == RegType::kString || value.type == RegType::kExpandString ||
+                          value.type == RegType::kMultiString;
+        if (text)
+            bytes = utf16_ ? Utf16LeToUtf8(bytes) : AnsiToUtf8(bytes);
+        value.data.assign(bytes.begin(), bytes.end());
+        return value;
+    }
+
+    RegistryTree& tree_;
+    bool utf16_;
+    RegistryNode* current_ = nullptr;
+};
+
+// The file's logical lines: hex lists continue over lines that end in a backslash.
+std::vector<std::string> LogicalLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    std::string pending;
+    for (std::string line; std::getline(stream, line);) {
+        line = TrimRight(line);
+        pending += pending.empty() ? line : TrimLeft(line);
+        const bool continues = !pending.empty() && pending.back() == '\\' && pending.find("=hex") != std::string::npos;
+        if (continues) {
+            pending.pop_back();
+            continue;
+        }
+        lines.push_back(std::move(pending));
+        pending.clear();
+    }
+    if (!pending.empty())
+        lines.push_back(pending);
+    return lines;
+}
+
+} // namespace
+
+const RegistryNode* RegistryNode::Child(const std::string& childName) const
+{
+    const auto found = children.find(FoldRegistryName(childName));
+    return found == children.end() ? nullptr : found->second.get();
+}
+
+std::string FoldRegistryName(const std::string& name)
+{
+    std::string folded = name;
+    for (char& c : folded)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return folded;
+}
+
+bool ParseRegistryExport(const std::string& fileBytes, RegistryTree& tree)
+{
+    const DecodedFile file = Decode(fileBytes);
+    auto lines = LogicalLines(file.text);
+    if (lines.empty() || (lines.front() != kVersion5Header && lines.front() != kVersion4Header))
+        return false;
+    const bool utf16Data = file.utf16 || lines.front() == kVersion5Header;
+    ExportReader reader(tree, utf16Data);
+    for (size_t i = 1; i < lines.size(); ++i)
+        reader.Line(lines[i]);
+    return true;
+}
+
+bool ReadRegistryExport(const std::string& path, RegistryTree& tree)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return false;
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return ParseRegistryExport(bytes.str(), tree);
+}

@@ -1,0 +1,62 @@
+#pragma once
+// Registry trees read from export files ("Windows Registry Editor Version 5.00" in UTF-16LE,
+// the same header in a byte file, or "REGEDIT4"), as `reg export` and regedit write them.
+//
+// Key and value names match without regard to the case of ASCII letters, as on Windows; keys
+// are kept in that order, which is the order in which Windows enumerates them. Texts are held
+// as UTF-8: UTF-16 texts are converted, and bytes that are not UTF-8 are read as Windows-1252.
+// String values (REG_SZ, REG_EXPAND_SZ, REG_MULTI_SZ) hold their text with its terminating zero
+// byte(s), as the ANSI registry functions return them.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace RegType {
+constexpr uint32_t kNone = 0;
+constexpr uint32_t kString = 1;
+constexpr uint32_t kExpandString = 2;
+constexpr uint32_t kBinary = 3;
+constexpr uint32_t kDword = 4;
+constexpr uint32_t kMultiString = 7;
+constexpr uint32_t kQword = 11;
+} // namespace RegType
+
+struct RegistryValue {
+    std::string name; // as written; "" is the key's default value
+    uint32_t type = RegType::kNone;
+    std::vector<uint8_t> data;
+};
+
+struct RegistryNode {
+    std::string name; // as first written
+    std::map<std::string, std::unique_ptr<RegistryNode>> children; // by folded name
+    std::map<std::string, RegistryValue> values;                   // by folded name
+
+    // The child of that name, or nullptr.
+    const RegistryNode* Child(const std::string& childName) const;
+};
+
+// The predefined keys that an export file can fill.
+enum class RegistryHive { LocalMachine, Users };
+
+struct RegistryTree {
+    RegistryNode localMachine{"HKEY_LOCAL_MACHINE", {}, {}};
+    RegistryNode users{"HKEY_USERS", {}, {}};
+
+    const RegistryNode& Root(RegistryHive hive) const { return hive == RegistryHive::Users ? users : localMachine; }
+};
+
+// Folds ASCII letters to lower case, the way key and value names are compared.
+std::string FoldRegistryName(const std::string& name);
+
+// Adds what one export file holds to `tree`: its keys and values, later files overriding
+// earlier ones, and its deletions ("[-KEY]", "name"=-) applied. Keys of other predefined keys
+// (HKEY_CURRENT_USER ...) and lines that cannot be read are passed over.
+// Returns false, leaving `tree` untouched, when the bytes do not start with an export header.
+bool ParseRegistryExport(const std::string& fileBytes, RegistryTree& tree);
+
+// Reads the file and parses it as above. Returns false when it cannot be read or is not an export.
+bool ReadRegistryExport(const std::string& path, RegistryTree& tree);

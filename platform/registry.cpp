@@ -1,0 +1,171 @@
+#include "registry.h"
+
+#include "locations.h"
+#include "windowsinfo.h"
+
+#include <algorithm>
+#include <cstring>
+#include <dirent.h>
+#include <memory>
+#include <set>
+#include <vector>
+
+struct RegistryKey {
+    std::shared_ptr<const RegistryTree> tree; // keeps the snapshot alive while any key is open
+    const RegistryNode* node = nullptr;
+};
+
+namespace {
+
+// The keys now open, so that a stale or foreign handle is refused instead of followed.
+std::set<RegistryKey*>& OpenKeys()
+{
+    static std::set<RegistryKey*> keys;
+    return keys;
+}
+
+RegistryKey* Opened(HKEY key) { return OpenKeys().count(key) ? key : nullptr; }
+
+HKEY NewKey(std::shared_ptr<const RegistryTree> tree, const RegistryNode* node)
+{
+    auto* key = new RegistryKey{std::move(tree), node};
+    OpenKeys().insert(key);
+    return key;
+}
+
+std::vector<std::string> FolderEntries(const std::string& folder)
+{
+    std::vector<std::string> names;
+    if (DIR* dir = opendir(folder.c_str())) {
+        while (const dirent* entry = readdir(dir))
+            names.push_back(entry->d_name);
+        closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The folder of the computer's registry, found without regard to case; "" when there is none.
+std::string ComputerFolder(const std::string& computer)
+{
+    if (computer.empty() || computer == "." || computer == ".." || computer.find('/') != std::string::npos)
+        return "";
+    const std::string root = RegistryRoot();
+    for (const auto& name : FolderEntries(root))
+        if (FoldRegistryName(name) == FoldRegistryName(computer))
+            return root + "/" + name;
+    return "";
+}
+
+std::string ComputerNamed(const std::string& machineName)
+{
+    std::string name = machineName;
+    while (!name.empty() && name.front() == '\\')
+        name.erase(0, 1);
+    return name.empty() ? GetComputerName() : name;
+}
+
+bool IsExportFileName(const std::string& name)
+{
+    return name.size() > 4 && FoldRegistryName(name.substr(name.size() - 4)) == ".reg";
+}
+
+} // namespace
+
+std::string RegistryRoot() { return LocationSetting("TAMBERLY_REGISTRY_ROOT", "tamberly/registry"); }
+
+long RegConnectRegistry(const std::string& machineName, RegistryHive hive, HKEY* result)
+{
+    if (!result)
+        return RegError::kInvalidParameter;
+    const std::string folder = ComputerFolder(ComputerNamed(machineName));
+    if (folder.empty())
+        return RegError::kBadNetPath;
+    auto tree = std::make_shared<RegistryTree>();
+    for (const auto& name : FolderEntries(folder))
+        if (IsExportFileName(name))
+            ReadRegistryExport(folder + "/" + name, *tree);
+    const RegistryNode* root = &tree->Root(hive);
+    *result = NewKey(std::move(tree), root);
+    return RegError::kSuccess;
+}
+
+long RegOpenKeyEx(HKEY key, const std::string& subKey, uint32_t access, HKEY* result)
+{
+    const RegistryKey* parent = Opened(key);
+    if (!parent)
+        return RegError::kInvalidHandle;
+    if (!result)
+        return RegError::kInvalidParameter;
+    if ((access & ~RegAccess::kRead) != 0)
+        return RegError::kAccessDenied;
+    const RegistryNode* node = parent->node;
+    std::string path = subKey;
+    if (!path.empty() && path.back() == '\\')
+        path.pop_back();
+    for (size_t start = 0; !path.empty() && start <= path.size();) {
+        const size_t end = std::min(path.find('\\', start), path.size());
+        const std::string part = path.substr(start, end - start);
+        if (part.empty())
+            return RegError::kBadPathName;
+        node = node->Child(part);
+        if (!node)
+            return RegError::kFileNotFound;
+        start = end + 1;
+    }
+    *result = NewKey(parent->tree, node);
+    return RegError::kSuccess;
+}
+
+long RegEnumKeyEx(HKEY key, uint32_t index, char* name, uint32_t* nameSize)
+{
+    const RegistryKey* open = Opened(key);
+    if (!open)
+        return RegError::kInvalidHandle;
+    if (!name || !nameSize)
+        return RegError::kInvalidParameter;
+    const auto& children = open->node->children;
+    if (index >= children.size())
+        return RegError::kNoMoreItems;
+    const std::string& childName = std::next(children.begin(), index)->second->name;
+    if (childName.size() + 1 > *nameSize)
+        return RegError::kMoreData;
+    std::memcpy(name, childName.c_str(), childName.size() + 1);
+    *nameSize = static_cast<uint32_t>(childName.size());
+    return RegError::kSuccess;
+}
+
+long RegQueryValueEx(HKEY key, const std::string& valueName, uint32_t* type, uint8_t* data, uint32_t* dataSize)
+{
+    const RegistryKey* open = Opened(key);
+    if (!open)
+        return RegError::kInvalidHandle;
+    if (data && !dataSize)
+        return RegError::kInvalidParameter;
+    const auto found = open->node->values.find(FoldRegistryName(valueName));
+    if (found == open->node->values.end())
+        return RegError::kFileNotFound;
+    const RegistryValue& value = found->second;
+    if (type)
+        *type = value.type;
+    if (!dataSize)
+        return RegError::kSuccess;
+    const auto size = static_cast<uint32_t>(value.data.size());
+    const bool fits = size <= *dataSize;
+    *dataSize = size;
+    if (!data)
+        return RegError::kSuccess;
+    if (!fits)
+        return RegError::kMoreData;
+    std::copy(value.data.begin(), value.data.end(), data);
+    return RegError::kSuccess;
+}
+
+long RegCloseKey(HKEY key)
+{
+    if (!Opened(key))
+        return RegError::kInvalidHandle;
+    OpenKeys().erase(key);
+    delete key;
+    return RegError::kSuccess;
+}

@@ -1,0 +1,73 @@
+#pragma once
+// The registry of a computer, read from its registry export files (the stand-in for
+// RegConnectRegistryA, RegOpenKeyExA, RegEnumKeyExA, RegQueryValueExA and RegCloseKey).
+//
+// Each computer's registry lies in a folder named after the computer (matched without regard to
+// case) under the registry root, TAMBERLY_REGISTRY_ROOT (default
+// $XDG_DATA_HOME/tamberly/registry). Every "*.reg" file in that folder is read, in name order,
+// when the computer is connected; a Windows computer makes one with
+// `reg export HKLM\SOFTWARE\...\Uninstall NAME.reg`. The registry is a snapshot: it cannot be
+// written, so a key opened for anything but reading is refused with kAccessDenied.
+//
+// Every function returns a Windows error number (RegError); kSuccess is 0. A key handle comes
+// from RegConnectRegistry or RegOpenKeyEx and is given back with RegCloseKey.
+
+#include "regfile.h"
+
+#include <cstdint>
+#include <string>
+
+namespace RegError {
+constexpr long kSuccess = 0;
+constexpr long kFileNotFound = 2;   // no such key or value
+constexpr long kAccessDenied = 5;   // asked for more than reading
+constexpr long kInvalidHandle = 6;  // not an open key
+constexpr long kBadNetPath = 53;    // no registry for that computer
+constexpr long kInvalidParameter = 87;
+constexpr long kBadPathName = 161;  // an empty part in a key path
+constexpr long kMoreData = 234;     // the caller's buffer is too small
+constexpr long kNoMoreItems = 259;  // enumeration index past the last subkey
+} // namespace RegError
+
+// Access rights of RegOpenKeyEx.
+namespace RegAccess {
+constexpr uint32_t kQueryValue = 0x0001;
+constexpr uint32_t kEnumerateSubKeys = 0x0008;
+constexpr uint32_t kNotify = 0x0010;
+constexpr uint32_t kRead = 0x20019;      // KEY_READ
+constexpr uint32_t kAllAccess = 0xF003F; // KEY_ALL_ACCESS: includes writing, so always refused here
+} // namespace RegAccess
+
+struct RegistryKey; // an open key; opaque
+using HKEY = RegistryKey*;
+
+// Connects to `hive` of the computer `machineName` ("\\NAME" or "NAME"; "" for this computer,
+// see GetComputerName). Returns kSuccess with a key in `result`, kBadNetPath when the registry
+// root holds no folder for that computer, kInvalidParameter for a null `result`.
+long RegConnectRegistry(const std::string& machineName, RegistryHive hive, HKEY* result);
+
+// Opens the subkey path (parts separated by "\", matched without regard to case; a trailing "\"
+// is allowed; "" opens the same key again) of an open key. Returns kSuccess with a key in
+// `result`, kFileNotFound when a part is missing, kBadPathName for an empty inner part,
+// kAccessDenied when `access` asks for anything besides reading, kInvalidHandle.
+long RegOpenKeyEx(HKEY key, const std::string& subKey, uint32_t access, HKEY* result);
+
+// The name of the subkey at `index` (0-based, in name order). On entry `*nameSize` is the size
+// of `name` in bytes, room for the terminating zero included; on kSuccess the name is copied
+// with its zero and `*nameSize` is its length without the zero. Returns kMoreData (buffer too
+// small; nothing copied), kNoMoreItems when `index` is past the last subkey, kInvalidHandle,
+// kInvalidParameter for null pointers.
+long RegEnumKeyEx(HKEY key, uint32_t index, char* name, uint32_t* nameSize);
+
+// Reads the value `valueName` ("" for the default value). `type`, `data` and `dataSize` may each
+// be null. On entry `*dataSize` is the size of `data`; on return it is the value's size. With
+// `data` null the size alone is reported (kSuccess). Returns kMoreData when `data` is too
+// small (nothing copied; `*dataSize` says how much is needed), kFileNotFound when there is no
+// such value, kInvalidParameter for `data` without `dataSize`, kInvalidHandle.
+long RegQueryValueEx(HKEY key, const std::string& valueName, uint32_t* type, uint8_t* data, uint32_t* dataSize);
+
+// Gives the key back. Returns kSuccess, or kInvalidHandle when `key` is not open.
+long RegCloseKey(HKEY key);
+
+// The registry root folder now in force.
+std::string RegistryRoot();

@@ -1,0 +1,212 @@
+#include "registry.h"
+#include "testfiles.h"
+#include "windowsinfo.h"
+
+#include <QString>
+#include <cstring>
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* kUninstall = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
+
+// What `reg export` writes: UTF-16LE with a byte-order mark and CR LF line ends.
+std::string Utf16Export(const QString& text)
+{
+    QString withCrLf = text;
+    withCrLf.replace("\n", "\r\n");
+    std::string bytes = "\xFF\xFE";
+    for (const char16_t unit : withCrLf.toStdU16String()) {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    return bytes;
+}
+
+const QString kSoftwareExport = QString::fromUtf8(R"(Windows Registry Editor Version 5.00
+
+[HKEY_LOCAL_MACHINE\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall]
+
+[HKEY_LOCAL_MACHINE\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\Zeta]
+"DisplayName"="Zeta Tools"
+
+[HKEY_LOCAL_MACHINE\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\alpha]
+"DisplayName"="Alpha \"Pro\" C:\\Alpha"
+"VersionMajor"=dword:0000001f
+"InstallLocation"=hex(2):43,00,3a,00,5c,00,41,00,\
+  00,00
+"Removed"="x"
+"Removed"=-
+
+[HKEY_LOCAL_MACHINE\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\Beta]
+@="default text"
+"DisplayName"="Beta Grün"
+
+[HKEY_LOCAL_MACHINE\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\Gone]
+"DisplayName"="gone"
+
+[-HKEY_LOCAL_MACHINE\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\Gone]
+
+[HKEY_CURRENT_USER\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\UserOnly]
+"DisplayName"="not the machine's"
+)");
+
+// An open key that is closed when the test is done with it.
+struct Key {
+    HKEY handle = nullptr;
+    ~Key()
+    {
+        if (handle)
+            RegCloseKey(handle);
+    }
+};
+
+class RegistryTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        MakeTestFolder(root / "Pc1");
+        WriteTestFile(root / "Pc1/software.reg", Utf16Export(kSoftwareExport));
+    }
+
+    long OpenUninstall(const std::string& computer, Key& key)
+    {
+        Key machine;
+        const long connected = RegConnectRegistry(computer, RegistryHive::LocalMachine, &machine.handle);
+        if (connected != RegError::kSuccess)
+            return connected;
+        return RegOpenKeyEx(machine.handle, kUninstall, RegAccess::kRead, &key.handle);
+    }
+
+    // The value's bytes read the way callers do: ask with a small buffer, then with the size given.
+    std::string ReadValue(HKEY key, const std::string& name, uint32_t* type = nullptr)
+    {
+        uint8_t small[4];
+        uint32_t size = sizeof small;
+        long status = RegQueryValueEx(key, name, type, small, &size);
+        if (status == RegError::kSuccess)
+            return std::string(reinterpret_cast<char*>(small), size);
+        EXPECT_EQ(status, RegError::kMoreData) << name;
+        std::vector<uint8_t> buffer(size);
+        EXPECT_EQ(RegQueryValueEx(key, name, type, buffer.data(), &size), RegError::kSuccess) << name;
+        return std::string(buffer.begin(), buffer.end());
+    }
+
+    TestFolder root;
+    EnvironmentScope rootSetting{"TAMBERLY_REGISTRY_ROOT", root.path()};
+};
+
+TEST_F(RegistryTest, EnumeratesSubkeysInNameOrderUntilNoMoreItems)
+{
+    Key uninstall;
+    ASSERT_EQ(OpenUninstall("\\\\PC1", uninstall), RegError::kSuccess);
+    std::vector<std::string> names;
+    long status;
+    for (uint32_t index = 0;; ++index) {
+        char name[256];
+        uint32_t size = sizeof name;
+        status = RegEnumKeyEx(uninstall.handle, index, name, &size);
+        if (status != RegError::kSuccess)
+            break;
+        EXPECT_EQ(size, std::strlen(name));
+        names.push_back(name);
+    }
+    EXPECT_EQ(status, RegError::kNoMoreItems);
+    EXPECT_EQ(names, (std::vector<std::string>{"alpha", "Beta", "Zeta"}));
+
+    char tiny[5];
+    uint32_t size = sizeof tiny;
+    EXPECT_EQ(RegEnumKeyEx(uninstall.handle, 2, tiny, &size), RegError::kSuccess) << "Zeta and its zero fit in 5";
+    size = 4;
+    EXPECT_EQ(RegEnumKeyEx(uninstall.handle, 2, tiny, &size), RegError::kMoreData);
+}
+
+TEST_F(RegistryTest, QueriesValuesAsTheAnsiFunctionsGiveThem)
+{
+    Key uninstall, alpha, beta;
+    ASSERT_EQ(OpenUninstall("pc1", uninstall), RegError::kSuccess);
+    ASSERT_EQ(RegOpenKeyEx(uninstall.handle, "ALPHA", RegAccess::kQueryValue, &alpha.handle), RegError::kSuccess);
+    ASSERT_EQ(RegOpenKeyEx(uninstall.handle, "Beta\\", RegAccess::kRead, &beta.handle), RegError::kSuccess);
+
+    uint32_t type = 0;
+    EXPECT_EQ(ReadValue(alpha.handle, "displayname", &type), std::string("Alpha \"Pro\" C:\\Alpha\0", 21));
+    EXPECT_EQ(type, RegType::kString);
+    EXPECT_EQ(ReadValue(alpha.handle, "VersionMajor", &type), std::string("\x1f\0\0\0", 4));
+    EXPECT_EQ(type, RegType::kDword);
+    EXPECT_EQ(ReadValue(alpha.handle, "InstallLocation", &type), std::string("C:\\A\0", 5));
+    EXPECT_EQ(type, RegType::kExpandString);
+    EXPECT_EQ(ReadValue(beta.handle, "DisplayName"), std::string("Beta Gr\xC3\xBCn\0", 11));
+    EXPECT_EQ(ReadValue(beta.handle, ""), std::string("default text\0", 13));
+
+    uint32_t size = 0;
+    EXPECT_EQ(RegQueryValueEx(beta.handle, "DisplayName", nullptr, nullptr, &size), RegError::kSuccess);
+    EXPECT_EQ(size, 11u);
+    EXPECT_EQ(RegQueryValueEx(alpha.handle, "Removed", nullptr, nullptr, &size), RegError::kFileNotFound);
+    EXPECT_EQ(RegQueryValueEx(alpha.handle, "NoSuchValue", nullptr, nullptr, &size), RegError::kFileNotFound);
+}
+
+TEST_F(RegistryTest, RefusesWhatWindowsRefuses)
+{
+    Key machine, opened;
+    ASSERT_EQ(RegConnectRegistry("\\\\PC1", RegistryHive::LocalMachine, &machine.handle), RegError::kSuccess);
+    struct Case {
+        const char* name;
+        std::string path;
+        uint32_t access;
+        long status;
+    };
+    const Case cases[] = {
+        {"deleted key", std::string(kUninstall) + "\\Gone", RegAccess::kRead, RegError::kFileNotFound},
+        {"key of another hive", std::string(kUninstall) + "\\UserOnly", RegAccess::kRead, RegError::kFileNotFound},
+        {"missing key", "SYSTEM\\Marlowby", RegAccess::kRead, RegError::kFileNotFound},
+        {"empty inner part", "SOFTWARE\\\\Microsoft", RegAccess::kRead, RegError::kBadPathName},
+        {"full access to a snapshot", kUninstall, RegAccess::kAllAccess, RegError::kAccessDenied},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RegOpenKeyEx(machine.handle, c.path, c.access, &opened.handle), c.status) << c.name;
+
+    EXPECT_EQ(RegConnectRegistry("\\\\PC2", RegistryHive::LocalMachine, &opened.handle), RegError::kBadNetPath);
+    EXPECT_EQ(RegConnectRegistry("\\\\..", RegistryHive::LocalMachine, &opened.handle), RegError::kBadNetPath);
+
+    HKEY closed = nullptr;
+    ASSERT_EQ(RegOpenKeyEx(machine.handle, "", RegAccess::kRead, &closed), RegError::kSuccess);
+    EXPECT_EQ(RegCloseKey(closed), RegError::kSuccess);
+    EXPECT_EQ(RegCloseKey(closed), RegError::kInvalidHandle);
+    EXPECT_EQ(RegQueryValueEx(closed, "x", nullptr, nullptr, nullptr), RegError::kInvalidHandle);
+    EXPECT_EQ(RegOpenKeyEx(nullptr, "x", RegAccess::kRead, &opened.handle), RegError::kInvalidHandle);
+}
+
+TEST_F(RegistryTest, ReadsEveryExportOfTheComputerInNameOrder)
+{
+    // An ANSI export in the older format, written later than the UTF-16 one: its value wins.
+    const std::string older = "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion"
+                              "\\Uninstall\\Zeta]\r\n\"DisplayName\"=\"Z\xE9ta\"\r\n"
+                              "\"Path\"=hex(2):43,3a,00\r\n";
+    WriteTestFile(root / "Pc1/zz-later.reg", older);
+    WriteTestFile(root / "Pc1/notes.txt", "Windows Registry Editor Version 5.00\n[HKEY_LOCAL_MACHINE\\X]\n");
+
+    Key uninstall, zeta, notes;
+    ASSERT_EQ(OpenUninstall("PC1", uninstall), RegError::kSuccess);
+    ASSERT_EQ(RegOpenKeyEx(uninstall.handle, "Zeta", RegAccess::kRead, &zeta.handle), RegError::kSuccess);
+    EXPECT_EQ(ReadValue(zeta.handle, "DisplayName"), std::string("Z\xC3\xA9ta\0", 6));
+    EXPECT_EQ(ReadValue(zeta.handle, "Path"), std::string("C:\0", 3));
+
+    Key machine;
+    ASSERT_EQ(RegConnectRegistry("PC1", RegistryHive::LocalMachine, &machine.handle), RegError::kSuccess);
+    EXPECT_EQ(RegOpenKeyEx(machine.handle, "X", RegAccess::kRead, &notes.handle), RegError::kFileNotFound);
+}
+
+TEST_F(RegistryTest, AnEmptyNameIsThisComputer)
+{
+    MakeTestFolder(root / GetComputerName());
+    WriteTestFile(root / (GetComputerName() + "/product.reg"),
+                  "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\SYSTEM\\Marlowby]\n"
+                  "\"InstallPath\"=\"/opt/marlowby\"\n");
+    Key machine, product;
+    ASSERT_EQ(RegConnectRegistry("", RegistryHive::LocalMachine, &machine.handle), RegError::kSuccess);
+    ASSERT_EQ(RegOpenKeyEx(machine.handle, "SYSTEM\\Marlowby\\", RegAccess::kRead, &product.handle),
+              RegError::kSuccess);
+    EXPECT_EQ(ReadValue(product.handle, "InstallPath"), std::string("/opt/marlowby\0", 14));
+}
+
+} // namespace
