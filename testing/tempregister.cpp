@@ -22,6 +22,7 @@ void TempRegister::exec(const std::string& sql) const
     sqlite3* db = nullptr;
     sqlite3_open_v2(path().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
     char* message = nullptr;
+    sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK)
         ADD_FAILURE() << "fixture statement failed: " << (message ? message : "?") << "\n" << sql;
     sqlite3_free(message);

@@ -1,0 +1,112 @@
+#include "capturefailures.h"
+#include "secretbox.h"
+#include "settingsstore.h"
+#include "tempregister.h"
+#include "trace.h"
+
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <sys/stat.h>
+
+namespace {
+
+class SettingsStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        keyFile = keys.path().toStdString() + "/settings.key";
+        setenv("TAMBERLY_KEY_FILE", keyFile.c_str(), 1);
+        ASSERT_EQ(store.Connect(reg.connectionText()), 1);
+    }
+    void TearDown() override { unsetenv("TAMBERLY_KEY_FILE"); }
+
+    TempRegister reg;
+    QTemporaryDir keys;
+    std::string keyFile;
+    CaptureFailures failures;
+    SettingsStore store;
+};
+
+TEST_F(SettingsStoreTest, ReadsTheRowsTheRegisterStartsWith)
+{
+    EXPECT_EQ(store.GetSetting("SageLogin"), "");
+    EXPECT_EQ(store.GetSetting("SageCompany"), "NULL"); // the row exists without a value
+    EXPECT_EQ(store.GetSetting("No Such Setting"), "");
+    EXPECT_TRUE(failures.messages().empty()) << failures.all();
+}
+
+TEST_F(SettingsStoreTest, InsertsANewNameOnceAndUpdatesItAfterwards)
+{
+    EXPECT_EQ(store.SetSetting("Club's Name", "O'Brien's Gym"), 1);
+    EXPECT_EQ(store.GetSetting("Club's Name"), "O'Brien's Gym");
+    EXPECT_EQ(store.SetSetting("Club's Name", "Riverside"), 1);
+    EXPECT_EQ(store.GetSetting("club's name"), "Riverside");
+    EXPECT_EQ(reg.scalar("SELECT count(*) FROM Settings WHERE Setting = 'Club''s Name'"), "1");
+}
+
+TEST_F(SettingsStoreTest, TwoRowsOfOneNameReadTheFirstAndUpdateBoth)
+{
+    reg.exec("INSERT INTO Settings VALUES ('Twice', 'first'); INSERT INTO Settings VALUES ('Twice', 'second');");
+    EXPECT_EQ(store.GetSetting("Twice"), "first");
+    EXPECT_EQ(store.SetSetting("Twice", "both"), 1);
+    EXPECT_EQ(reg.scalar("SELECT count(*) FROM Settings WHERE Value = 'both'"), "2");
+}
+
+TEST_F(SettingsStoreTest, AStoreThatIsNotConnectedReadsNothingAndWritesNothing)
+{
+    SettingsStore unconnected;
+    EXPECT_EQ(unconnected.GetSetting("SageLogin"), "");
+    EXPECT_EQ(unconnected.SetSetting("SageLogin", "x"), 0);
+    SettingsStore failed;
+    EXPECT_EQ(failed.Connect("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + reg.folder() + "/none.adb"), 0);
+    EXPECT_EQ(failed.SetSetting("SageLogin", "x"), 0);
+    EXPECT_EQ(reg.scalar("SELECT Value FROM Settings WHERE Setting = 'SageLogin'"), "");
+}
+
+TEST_F(SettingsStoreTest, ASealedPasswordReadsBackAndNeverAppearsInTheFileOrTrace)
+{
+    const std::string secret = "S3cret'pass";
+    QTemporaryDir dir;
+    const std::string traceFile = dir.path().toStdString() + "/trace.txt";
+    SetTraceDestination(traceFile);
+
+    std::string sealed, error;
+    ASSERT_TRUE(EncryptSetting(secret, sealed, error)) << error;
+    EXPECT_EQ(store.SetSetting("SagePassword", sealed), 1);
+    EXPECT_EQ(store.GetSetting("SagePassword"), secret);
+    SetTraceDestination("");
+
+    std::stringstream trace, file;
+    trace << std::ifstream(traceFile).rdbuf();
+    file << std::ifstream(reg.path(), std::ios::binary).rdbuf() << std::ifstream(reg.path() + "-wal", std::ios::binary).rdbuf();
+    EXPECT_EQ(trace.str().find("S3cret"), std::string::npos);
+    EXPECT_EQ(file.str().find("S3cret"), std::string::npos);
+    EXPECT_NE(reg.scalar("SELECT Value FROM Settings WHERE Setting = 'SagePassword'").rfind("enc:", 0), std::string::npos);
+
+    struct stat info {};
+    ASSERT_EQ(stat(keyFile.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST_F(SettingsStoreTest, APlainPasswordIsReadAsItIs)
+{
+    reg.exec("UPDATE Settings SET Value = 'plain words' WHERE Setting = 'SagePassword'");
+    EXPECT_EQ(store.GetSetting("SagePassword"), "plain words");
+}
+
+TEST_F(SettingsStoreTest, ASealedValueWithoutItsKeyReadsEmptyAndSaysWhy)
+{
+    std::string sealed, error;
+    ASSERT_TRUE(EncryptSetting("hidden-value", sealed, error)) << error;
+    store.SetSetting("SagePassword", sealed);
+    std::ofstream(keyFile, std::ios::trunc) << std::string(32, 'k'); // another key
+    EXPECT_EQ(store.GetSetting("SagePassword"), "");
+    ASSERT_EQ(failures.messages().size(), 1u);
+    EXPECT_NE(failures.messages()[0].find("SagePassword"), std::string::npos);
+    EXPECT_EQ(failures.messages()[0].find("hidden-value"), std::string::npos);
+}
+
+} // namespace
