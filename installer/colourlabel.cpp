@@ -1,0 +1,21 @@
+#include "colourlabel.h"
+
+CColourLabel::CColourLabel(int number, const QString& text, QWidget* parent) : QLabel(text, parent)
+{
+    setObjectName(QString::number(number));
+    setAutoFillBackground(true);
+    setWordWrap(true);
+    setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setContentsMargins(6, 0, 6, 0);
+}
+
+void CColourLabel::SetColours(const QColor& text, const QColor& background)
+{
+    QPalette colours = palette();
+    colours.setColor(QPalette::WindowText, text);
+    colours.setColor(QPalette::Window, background);
+    setPalette(colours);
+}
+
+QColor CColourLabel::TextColour() const { return palette().color(QPalette::WindowText); }
+QColor CColourLabel::BackgroundColour() const { return palette().color(QPalette::Window); }

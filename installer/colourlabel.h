@@ -1,0 +1,12 @@
+#pragma once
+// CColourLabel: a label with its own text and background colours.
+
+#include <QLabel>
+
+class CColourLabel : public QLabel {
+public:
+    CColourLabel(int number, const QString& text, QWidget* parent);
+    void SetColours(const QColor& text, const QColor& background);
+    QColor TextColour() const;
+    QColor BackgroundColour() const;
+};

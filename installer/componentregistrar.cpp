@@ -1,0 +1,111 @@
+#include "componentregistrar.h"
+
+#include "library.h"
+#include "messagebox.h"
+
+#include <cstdio>
+#include <map>
+
+namespace {
+
+const char* kToolCaption = "RegSvr32";
+
+const std::map<int, std::string>& Messages()
+{
+    static const std::map<int, std::string> messages = {
+        {1, "\n\nUsage: regsvr32 [/u] [/s] dllname\n/u - Unregister server\n/s - Silent; display no message "
+            "boxes\n/c - Console output"},
+        {6, "OleInitialize failed."},
+        {7, "LoadLibrary(\"%1\") failed.\nGetLastError returns %2."},
+        {8, "%1 was loaded, but the %2 entry point was not found.\n\n%1 does not appear to be a .DLL or .OCX file."},
+        {9, "%1 was loaded, but the %2 entry point was not found.\n\n%2 may not be exported, or a corrupt version of "
+            "%1 may be in memory. Consider using PView to detect and remove it."},
+        {10, "%1 in %2 failed."},
+        {11, "%1 in %2 succeeded."},
+    };
+    return messages;
+}
+
+bool HasComponentExtension(const std::string& name)
+{
+    const auto dot = name.find_last_of('.');
+    if (dot == std::string::npos)
+        return false;
+    std::string extension = name.substr(dot);
+    for (char& c : extension)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return extension == ".dll" || extension == ".ocx";
+}
+
+std::string ErrorNumberText(uint32_t number)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08lx", static_cast<unsigned long>(number));
+    return text;
+}
+
+using RegistrationEntry = int32_t (*)();
+
+} // namespace
+
+bool CComponentRegistrar::Register(const std::string& libraryName, bool silent)
+{
+    return CallEntry(libraryName, kRegisterEntry, silent);
+}
+
+bool CComponentRegistrar::Unregister(const std::string& libraryName, bool silent)
+{
+    return CallEntry(libraryName, kUnregisterEntry, silent);
+}
+
+bool CComponentRegistrar::CallEntry(const std::string& libraryName, const char* entryName, bool silent)
+{
+    silent_ = silent ? 1 : 0;
+    LoadedLibrary library(libraryName);
+    if (!library.IsLoaded()) {
+        Report(7, libraryName, ErrorNumberText(library.ErrorNumber()), false, false);
+        return true;
+    }
+    const auto entry = reinterpret_cast<RegistrationEntry>(library.Entry(entryName));
+    if (!entry) {
+        Report(HasComponentExtension(libraryName) ? 9 : 8, libraryName, entryName, false, false);
+        return true;
+    }
+    const bool failed = entry() < 0;
+    Report(failed ? 10 : 11, entryName, libraryName, false, !failed);
+    return failed;
+}
+
+void CComponentRegistrar::Report(int messageNumber, const std::string& value1, const std::string& value2, bool usage,
+                                 bool information)
+{
+    if (silent_ && !console_)
+        return;
+    std::string message = MessageText(messageNumber, value1, value2);
+    if (usage)
+        message += MessageText(1, "", "");
+    if (!silent_)
+        ShowMessage(message, kToolCaption, MessageButtons::Ok, information ? MessageIcon::Information : MessageIcon::Warning);
+    if (console_) {
+        std::printf("%s: %s\n\n", kToolCaption, message.c_str());
+        std::fflush(stdout);
+    }
+}
+
+std::string CComponentRegistrar::MessageText(int messageNumber, const std::string& value1, const std::string& value2)
+{
+    const auto found = Messages().find(messageNumber);
+    const std::string pattern = found == Messages().end() ? "" : found->second;
+    std::string text;
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        const char next = i + 1 < pattern.size() ? pattern[i + 1] : '\0';
+        if (pattern[i] == '%' && (next == '1' || next == '2')) {
+            text += next == '1' ? value1 : value2;
+            ++i;
+        } else {
+            text += pattern[i];
+        }
+    }
+    return text;
+}

@@ -1,0 +1,94 @@
+#include "installersettings.h"
+
+#include "configfile.h"
+#include "machineregistry.h"
+#include "windowsinfo.h"
+
+#include <algorithm>
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <locale.h>
+
+namespace {
+
+const char* kSettings = "Settings";
+const char* kInstall = "Install";
+const char* kUpgrade = "Upgrade";
+const char* kNoMoreItems = "None";
+
+std::vector<std::string> ReadUpgradeItems(const std::string& file)
+{
+    std::vector<std::string> items;
+    for (int number = 1; number <= kMaxUpgradeItems; ++number) {
+        std::string item = ReadConfigValue(file, kUpgrade, "UpgradeItem" + std::to_string(number), kNoMoreItems);
+        if (item == kNoMoreItems)
+            break;
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+std::string InstalledFolderKey(const std::string& projectName) { return "SYSTEM\\" + projectName + "\\"; }
+
+} // namespace
+
+int32_t ConfigNumber(const std::string& text)
+{
+    // The C library's reading of numbers, but always in the "C" locale: the program's locale
+    // must not turn "3.9" into 3 on a computer that writes decimal commas.
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t{});
+    const double number = strtod_l(text.c_str(), nullptr, cLocale);
+    if (std::isnan(number))
+        return 0;
+    constexpr double lowest = std::numeric_limits<int32_t>::min();
+    constexpr double highest = std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(std::trunc(std::clamp(number, lowest, highest)));
+}
+
+InstallerSettings ReadInstallerSettings(const std::string& startFile)
+{
+    InstallerSettings s;
+    s.configFile = ReadConfigValue(startFile, kSettings, "UseIni", kStartConfigFile);
+    const std::string& file = s.configFile;
+    s.title = ReadConfigValue(file, kSettings, "Title", "Fennick Software");
+    s.information = ReadConfigValue(file, kSettings, "Information", "Select 'Install', 'Upgrade' or 'Cancell'");
+    s.package = ReadConfigValue(file, kInstall, "Package", "Marlowby2");
+    s.upgradeItems = ReadUpgradeItems(file);
+    s.updateLabel = ReadConfigValue(file, kInstall, "UpdateLabel", "");
+    s.msdeLabel = ReadConfigValue(file, kInstall, "MSDELabel", "");
+    s.installLabel = ReadConfigValue(file, kInstall, "InstallLabel", "Install Programme");
+    s.installDBVersion = ConfigNumber(ReadConfigValue(file, kInstall, "InstallDBVersion", "0"));
+    s.installCodeVersion = ConfigNumber(ReadConfigValue(file, kInstall, "InstallCodeVersion", "0"));
+    s.installCodeComplie = ConfigNumber(ReadConfigValue(file, kInstall, "InstallCodeComplie", "0"));
+    s.upgradePath = ReadConfigValue(file, kUpgrade, "UpgradePath", "//");
+    s.computerName = GetComputerName();
+    s.projectName = ReadConfigValue(file, kInstall, "ProjectName", "//");
+    s.installedFolder = ReadMachineRegistryValue(s.computerName, InstalledFolderKey(s.projectName), "InstallPath");
+    return s;
+}
+
+std::string ConfigurationReport(const InstallerSettings& s)
+{
+    std::string report;
+    auto line = [&report](const std::string& key, const std::string& value) { report += key + "=" + value + "\n"; };
+    line("UseIni", s.configFile);
+    line("Title", s.title);
+    line("Information", s.information);
+    line("Package", s.package);
+    for (int i = 0; i < s.UpgradeItemCount(); ++i)
+        line("UpgradeItem" + std::to_string(i + 1), s.upgradeItems[static_cast<size_t>(i)]);
+    line("UpgradeItemCount", std::to_string(s.UpgradeItemCount()));
+    line("UpdateLabel", s.updateLabel);
+    line("MSDELabel", s.msdeLabel);
+    line("InstallLabel", s.installLabel);
+    line("InstallDBVersion", std::to_string(s.installDBVersion));
+    line("InstallCodeVersion", std::to_string(s.installCodeVersion));
+    line("InstallCodeComplie", std::to_string(s.installCodeComplie));
+    line("UpgradePath", s.upgradePath);
+    line("ProjectName", s.projectName);
+    line("ComputerName", s.computerName);
+    line("InstallPath", s.installedFolder);
+    return report;
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The values the start screen reads when it opens, read in the screen's order, and the report of
+// them that `install --show-config` prints.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The first file read, in the folder the installer is started from. Its [Settings] UseIni names
+// the configuration file that every other key is read from.
+inline constexpr const char* kStartConfigFile = "Quorrel.ini";
+inline constexpr int kMaxUpgradeItems = 99;
+
+struct InstallerSettings {
+    std::string configFile; // UseIni
+    std::string title;
+    std::string information;
+    std::string package; // held, not used
+    std::vector<std::string> upgradeItems;
+    std::string updateLabel;
+    std::string msdeLabel;
+    std::string installLabel;
+    int32_t installDBVersion = 0; // the three numbers are held, not used
+    int32_t installCodeVersion = 0;
+    int32_t installCodeComplie = 0;
+    std::string upgradePath;
+    std::string computerName;
+    std::string projectName;
+    std::string installedFolder; // "" when no installed product is recorded
+
+    int UpgradeItemCount() const { return static_cast<int>(upgradeItems.size()); }
+};
+
+// Reads every value with its default, starting from `startFile`: UseIni, Title, Information,
+// Package, UpgradeItem1 up to the first "None" (at most 99), UpdateLabel, MSDELabel,
+// InstallLabel, the three version numbers, UpgradePath, the computer's name, ProjectName, and
+// last the installed folder: "InstallPath" of HKEY_LOCAL_MACHINE\SYSTEM\<ProjectName>\ in this
+// computer's registry. Missing files give the defaults; nothing is reported.
+InstallerSettings ReadInstallerSettings(const std::string& startFile = kStartConfigFile);
+
+// A version key's number: leading white space skipped, the longest decimal floating-point prefix
+// taken (0 when there is none), truncated toward zero and held to the 32-bit range. Read the
+// same in every locale.
+int32_t ConfigNumber(const std::string& text);
+
+// One "Key=Value" line per value, in the order above, for disc authors to check their file.
+std::string ConfigurationReport(const InstallerSettings& settings);

@@ -1,0 +1,50 @@
+#include "installprocessdlg.h"
+
+#include "uiseams.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QPushButton* NumberedButton(int number, const QString& caption, QWidget* parent)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QString::number(number));
+    return button;
+}
+
+} // namespace
+
+CDldInstallProcess::CDldInstallProcess(QWidget* parent) : QDialog(parent)
+{
+    setObjectName("102");
+    setWindowTitle("Pre-requisite install");
+    setFont(QFont("Trebuchet MS", 10));
+    auto* text = new QLabel("The install process is now updating your system for Microsoft Data Access. This may "
+                            "require a reboot. If the system requires a reboot then reboot and start install again.",
+                            this);
+    text->setWordWrap(true);
+    text->setMinimumWidth(fontMetrics().averageCharWidth() * 50);
+    auto* ok = NumberedButton(1, "&Ok", this);
+    auto* cancel = NumberedButton(2, "&Cancel", this);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(text);
+    layout->addLayout(buttons);
+}
+
+bool ConfirmPrerequisiteInstall(QWidget* parent)
+{
+    CDldInstallProcess dialog(parent);
+    return RunModal(dialog) == QDialog::Accepted;
+}

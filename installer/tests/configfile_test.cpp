@@ -1,0 +1,143 @@
+#include "configfile.h"
+#include "testfiles.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* kDefault = "DEFAULT";
+
+class ConfigFileTest : public ::testing::Test {
+protected:
+    std::string Write(const std::string& contents)
+    {
+        WriteTestFile(path, contents);
+        return path;
+    }
+    std::string Read(const std::string& section, const std::string& key)
+    {
+        return ReadConfigValue(path, section, key, kDefault);
+    }
+
+    TestFolder folder;
+    std::string path = folder / "Quorrel.ini";
+};
+
+struct LookupCase {
+    const char* name;
+    const char* contents;
+    const char* section;
+    const char* key;
+    const char* expected;
+};
+
+TEST_F(ConfigFileTest, LooksUpValuesByTheGrammarsRules)
+{
+    const LookupCase cases[] = {
+        {"plain entry", "[Settings]\nTitle=Welcome\n", "Settings", "Title", "Welcome"},
+        {"space before the equals sign makes another key", "[Settings]\nTitle =Welcome\n", "Settings", "Title",
+         kDefault},
+        {"key in lower case is found", "[Settings]\ntitle=Welcome\n", "Settings", "Title", "Welcome"},
+        {"section in other case is found", "[SETTINGS]\nTitle=Welcome\n", "settings", "TITLE", "Welcome"},
+        {"value keeps semicolon, number sign and more equals signs", "[Settings]\nInformation=a;b#c=d[e]\n",
+         "Settings", "Information", "a;b#c=d[e]"},
+        {"value keeps its spaces", "[Settings]\nTitle= Two  words \n", "Settings", "Title", " Two  words "},
+        {"line starting with a semicolon is a comment", "[Settings]\n;Title=Welcome\n", "Settings", "Title",
+         kDefault},
+        {"number sign before the equals sign makes a comment", "[Settings]\nTi#tle=Welcome\n", "Settings", "Title",
+         kDefault},
+        {"brackets in a key make a header named 1", "[Upgrade]\nItem[1]=x\nUpgradePath=p\n", "1", "UpgradePath",
+         "p"},
+        {"the entry after it is not in the old section", "[Upgrade]\nItem[1]=x\nUpgradePath=p\n", "Upgrade",
+         "UpgradePath", kDefault},
+        {"spaces inside the brackets name another section", "[ Install ]\nPackage=P\n", "Install", "Package",
+         kDefault},
+        {"header name is taken verbatim", "[ Install ]\nPackage=P\n", " Install ", "Package", "P"},
+        {"name runs to the last closing bracket", "[a]b]\nk=v\n", "a]b", "k", "v"},
+        {"text around a header is ignored", "x[Install]y\nPackage=P\n", "Install", "Package", "P"},
+        {"bracket without a closing one is skipped", "[Install]\n[Broken\nPackage=P\n", "Install", "Package", "P"},
+        {"CR LF reads as LF", "[Settings]\r\nTitle=Welcome\r\n", "Settings", "Title", "Welcome"},
+        {"last line without a line feed", "[Settings]\nTitle=Welcome", "Settings", "Title", "Welcome"},
+        {"empty value gives the default", "[Settings]\nTitle=\n", "Settings", "Title", kDefault},
+        {"repeated key keeps its last value", "[Settings]\nTitle=One\nTitle=Two\n", "Settings", "Title", "Two"},
+        {"repeated header merges into the first", "[Upgrade]\nA=1\n[Install]\nB=2\n[Upgrade]\nC=3\n", "Upgrade", "C",
+         "3"},
+        {"entry before any header is in the empty section", "Title=Early\n[Settings]\n", "", "Title", "Early"},
+        {"line indented with spaces keeps them in the key", "[Settings]\n  Title=Welcome\n", "Settings", "  Title",
+         "Welcome"},
+        {"line indented with a tab stops the reading", "[Settings]\nA=1\n\tB=2\nC=3\n", "Settings", "C", kDefault},
+        {"what was read before the tab stays", "[Settings]\nA=1\n\tB=2\nC=3\n", "Settings", "A", "1"},
+        {"byte-order mark yields nothing", "\xEF\xBB\xBF[Settings]\nTitle=Welcome\n", "Settings", "Title", kDefault},
+        {"a line of plain text is skipped", "[Settings]\njust words\nTitle=Welcome\n", "Settings", "Title", "Welcome"},
+        {"missing section", "[Settings]\nTitle=Welcome\n", "Install", "Title", kDefault},
+    };
+    for (const auto& c : cases) {
+        Write(c.contents);
+        EXPECT_EQ(Read(c.section, c.key), c.expected) << c.name;
+    }
+}
+
+TEST_F(ConfigFileTest, AMissingFileGivesEveryDefault)
+{
+    EXPECT_EQ(ReadConfigValue(folder / "missing.ini", "Settings", "Title", "Fennick Software"), "Fennick Software");
+    CConfigFile file(folder / "missing.ini");
+    EXPECT_FALSE(file.Load());
+    EXPECT_TRUE(file.Sections().empty());
+}
+
+struct StopCase {
+    const char* name;
+    const char* contents;
+    const char* diagnostic;
+    size_t sectionsKept;
+};
+
+TEST_F(ConfigFileTest, ALineStartingWithANonPrintableByteStopsWithADiagnostic)
+{
+    const StopCase cases[] = {
+        {"tab", "[A]\nk=v\n\tx=y\n[B]\n", "Failing on char 9\n", 1},
+        {"byte-order mark", "\xEF\xBB\xBF[A]\n", "Failing on char -17\n", 0},
+        {"high byte", "[A]\n[B]\n\xE9t\xE9=1\n", "Failing on char -23\n", 2},
+        {"delete", "\x7F\n[A]\n", "Failing on char 127\n", 0},
+    };
+    for (const auto& c : cases) {
+        Write(c.contents);
+        CConfigFile file(path);
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(file.Load()) << c.name;
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.diagnostic) << c.name;
+        EXPECT_EQ(file.Sections().size(), c.sectionsKept) << c.name;
+    }
+}
+
+TEST_F(ConfigFileTest, KeepsRepeatedHeadersAsSectionsButReachesOnlyTheFirst)
+{
+    Write("; file comment\n[Upgrade]\nUpgradeItem1=a/ProgramFiles\n# in upgrade\n[Install]\n[upgrade]\n"
+          "UpgradeItem2=b/ProgramFiles\n");
+    CConfigFile file(path);
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(file.Load());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    ASSERT_EQ(file.Sections().size(), 3u);
+    EXPECT_EQ(file.FindSection("UPGRADE"), 0);
+    EXPECT_EQ(file.Sections()[0].entries.size(), 2u);
+    EXPECT_TRUE(file.Sections()[2].entries.empty());
+    EXPECT_EQ(file.Lookup("Upgrade", "UpgradeItem2", kDefault), "b/ProgramFiles");
+    EXPECT_EQ(file.FileComments(), std::vector<std::string>{" file comment"});
+    EXPECT_EQ(file.Sections()[0].comments, std::vector<std::string>{" in upgrade"});
+}
+
+TEST_F(ConfigFileTest, StoreCreatesOnlyWhenAsked)
+{
+    CConfigFile file(folder / "none.ini");
+    EXPECT_FALSE(file.Store("Install", "Package", "P", false));
+    EXPECT_EQ(file.FindSection("Install"), -1);
+    EXPECT_TRUE(file.Store("Install", "Package", "P", true));
+    EXPECT_TRUE(file.Store("INSTALL", "package", "Q", false));
+    EXPECT_EQ(file.Lookup("install", "PACKAGE", kDefault), "Q");
+    EXPECT_EQ(file.FindEntry(0, "Other"), -1);
+    EXPECT_EQ(file.FindEntry(5, "Package"), -1);
+    EXPECT_EQ(file.AddSection("Install"), 1);
+}
+
+} // namespace

@@ -1,0 +1,143 @@
+#include "installersettings.h"
+#include "testfiles.h"
+#include "windowsinfo.h"
+
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A disc folder, with this computer's registry under a registry root of its own.
+class InstallerSettingsTest : public ::testing::Test {
+protected:
+    void RecordInstalledProduct(const std::string& project, const std::string& folder)
+    {
+        const std::string computer = registry / GetComputerName();
+        MakeTestFolder(computer);
+        WriteTestFile(computer + "/product.reg", "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\SYSTEM\\" +
+                                                     project + "]\r\n\"InstallPath\"=\"" + folder + "\"\r\n");
+    }
+
+    TestFolder disc;
+    TestFolder registry;
+    EnvironmentScope root{"TAMBERLY_REGISTRY_ROOT", registry.path()};
+};
+
+TEST_F(InstallerSettingsTest, WithoutAnyFileEveryValueIsItsDefault)
+{
+    const InstallerSettings s = ReadInstallerSettings(disc / "Quorrel.ini");
+    EXPECT_EQ(s.configFile, "Quorrel.ini");
+    EXPECT_EQ(s.title, "Fennick Software");
+    EXPECT_EQ(s.information, "Select 'Install', 'Upgrade' or 'Cancell'");
+    EXPECT_EQ(s.package, "Marlowby2");
+    EXPECT_TRUE(s.upgradeItems.empty());
+    EXPECT_EQ(s.updateLabel, "");
+    EXPECT_EQ(s.msdeLabel, "");
+    EXPECT_EQ(s.installLabel, "Install Programme");
+    EXPECT_EQ(s.installDBVersion, 0);
+    EXPECT_EQ(s.upgradePath, "//");
+    EXPECT_EQ(s.projectName, "//");
+    EXPECT_EQ(s.computerName, GetComputerName());
+    EXPECT_EQ(s.installedFolder, "");
+}
+
+TEST_F(InstallerSettingsTest, ReadsEveryKeyFromTheFileThatUseIniNames)
+{
+    WriteTestFile(disc / "Quorrel.ini", "[Settings]\nUseIni=" + disc / "Club.ini" + "\nTitle=Not this one\n");
+    WriteTestFile(disc / "Club.ini", "[Settings]\nTitle=Club Manager\nInformation=Choose; or not\n"
+                                     "[Install]\nPackage=Club3\nUpdateLabel=Upgrade the club\nMSDELabel=Database\n"
+                                     "InstallLabel=Install the club\nInstallDBVersion=3.9\nInstallCodeVersion=12abc\n"
+                                     "InstallCodeComplie=x\nProjectName=Club\n"
+                                     "[Upgrade]\nUpgradePath=/disc/upgrade\nUpgradeItem1=Club.exe/ProgramFiles\n"
+                                     "UpgradeItem2=none\n[Upgrade]\nUpgradeItem3=Club.dll/system32\n");
+    RecordInstalledProduct("Club", "/opt/club");
+
+    const InstallerSettings s = ReadInstallerSettings(disc / "Quorrel.ini");
+    EXPECT_EQ(s.configFile, disc / "Club.ini");
+    EXPECT_EQ(s.title, "Club Manager");
+    EXPECT_EQ(s.information, "Choose; or not");
+    EXPECT_EQ(s.package, "Club3");
+    EXPECT_EQ(s.upgradeItems, (std::vector<std::string>{"Club.exe/ProgramFiles", "none", "Club.dll/system32"}));
+    EXPECT_EQ(s.updateLabel, "Upgrade the club");
+    EXPECT_EQ(s.msdeLabel, "Database");
+    EXPECT_EQ(s.installLabel, "Install the club");
+    EXPECT_EQ(s.installDBVersion, 3);
+    EXPECT_EQ(s.installCodeVersion, 12);
+    EXPECT_EQ(s.installCodeComplie, 0);
+    EXPECT_EQ(s.upgradePath, "/disc/upgrade");
+    EXPECT_EQ(s.projectName, "Club");
+    EXPECT_EQ(s.installedFolder, "/opt/club");
+}
+
+TEST_F(InstallerSettingsTest, UpgradeItemsEndAtTheFirstNone)
+{
+    struct Case {
+        const char* name;
+        std::string items;
+        size_t count;
+    };
+    std::string ninetyNine, hundred;
+    for (int i = 1; i <= 100; ++i)
+        (i <= 99 ? ninetyNine : hundred) += "UpgradeItem" + std::to_string(i) + "=f" + std::to_string(i) + "/\n";
+    const Case cases[] = {
+        {"empty second item", "UpgradeItem1=a/\nUpgradeItem2=\nUpgradeItem3=c/\n", 1},
+        {"missing second item", "UpgradeItem1=a/\nUpgradeItem3=c/\n", 1},
+        {"None ends", "UpgradeItem1=a/\nUpgradeItem2=None\nUpgradeItem3=c/\n", 1},
+        {"None with a space does not end", "UpgradeItem1=a/\nUpgradeItem2=None \n", 2},
+        {"no items", "UpgradePath=x\n", 0},
+        {"at most 99", ninetyNine + hundred, 99},
+    };
+    for (const auto& c : cases) {
+        WriteTestFile(disc / "Quorrel.ini", "[Settings]\nUseIni=" + disc / "Quorrel.ini" + "\n[Upgrade]\n" + c.items);
+        EXPECT_EQ(ReadInstallerSettings(disc / "Quorrel.ini").upgradeItems.size(), c.count) << c.name;
+    }
+}
+
+TEST(ConfigNumber, ReadsTheLongestNumberAndTruncatesIt)
+{
+    struct Case {
+        const char* text;
+        int32_t number;
+    };
+    const Case cases[] = {{"3.9", 3},        {"-3.9", -3},        {"  42x", 42},          {"abc", 0},
+                          {"", 0},           {"1e3", 1000},       {"+7", 7},              {"1e99", 2147483647},
+                          {"-1e99", INT32_MIN}, {"nan", 0},      {".5", 0},              {"2147483647.9", 2147483647}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ConfigNumber(c.text), c.number) << '"' << c.text << '"';
+}
+
+TEST_F(InstallerSettingsTest, ShowConfigPrintsEveryValueWithoutAWindow)
+{
+    WriteTestFile(disc / "Quorrel.ini", "[Settings]\nTitle=Club Manager\n[Install]\nProjectName=Club\n"
+                                        "InstallDBVersion=2.5\n[Upgrade]\nUpgradeItem1=Club.exe/ProgramFiles\n"
+                                        "UpgradeItem2=Club.dll/system32\nUpgradePath=upgrade\n");
+    RecordInstalledProduct("Club", "/opt/club");
+    QProcess install;
+    install.setWorkingDirectory(QString::fromStdString(disc.path()));
+    auto environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("QT_QPA_PLATFORM");
+    environment.remove("DISPLAY");
+    install.setProcessEnvironment(environment);
+    install.start(INSTALL_PROGRAM, {"--show-config"});
+    ASSERT_TRUE(install.waitForFinished(60000));
+    EXPECT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
+    const std::string expected = "UseIni=Quorrel.ini\nTitle=Club Manager\n"
+                                 "Information=Select 'Install', 'Upgrade' or 'Cancell'\nPackage=Marlowby2\n"
+                                 "UpgradeItem1=Club.exe/ProgramFiles\nUpgradeItem2=Club.dll/system32\n"
+                                 "UpgradeItemCount=2\nUpdateLabel=\nMSDELabel=\nInstallLabel=Install Programme\n"
+                                 "InstallDBVersion=2\nInstallCodeVersion=0\nInstallCodeComplie=0\n"
+                                 "UpgradePath=upgrade\nProjectName=Club\nComputerName=" +
+                                 GetComputerName() + "\nInstallPath=/opt/club\n";
+    EXPECT_EQ(install.readAllStandardOutput().toStdString(), expected);
+}
+
+TEST_F(InstallerSettingsTest, AnUnknownOptionIsRefused)
+{
+    QProcess install;
+    install.start(INSTALL_PROGRAM, {"--frobnicate"});
+    ASSERT_TRUE(install.waitForFinished(60000));
+    EXPECT_EQ(install.exitCode(), 2);
+    EXPECT_NE(install.readAllStandardError().indexOf("unknown option --frobnicate"), -1);
+}
+
+} // namespace

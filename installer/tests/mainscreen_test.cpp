@@ -1,0 +1,260 @@
+#include "colourlabel.h"
+#include "mainscreen.h"
+#include "skinbutton.h"
+#include "testfiles.h"
+#include "uiseams.h"
+#include "windowsinfo.h"
+
+#include <QDir>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// A disc folder as the current folder, with this computer's registry and Windows folder of its own.
+class MainScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override { QDir::setCurrent(QString::fromStdString(disc.path())); }
+    void TearDown() override
+    {
+        QDir::setCurrent(savedFolder);
+        SetModalRunner({});
+    }
+
+    void WriteConfiguration(const std::string& install, const std::string& upgrade)
+    {
+        WriteTestFile(disc / "Quorrel.ini", "[Settings]\nUseIni=Marlowby.ini\n");
+        WriteTestFile(disc / "Marlowby.ini", "[Settings]\nTitle=Marlowby Club Manager\n[Install]\nProjectName=Marlowby\n" +
+                                                 install + "[Upgrade]\nUpgradePath=upgrade\n" + upgrade);
+    }
+
+    void RecordInstalledProduct()
+    {
+        MakeTestFolder(installed);
+        const std::string computer = registry / GetComputerName();
+        MakeTestFolder(computer);
+        WriteTestFile(computer + "/marlowby.reg", "Windows Registry Editor Version 5.00\n\n"
+                                                  "[HKEY_LOCAL_MACHINE\\SYSTEM\\Marlowby]\n\"InstallPath\"=\"" +
+                                                      installed + "\"\n");
+    }
+
+    std::unique_ptr<CDlg_MainScreen> MakeScreen()
+    {
+        auto screen = std::make_unique<CDlg_MainScreen>();
+        screen->SetPause([this](int milliseconds) { pauses.push_back(milliseconds); });
+        screen->SetOpenProgram([this](const std::string& program) { opened.push_back(program); });
+        return screen;
+    }
+
+    static QString Text(const CDlg_MainScreen& screen, int number)
+    {
+        return static_cast<QLabel*>(ControlByNumber(&screen, number))->text();
+    }
+    static bool Hidden(const CDlg_MainScreen& screen, int number) { return ControlByNumber(&screen, number)->isHidden(); }
+    static void Click(const CDlg_MainScreen& screen, int number)
+    {
+        QTest::mouseClick(ControlByNumber(&screen, number), Qt::LeftButton);
+    }
+
+    TestFolder disc;
+    TestFolder registry;
+    TestFolder windows;
+    TestFolder product;
+    std::string installed = product / "Marlowby";
+    EnvironmentScope registryRoot{"TAMBERLY_REGISTRY_ROOT", registry.path()};
+    EnvironmentScope windowsFolder{"QUORREL_WINDIR", windows.path()};
+    EnvironmentScope version{"QUORREL_WINVER", "NT 5.0"};
+    QString savedFolder = QDir::currentPath();
+    std::vector<int> pauses;
+    std::vector<std::string> opened;
+};
+
+TEST_F(MainScreenTest, WithoutAConfigurationFileShowsTheDefaults)
+{
+    auto screen = MakeScreen();
+    EXPECT_EQ(Text(*screen, 1004), "Fennick Software");
+    EXPECT_EQ(Text(*screen, 1001), "Select 'Install', 'Upgrade' or 'Cancell'");
+    EXPECT_EQ(Text(*screen, 1005), "Install Programme");
+    EXPECT_EQ(Text(*screen, 1007), "Cancel and return to view disk contents");
+    EXPECT_EQ(Text(*screen, 1002), "Status");
+    EXPECT_FALSE(Hidden(*screen, 132));
+    EXPECT_FALSE(Hidden(*screen, 3));
+    EXPECT_TRUE(Hidden(*screen, 131));
+    EXPECT_EQ(Text(*screen, 1006), "");
+    EXPECT_TRUE(Hidden(*screen, 4));
+    EXPECT_EQ(Text(*screen, 1008), "");
+    EXPECT_EQ(screen->windowTitle(), "Quorrel Ltd");
+    EXPECT_EQ(screen->size(), QSize(632, 486));
+    EXPECT_TRUE(screen->windowFlags() & Qt::FramelessWindowHint);
+}
+
+TEST_F(MainScreenTest, PaintsTheConfiguredLook)
+{
+    WriteConfiguration("MSDELabel=Install the database engine\n", "");
+    auto screen = MakeScreen();
+    for (int number : {1004, 1001, 1005, 1007, 1008}) {
+        auto* label = static_cast<CColourLabel*>(ControlByNumber(screen.get(), number));
+        EXPECT_EQ(label->TextColour(), QColor(200, 255, 255)) << number;
+        EXPECT_EQ(label->BackgroundColour(), QColor(35, 61, 96)) << number;
+    }
+    EXPECT_EQ(static_cast<CColourLabel*>(ControlByNumber(screen.get(), 1002))->BackgroundColour(),
+              QColor(63, 104, 134));
+    for (int number : {1004, 131, 132, 3, 4}) {
+        const QFont font = ControlByNumber(screen.get(), number)->font();
+        EXPECT_EQ(font.family(), "Verdana") << number;
+        EXPECT_EQ(font.pixelSize(), 16) << number;
+        EXPECT_EQ(font.weight(), QFont::Bold) << number;
+    }
+    // The colour key is cut out: the corner beside the disc is not part of the window.
+    EXPECT_FALSE(screen->mask().contains(QPoint(620, 8)));
+    EXPECT_FALSE(screen->mask().contains(QPoint(104, 104))) << "the disc's hole";
+    EXPECT_TRUE(screen->mask().contains(QPoint(300, 300)));
+    EXPECT_TRUE(screen->mask().contains(QPoint(104, 30))) << "the disc stands above the panel";
+
+    const QPixmap picture = screen->grab();
+    if (const char* path = std::getenv("QUORREL_SCREENSHOT"))
+        picture.save(path);
+    EXPECT_EQ(picture.toImage().pixelColor(620, 8), QColor(0, 255, 0));
+}
+
+TEST_F(MainScreenTest, ShowsUpgradeOnlyWithItemsAndAnInstalledProduct)
+{
+    struct Case {
+        const char* name;
+        bool items;
+        bool installedProduct;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"items and installed product", true, true, true},
+        {"items, nothing installed", true, false, false},
+        {"installed, no items", false, true, false},
+    };
+    for (const auto& c : cases) {
+        WriteConfiguration("UpdateLabel=Upgrade Marlowby\n", c.items ? "UpgradeItem1=ReadMe.txt/ProgramFiles\n" : "");
+        if (c.installedProduct)
+            RecordInstalledProduct();
+        else
+            std::remove((registry / GetComputerName() + "/marlowby.reg").c_str());
+        auto screen = MakeScreen();
+        EXPECT_EQ(!Hidden(*screen, 131), c.shown) << c.name;
+        EXPECT_EQ(Text(*screen, 1006), c.shown ? "Upgrade Marlowby" : "") << c.name;
+    }
+}
+
+TEST_F(MainScreenTest, TheMsdeButtonIsShownWithItsTextAndDoesNothing)
+{
+    WriteConfiguration("MSDELabel=Install the database engine\n", "");
+    auto screen = MakeScreen();
+    screen->show();
+    EXPECT_FALSE(Hidden(*screen, 4));
+    EXPECT_EQ(Text(*screen, 1008), "Install the database engine");
+    Click(*screen, 4);
+    EXPECT_TRUE(screen->isVisible());
+    EXPECT_EQ(Text(*screen, 1002), "Status");
+    EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(MainScreenTest, DraggingTheBackgroundOrALabelMovesTheWindowButAButtonDoesNot)
+{
+    auto screen = MakeScreen();
+    screen->move(100, 100);
+    screen->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
+    struct Case {
+        const char* name;
+        int control; // 0 for the background
+        bool moves;
+    };
+    const Case cases[] = {{"background", 0, true}, {"title label", 1004, true}, {"Install button", 132, false}};
+    for (const auto& c : cases) {
+        QWidget* target = c.control ? ControlByNumber(screen.get(), c.control) : screen.get();
+        const QPoint grip = c.control ? target->rect().center() : QPoint(300, 200);
+        const QPoint before = screen->pos();
+        QTest::mousePress(target, Qt::LeftButton, {}, grip);
+        QTest::mouseMove(target, grip + QPoint(40, 25));
+        QTest::mouseRelease(target, Qt::LeftButton, {}, grip + QPoint(40, 25));
+        EXPECT_EQ(screen->pos() - before, c.moves ? QPoint(40, 25) : QPoint(0, 0)) << c.name;
+    }
+}
+
+TEST_F(MainScreenTest, AButtonLightsUpWhileThePointerIsOverIt)
+{
+    auto screen = MakeScreen();
+    screen->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
+    auto* install = static_cast<CSkinButton*>(ControlByNumber(screen.get(), 132));
+    EXPECT_FALSE(install->IsHighlighted());
+    QTest::mouseMove(install, install->rect().center());
+    EXPECT_TRUE(install->IsHighlighted());
+    QTest::mouseMove(screen.get(), QPoint(300, 200));
+    EXPECT_FALSE(install->IsHighlighted());
+}
+
+TEST_F(MainScreenTest, InstallOpensSetupOnlyWhenThePrerequisitesAllowIt)
+{
+    auto screen = MakeScreen();
+    Click(*screen, 132);
+    EXPECT_EQ(opened, std::vector<std::string>{"Setup.exe"});
+    EXPECT_EQ(ReadTestFile(windows / "system32/MBInstLog.txt"), "Test \nWin 2000 \nComplete \n");
+
+    EnvironmentScope ntFour("QUORREL_WINVER", "NT 4.0");
+    QString caption;
+    SetModalRunner([&caption](QDialog& dialog) {
+        caption = dialog.windowTitle();
+        static_cast<QPushButton*>(ControlByNumber(&dialog, 2))->click();
+        return dialog.result();
+    });
+    opened.clear();
+    Click(*screen, 132);
+    EXPECT_EQ(caption, "Pre-requisite install");
+    EXPECT_TRUE(opened.empty()) << "declining the prerequisites stops before setup";
+}
+
+TEST_F(MainScreenTest, UpgradeReplacesTheInstalledFilesAndReportsOnTheStatusLine)
+{
+    WriteConfiguration("", "UpgradeItem1=ReadMe.txt/ProgramFiles\nUpgradeItem2=Missing.txt/ProgramFiles\n");
+    RecordInstalledProduct();
+    MakeTestFolder(disc / "upgrade");
+    WriteTestFile(disc / "upgrade/ReadMe.txt", "new notes", 0444);
+    WriteTestFile(installed + "/ReadMe.txt", "old notes", 0444);
+    auto screen = MakeScreen();
+    std::vector<QString> shown;
+    screen->SetPause([&](int milliseconds) {
+        pauses.push_back(milliseconds);
+        shown.push_back(Text(*screen, 1002));
+    });
+    Click(*screen, 131);
+
+    EXPECT_EQ(ReadTestFile(installed + "/ReadMe.txt"), "new notes");
+    EXPECT_EQ(pauses, (std::vector<int>{500, 500, 500, 2000}));
+    EXPECT_EQ(shown, (std::vector<QString>{"Quorrel Upgrade of ReadMe.txt. Upgrading  50% Complete",
+                                           "Quorrel Upgrade of Missing.txt. Upgrading  100% Complete",
+                                           "Quorrel Upgrade of Missing.txt. Copy Failed  100% Complete",
+                                           "Quorrel Upgrade of Marlowby. Upgrading Complete"}));
+    EXPECT_EQ(Text(*screen, 1002), "Status");
+}
+
+TEST_F(MainScreenTest, SetStatusShowsThePercentage)
+{
+    auto screen = MakeScreen();
+    screen->SetStatus("Copying", 3, 2);
+    EXPECT_EQ(Text(*screen, 1002), "Copying 66% Complete");
+    screen->SetStatus("Done", 0, 2);
+    EXPECT_EQ(Text(*screen, 1002), "Done");
+}
+
+TEST_F(MainScreenTest, CancelAndTheCornerButtonCloseTheScreenWithOk)
+{
+    for (int number : {3, 1000}) {
+        auto screen = MakeScreen();
+        screen->show();
+        Click(*screen, number);
+        EXPECT_FALSE(screen->isVisible()) << number;
+        EXPECT_EQ(screen->result(), QDialog::Accepted) << number;
+    }
+}
+
+} // namespace

@@ -1,0 +1,248 @@
+#include "capturedmessages.h"
+#include "componentregistrar.h"
+#include "files.h"
+#include "programs.h"
+#include "runningprocesses.h"
+#include "statustext.h"
+#include "testfiles.h"
+#include "upgrade.h"
+
+#include <gtest/gtest.h>
+#include <new>
+#include <signal.h>
+
+namespace {
+
+// Keeps every status text and pause; can throw once to stand for an error inside the run.
+class RecordingScreen : public UpgradeScreen {
+public:
+    void SetStatus(const std::string& text, int total, int step) override
+    {
+        if (!throwAt.empty() && text.find(throwAt) != std::string::npos) {
+            throwAt.clear();
+            throw std::bad_alloc();
+        }
+        statuses.push_back(StatusText(text, total, step));
+    }
+    void Pause(int milliseconds) override { pauses.push_back(milliseconds); }
+
+    std::vector<std::string> statuses;
+    std::vector<int> pauses;
+    std::string throwAt;
+};
+
+// A disc with an upgrade folder, an installed product and a Windows folder.
+class UpgradeTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        MakeTestFolder(upgrade.path());
+        MakeTestFolder(installed);
+        MakeTestFolder(windows / "system32");
+        WriteTestFile(upgrade / "Marlowby.exe", "new program", 0555);
+        WriteTestFile(upgrade / "ReadMe.txt", "new notes", 0444);
+        WriteTestFile(installed + "/Marlowby.exe", "old program", 0444);
+        WriteTestFile(installed + "/ReadMe.txt", "old notes", 0644);
+        job.upgradePath = upgrade.path();
+        job.projectName = "Marlowby";
+        job.installedFolder = installed;
+        job.windowsFolder = windows.path();
+    }
+
+    void Run()
+    {
+        CRunningProcesses processes;
+        CComponentRegistrar registrar;
+        CUpgrade(job, screen, processes, registrar).Run();
+    }
+
+    std::string Installed(const std::string& name) const { return ReadTestFile(installed + "/" + name).value_or("(none)"); }
+
+    TestFolder upgrade;
+    TestFolder product; // holds the installed folder, so that escapes from it can be seen
+    std::string installed = product / "Marlowby";
+    TestFolder windows;
+    UpgradeJob job;
+    RecordingScreen screen;
+    std::string registered = upgrade / "registered.txt";
+    EnvironmentScope registrationLog{"QUORREL_TEST_REGISTRATION_LOG", registered};
+};
+
+const std::vector<std::string> kThreeItemStatuses = {
+    "Quorrel Upgrade of Marlowby",
+    "Quorrel Upgrade of Marlowby. Upgrading 3 items",
+    "Quorrel Upgrade of Marlowby.exe. Upgrading  33% Complete",
+    "Quorrel Upgrade of Marlowby.exe. Upgrading  33% Complete",
+    "Quorrel Upgrade of Missing.exe. Upgrading  66% Complete",
+    "Quorrel Upgrade of Missing.exe. Copy Failed  66% Complete",
+    "Quorrel Upgrade of ReadMe.txt. Upgrading  100% Complete",
+    "Quorrel Upgrade of ReadMe.txt. Upgrading  100% Complete",
+    "Quorrel Upgrade of Marlowby. Upgrading Complete",
+    "Status",
+};
+
+TEST_F(UpgradeTest, CopiesEachItemOverReadOnlyFilesAndReportsAMissingSource)
+{
+    job.items = {"Marlowby.exe/ProgramFiles", "Missing.exe/ProgramFiles", "ReadMe.txt/ProgramFiles"};
+    CapturedMessages messages;
+    Run();
+
+    EXPECT_EQ(screen.statuses, kThreeItemStatuses);
+    EXPECT_EQ(screen.pauses, (std::vector<int>{500, 500, 500, 500, 2000}));
+    EXPECT_EQ(Installed("Marlowby.exe"), "new program");
+    EXPECT_EQ(PermissionsOf(installed + "/Marlowby.exe"), 0755u) << "executable, and writable again";
+    EXPECT_EQ(Installed("ReadMe.txt"), "new notes");
+    EXPECT_EQ(FolderNames(installed), (std::vector<std::string>{"Marlowby.exe", "ReadMe.txt"}));
+    EXPECT_TRUE(messages.shown.empty());
+
+    screen.statuses.clear();
+    Run();
+    EXPECT_EQ(screen.statuses, kThreeItemStatuses) << "a second press repeats the whole run";
+}
+
+TEST_F(UpgradeTest, RegistersLibrariesByTheFullPathOfTheNewCopy)
+{
+    const std::string system32 = windows / "system32";
+    CopyFileReplacing(REGISTERS_FINE_LIBRARY, upgrade / "MBData.dll");
+    CopyFileReplacing(REGISTERS_FINE_LIBRARY, upgrade / "Extra.OCX");
+    CopyFileReplacing(REGISTERS_FINE_LIBRARY, system32 + "/MBData.dll");
+    WriteTestFile(system32 + "/MBData.dll", *ReadTestFile(REGISTERS_FINE_LIBRARY), 0555);
+    WriteTestFile(upgrade / "Broken.dll", "not a library");
+    WriteTestFile(upgrade / "Notes.txt", "text");
+    WriteTestFile(upgrade / "Kept.dll", "text");
+    job.items = {"MBData.dll/system32", "Extra.OCX/system32", "Notes.txt/system32",
+                 "Kept.dll/",           "Broken.dll/system32", "Gone.dll/system32"};
+    CapturedMessages messages;
+    Run();
+
+    const std::vector<std::string> expected = {
+        "Quorrel Upgrade of Marlowby",
+        "Quorrel Upgrade of Marlowby. Upgrading 6 items",
+        "Quorrel Upgrade of MBData.dll. Updateing registry  16% Complete",
+        "Quorrel Upgrade of MBData.dll. Updateing registry (Unreg) 16% Complete",
+        "Quorrel Upgrade of MBData.dll. Updateing registry  16% Complete",
+        "Quorrel Upgrade of Extra.OCX. Updateing registry  33% Complete",
+        "Quorrel Upgrade of Extra.OCX. Updateing registry  33% Complete",
+        "Quorrel Upgrade of Broken.dll. Updateing registry  83% Complete",
+        "Quorrel Upgrade of Broken.dll. Updateing registry (Reg failed) 83% Complete",
+        "Quorrel Upgrade of Gone.dll. Updateing registry  100% Complete",
+        "Quorrel Upgrade of Gone.dll. Updateing registry (Reg & copy failed) 100% Complete",
+        "Quorrel Upgrade of Marlowby. Upgrading Complete",
+        "Status",
+    };
+    EXPECT_EQ(screen.statuses, expected);
+    EXPECT_EQ(screen.pauses, (std::vector<int>{1000, 1000, 2000}));
+    EXPECT_EQ(ReadTestFile(registered), "unregister " + system32 + "/MBData.dll\nregister " + system32 +
+                                            "/MBData.dll\nregister " + system32 + "/Extra.OCX\n");
+    EXPECT_EQ(FolderNames(system32), (std::vector<std::string>{"Broken.dll", "Extra.OCX", "MBData.dll"}));
+    EXPECT_EQ(PermissionsOf(system32 + "/MBData.dll") & 0200, 0200u);
+    EXPECT_TRUE(messages.shown.empty()) << "registration is silent";
+}
+
+TEST_F(UpgradeTest, SkipsItemsThatCouldReachOutsideTheirFolders)
+{
+    WriteTestFile(upgrade / "evil.exe", "evil");
+    job.items = {"../evil.exe/ProgramFiles", "evil.exe/../..", "a\\..\\evil.dll/system32", "NoSlash.exe",
+                 "ReadMe.txt/ProgramFiles"};
+    Run();
+
+    const std::vector<std::string> expected = {
+        "Quorrel Upgrade of Marlowby",
+        "Quorrel Upgrade of Marlowby. Upgrading 5 items",
+        "Quorrel Upgrade of ../evil.exe/ProgramFiles. Skipped (unsafe name) 20% Complete",
+        "Quorrel Upgrade of evil.exe/../... Skipped (unsafe name) 40% Complete",
+        "Quorrel Upgrade of a\\..\\evil.dll/system32. Skipped (unsafe name) 60% Complete",
+        "Quorrel Upgrade of NoSlash.exe. Skipped (no destination) 80% Complete",
+        "Quorrel Upgrade of ReadMe.txt. Upgrading  100% Complete",
+        "Quorrel Upgrade of ReadMe.txt. Upgrading  100% Complete",
+        "Quorrel Upgrade of Marlowby. Upgrading Complete",
+        "Status",
+    };
+    EXPECT_EQ(screen.statuses, expected);
+    EXPECT_EQ(FolderNames(product.path()), std::vector<std::string>{"Marlowby"});
+    EXPECT_EQ(FolderNames(installed), (std::vector<std::string>{"Marlowby.exe", "ReadMe.txt"}));
+    EXPECT_EQ(FolderNames(windows.path()), std::vector<std::string>{"system32"});
+    EXPECT_EQ(Installed("ReadMe.txt"), "new notes");
+}
+
+TEST(ParseUpgradeItem, SplitsAtTheFirstSlashAndNamesFaults)
+{
+    using Fault = UpgradeItem::Fault;
+    struct Case {
+        const char* text;
+        const char* fileName;
+        const char* destination;
+        Fault fault;
+    };
+    const Case cases[] = {
+        {"a.exe/ProgramFiles", "a.exe", "ProgramFiles", Fault::None},
+        {"a.exe/", "a.exe", "", Fault::None},
+        {"a.exe", "a.exe", "", Fault::NoDestination},
+        {"/ProgramFiles", "", "ProgramFiles", Fault::UnsafeName},
+        {"../a.exe/ProgramFiles", "..", "a.exe/ProgramFiles", Fault::UnsafeName},
+        {"a.dll/system32/sub", "a.dll", "system32/sub", Fault::UnsafeName},
+        {"a.dll/..", "a.dll", "..", Fault::UnsafeName},
+        {"./ProgramFiles", ".", "ProgramFiles", Fault::UnsafeName},
+        {"a..b.dll/system32", "a..b.dll", "system32", Fault::UnsafeName},
+    };
+    for (const auto& c : cases) {
+        const UpgradeItem item = ParseUpgradeItem(c.text);
+        EXPECT_EQ(item.fileName, c.fileName) << c.text;
+        EXPECT_EQ(item.destination, c.destination) << c.text;
+        EXPECT_EQ(item.fault, c.fault) << c.text;
+    }
+}
+
+TEST_F(UpgradeTest, RefusesWhileAProgramOfAnItemRunsAndCopiesNothing)
+{
+    TestFolder elsewhere;
+    ASSERT_TRUE(CopyFileReplacing("/bin/sleep", elsewhere / "MARLOWBY.EXE"));
+    const int running = StartProgram("\"" + elsewhere / "MARLOWBY.EXE" + "\" 300", {});
+    ASSERT_GT(running, 0);
+    job.items = {"ReadMe.txt/ProgramFiles", "Marlowby.exe/ProgramFiles"};
+    CapturedMessages messages(MessageAnswer::kOk);
+    Run();
+    kill(running, SIGKILL);
+    WaitForProgram(running);
+
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, "Please ensure that all instances of Marlowby are closed before proceeding,\n"
+                                      "then commence upgrade.\nPlease close Marlowby.exe");
+    EXPECT_EQ(messages.shown[0].caption, "QuorrelInstall");
+    EXPECT_EQ(messages.shown[0].buttons, MessageButtons::OkCancel);
+    EXPECT_EQ(messages.shown[0].icon, MessageIcon::Warning);
+    EXPECT_EQ(screen.statuses, std::vector<std::string>{"Quorrel Upgrade of Marlowby"});
+    EXPECT_EQ(Installed("ReadMe.txt"), "old notes");
+    EXPECT_EQ(Installed("Marlowby.exe"), "old program");
+}
+
+TEST_F(UpgradeTest, WithoutAnInstalledFolderNothingIsCopied)
+{
+    job.items = {"ReadMe.txt/ProgramFiles"};
+    job.installedFolder = "";
+    Run();
+    EXPECT_EQ(screen.statuses, (std::vector<std::string>{"Quorrel Upgrade of Marlowby",
+                                                         "Quorrel Upgrade of Marlowby. Upgrading 1 items",
+                                                         "No Install Path ... please contact supplier"}));
+    EXPECT_EQ(Installed("ReadMe.txt"), "old notes");
+}
+
+TEST_F(UpgradeTest, AnErrorDuringTheItemsIsShownAndTheRunStillCompletes)
+{
+    job.items = {"Marlowby.exe/ProgramFiles", "Missing.exe/ProgramFiles", "ReadMe.txt/ProgramFiles"};
+    screen.throwAt = "Missing.exe";
+    CapturedMessages messages;
+    Run();
+
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, std::bad_alloc().what());
+    EXPECT_EQ(messages.shown[0].caption, "QuorrelInstall");
+    EXPECT_EQ(messages.shown[0].icon, MessageIcon::Error);
+    EXPECT_EQ(Installed("Marlowby.exe"), "new program");
+    EXPECT_EQ(Installed("ReadMe.txt"), "old notes") << "the items after the error are skipped";
+    ASSERT_GE(screen.statuses.size(), 2u);
+    EXPECT_EQ(screen.statuses[screen.statuses.size() - 2], "Quorrel Upgrade of Marlowby. Upgrading Complete");
+    EXPECT_EQ(screen.statuses.back(), "Status");
+}
+
+} // namespace

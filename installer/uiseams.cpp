@@ -1,0 +1,50 @@
+#include "uiseams.h"
+
+#include "messagebox.h"
+
+#include <QDialog>
+#include <QMessageBox>
+#include <utility>
+
+namespace {
+
+ModalRunner& Runner()
+{
+    static ModalRunner runner;
+    return runner;
+}
+
+QMessageBox::Icon BoxIcon(MessageIcon icon)
+{
+    switch (icon) {
+    case MessageIcon::Information:
+        return QMessageBox::Information;
+    case MessageIcon::Warning:
+        return QMessageBox::Warning;
+    case MessageIcon::Error:
+        return QMessageBox::Critical;
+    }
+    return QMessageBox::NoIcon;
+}
+
+int ShowMessageBox(const MessageRequest& request)
+{
+    const bool withCancel = request.buttons == MessageButtons::OkCancel;
+    QMessageBox box(BoxIcon(request.icon), QString::fromStdString(request.caption),
+                    QString::fromStdString(request.text),
+                    withCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok);
+    return box.exec() == QMessageBox::Ok ? MessageAnswer::kOk : MessageAnswer::kCancel;
+}
+
+} // namespace
+
+void InstallMessageBoxes() { SetMessageHandler(ShowMessageBox); }
+
+ModalRunner SetModalRunner(ModalRunner runner) { return std::exchange(Runner(), std::move(runner)); }
+
+int RunModal(QDialog& dialog) { return Runner() ? Runner()(dialog) : dialog.exec(); }
+
+QWidget* ControlByNumber(const QWidget* window, int number)
+{
+    return window->findChild<QWidget*>(QString::number(number));
+}

@@ -1,0 +1,161 @@
+#include "upgrade.h"
+
+#include "componentregistrar.h"
+#include "files.h"
+#include "messagebox.h"
+#include "runningprocesses.h"
+
+#include <exception>
+
+namespace {
+
+const std::string kUpgradeOf = "Quorrel Upgrade of ";
+constexpr int kCopyPause = 500;
+constexpr int kFailedLibraryPause = 1000;
+constexpr int kCompletePause = 2000;
+
+// A name that could lead out of the folder it is joined to.
+bool HoldsUnsafePart(const std::string& name)
+{
+    return name == "." || name.find_first_of(std::string("/\\\0", 3)) != std::string::npos ||
+           name.find("..") != std::string::npos;
+}
+
+bool IsComponentLibrary(const std::string& fileName)
+{
+    if (fileName.size() < 3)
+        return false;
+    std::string ending = fileName.substr(fileName.size() - 3);
+    for (char& c : ending)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return ending == "dll" || ending == "ocx";
+}
+
+} // namespace
+
+UpgradeItem ParseUpgradeItem(const std::string& text)
+{
+    UpgradeItem item;
+    const auto slash = text.find('/');
+    if (slash == std::string::npos) {
+        item.fileName = text;
+        item.fault = UpgradeItem::Fault::NoDestination;
+        return item;
+    }
+    item.fileName = text.substr(0, slash);
+    item.destination = text.substr(slash + 1);
+    if (item.fileName.empty() || HoldsUnsafePart(item.fileName) || HoldsUnsafePart(item.destination))
+        item.fault = UpgradeItem::Fault::UnsafeName;
+    return item;
+}
+
+CUpgrade::CUpgrade(const UpgradeJob& job, UpgradeScreen& screen, CRunningProcesses& processes,
+                   CComponentRegistrar& registrar)
+    : job_(job), screen_(screen), processes_(processes), registrar_(registrar)
+{
+}
+
+void CUpgrade::Run()
+{
+    const int count = static_cast<int>(job_.items.size());
+    screen_.SetStatus(kUpgradeOf + job_.projectName, 0, 0);
+    if (ProgramOfAnItemRuns())
+        return;
+    screen_.SetStatus(kUpgradeOf + job_.projectName + ". Upgrading " + std::to_string(count) + " items", 0, 0);
+    if (job_.installedFolder.empty()) {
+        screen_.SetStatus("No Install Path ... please contact supplier", 0, 0);
+        return;
+    }
+    UpgradeItems();
+    screen_.SetStatus(kUpgradeOf + job_.projectName + ". Upgrading Complete", 0, 0);
+    screen_.Pause(kCompletePause);
+    screen_.SetStatus("Status", 0, 0);
+}
+
+bool CUpgrade::ProgramOfAnItemRuns()
+{
+    for (const auto& text : job_.items) {
+        const UpgradeItem item = ParseUpgradeItem(text);
+        if (item.fault != UpgradeItem::Fault::None || !processes_.IsProgramRunning(item.fileName))
+            continue;
+        ShowMessage("Please ensure that all instances of " + job_.projectName +
+                        " are closed before proceeding,\nthen commence upgrade.\nPlease close " + item.fileName,
+                    kInstallerCaption, MessageButtons::OkCancel, MessageIcon::Warning);
+        return true;
+    }
+    return false;
+}
+
+void CUpgrade::UpgradeItems()
+{
+    try {
+        for (int step = 1; step <= static_cast<int>(job_.items.size()); ++step)
+            UpgradeItemNumber(step);
+    } catch (const std::exception& error) {
+        ShowMessage(error.what(), kInstallerCaption, MessageButtons::Ok, MessageIcon::Error);
+    }
+}
+
+void CUpgrade::UpgradeItemNumber(int step)
+{
+    const std::string& text = job_.items[static_cast<size_t>(step - 1)];
+    const UpgradeItem item = ParseUpgradeItem(text);
+    if (item.fault == UpgradeItem::Fault::NoDestination)
+        ReportSkipped(text, ". Skipped (no destination)", step);
+    else if (item.fault == UpgradeItem::Fault::UnsafeName)
+        ReportSkipped(text, ". Skipped (unsafe name)", step);
+    else if (item.destination == kProgramFilesDestination)
+        CopyToInstalledFolder(item, step);
+    else if (!item.destination.empty() && IsComponentLibrary(item.fileName))
+        CopyLibrary(item, step);
+}
+
+void CUpgrade::CopyToInstalledFolder(const UpgradeItem& item, int step)
+{
+    const std::string target = job_.installedFolder + "/" + item.fileName;
+    SetFileAttributesNormal(target);
+    ItemStatus(item.fileName, ". Upgrading ", step);
+    screen_.Pause(kCopyPause);
+    if (CopyFileReplacing(Source(item), target)) {
+        ItemStatus(item.fileName, ". Upgrading ", step);
+    } else {
+        ItemStatus(item.fileName, ". Copy Failed ", step);
+        screen_.Pause(kCopyPause);
+    }
+    SetFileAttributesNormal(target);
+}
+
+void CUpgrade::CopyLibrary(const UpgradeItem& item, int step)
+{
+    const std::string target = job_.windowsFolder + "/" + item.destination + "/" + item.fileName;
+    ItemStatus(item.fileName, ". Updateing registry ", step);
+    if (CanOpenForReading(target)) {
+        ItemStatus(item.fileName, ". Updateing registry (Unreg)", step);
+        registrar_.Unregister(target, true);
+    }
+    SetFileAttributesNormal(target);
+    if (!CopyFileReplacing(Source(item), target)) {
+        ItemStatus(item.fileName, ". Updateing registry (Reg & copy failed)", step);
+        screen_.Pause(kFailedLibraryPause);
+    } else if (registrar_.Register(target, true)) {
+        ItemStatus(item.fileName, ". Updateing registry (Reg failed)", step);
+        screen_.Pause(kFailedLibraryPause);
+    } else {
+        ItemStatus(item.fileName, ". Updateing registry ", step);
+    }
+    SetFileAttributesNormal(target);
+}
+
+void CUpgrade::ReportSkipped(const std::string& text, const std::string& why, int step)
+{
+    ItemStatus(text, why, step);
+    screen_.Pause(kCopyPause);
+}
+
+void CUpgrade::ItemStatus(const std::string& fileName, const std::string& what, int step)
+{
+    screen_.SetStatus(kUpgradeOf + fileName + what, static_cast<int>(job_.items.size()), step);
+}
+
+std::string CUpgrade::Source(const UpgradeItem& item) const { return job_.upgradePath + "/" + item.fileName; }

@@ -1,0 +1,82 @@
+#pragma once
+// The upgrade: replaces files of the installed product with the disc's newer copies.
+//
+// Steps, in order (CUpgrade::Run):
+//   1 status "Quorrel Upgrade of <project>"
+//   2 refuse while a program of any item's file name runs      -> warning box, end (nothing copied)
+//   3 status "... Upgrading <count> items"
+//   4 (the Windows folder comes with the job)
+//   5 no installed folder                                       -> "No Install Path ..." and end
+//   6 each item in order, its number giving the percentage:
+//       "<file>/ProgramFiles"      copy into the installed folder
+//       "<file>/"                  skipped
+//       "<file>/<folder>"          a .dll or .ocx: unregister the old copy, copy into that folder
+//                                  of the Windows folder, register the new copy by its full path;
+//                                  any other file: skipped
+//       no "/", or a name that could reach outside its folder: reported and skipped
+//   7 status "... Upgrading Complete", 8 pause 2 s, 9 status "Status"
+// An error thrown while copying or registering is shown in a box and ends step 6 early.
+//
+// Each copy is written beside its target and renamed over it (see CopyFileReplacing), so a copy
+// that fails leaves the old file in place.
+
+#include <string>
+#include <vector>
+
+class CComponentRegistrar;
+class CRunningProcesses;
+
+// What the upgrade needs of the screen it reports on.
+class UpgradeScreen {
+public:
+    virtual ~UpgradeScreen() = default;
+    // See StatusText for how total and step add a percentage.
+    virtual void SetStatus(const std::string& text, int total, int step) = 0;
+    // Holds the run (and the screen) for a while so the user can read the status line.
+    virtual void Pause(int milliseconds) = 0;
+};
+
+struct UpgradeJob {
+    std::vector<std::string> items;
+    std::string upgradePath;     // folder of the new files
+    std::string projectName;
+    std::string installedFolder; // "" when no installed product was found
+    std::string windowsFolder;
+};
+
+// One "file/destination" item, split at its first "/".
+struct UpgradeItem {
+    enum class Fault { None, NoDestination, UnsafeName };
+    std::string fileName;
+    std::string destination;
+    Fault fault = Fault::None;
+};
+
+inline constexpr const char* kProgramFilesDestination = "ProgramFiles";
+
+// Splits an item. It is faulty when it holds no "/" (NoDestination), or when its file name is
+// empty or "." or its file name or destination holds "/", "\", ".." or a zero byte
+// (UnsafeName): such names could reach outside the installed folder or the Windows folder.
+UpgradeItem ParseUpgradeItem(const std::string& text);
+
+class CUpgrade {
+public:
+    CUpgrade(const UpgradeJob& job, UpgradeScreen& screen, CRunningProcesses& processes,
+             CComponentRegistrar& registrar);
+    void Run();
+
+private:
+    bool ProgramOfAnItemRuns();
+    void UpgradeItems();
+    void UpgradeItemNumber(int step);
+    void CopyToInstalledFolder(const UpgradeItem& item, int step);
+    void CopyLibrary(const UpgradeItem& item, int step);
+    void ReportSkipped(const std::string& text, const std::string& why, int step);
+    void ItemStatus(const std::string& fileName, const std::string& what, int step);
+    std::string Source(const UpgradeItem& item) const;
+
+    const UpgradeJob& job_;
+    UpgradeScreen& screen_;
+    CRunningProcesses& processes_;
+    CComponentRegistrar& registrar_;
+};
