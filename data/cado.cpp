@@ -297,11 +297,8 @@ int CADO::GetADOData(const std::string& query, ColumnTable& columns, ResultTable
 
     ResultTable fetched = ResultTable::WithColumns(count);
     int rc;
-    while ((rc = sqlite3_step(statement.handle)) == SQLITE_ROW) {
-        fetched.appendRow();
-        for (int c = 0; c < count; ++c)
-            fetched.lastRowCell(c) = ReadCell(statement.handle, c, info[static_cast<size_t>(c)].declared);
-    }
+    while ((rc = sqlite3_step(statement.handle)) == SQLITE_ROW)
+        fetched.appendRow([&](int c) { return ReadCell(statement.handle, c, info[static_cast<size_t>(c)].declared); });
     if (rc != SQLITE_DONE) {
         Fail(pattern, ErrorFromDatabase(rc), true);
         return -1;
@@ -384,9 +381,7 @@ int CADO::ExecuteSQLGetID(const std::string& statementText, ResultTable& result)
     const int n = static_cast<int>(sqlite3_column_int64(statement.handle, idColumn));
     if (n > 0) {
         ResultTable row = ResultTable::WithColumns(count);
-        row.appendRow();
-        for (int c = 0; c < count; ++c)
-            row.lastRowCell(c) = ReadCell(statement.handle, c, DescribeColumn(statement.handle, c).declared);
+        row.appendRow([&](int c) { return ReadCell(statement.handle, c, DescribeColumn(statement.handle, c).declared); });
         result = std::move(row);
     }
     return n;

@@ -1,54 +1,106 @@
 #include "cellvalue.h"
 
+#include <cstring>
 #include <utility>
 
-CellValue CellValue::Int16Kind(Kind kind, int16_t v)
+CellValue CellValue::WithInteger(Kind kind, int64_t v)
 {
     CellValue c(kind);
-    c.integer_ = v;
+    c.payload_.integer = v;
     return c;
 }
 
-CellValue CellValue::Int16(int16_t v) { return Int16Kind(Kind::Int16, v); }
-
-CellValue CellValue::Int32(int32_t v)
+CellValue CellValue::WithNumber(Kind kind, double v)
 {
-    CellValue c(Kind::Int32);
-    c.integer_ = v;
+    CellValue c(kind);
+    c.payload_.number = v;
     return c;
 }
 
-CellValue CellValue::Single(float v)
-{
-    CellValue c(Kind::Single);
-    c.number_ = v;
-    return c;
-}
-
-CellValue CellValue::Double(double v)
-{
-    CellValue c(Kind::Double);
-    c.number_ = v;
-    return c;
-}
-
-CellValue CellValue::Currency(int64_t tenThousandths)
-{
-    CellValue c(Kind::Currency);
-    c.integer_ = tenThousandths;
-    return c;
-}
-
-CellValue CellValue::DateTime(double dayCount)
-{
-    CellValue c(Kind::DateTime);
-    c.number_ = dayCount;
-    return c;
-}
-
-CellValue CellValue::Text(std::string v)
+CellValue CellValue::Text(std::string_view v)
 {
     CellValue c(Kind::Text);
-    c.text_ = std::move(v);
+    c.size_ = static_cast<uint32_t>(v.size());
+    if (c.size_ > kInline) {
+        c.payload_.heap = new char[c.size_];
+        std::memcpy(c.payload_.heap, v.data(), c.size_);
+    } else if (c.size_ > 0) {
+        std::memcpy(c.payload_.inlineText, v.data(), c.size_);
+    }
     return c;
+}
+
+std::string_view CellValue::text() const
+{
+    if (kind_ != Kind::Text)
+        return {};
+    return {onHeap() ? payload_.heap : payload_.inlineText, size_};
+}
+
+void CellValue::release()
+{
+    if (onHeap())
+        delete[] payload_.heap;
+    kind_ = Kind::Empty;
+    size_ = 0;
+}
+
+void CellValue::copyFrom(const CellValue& other)
+{
+    if (other.onHeap()) {
+        *this = Text(other.text());
+        return;
+    }
+    kind_ = other.kind_;
+    size_ = other.size_;
+    payload_ = other.payload_;
+}
+
+CellValue::CellValue(const CellValue& other) { copyFrom(other); }
+
+CellValue::CellValue(CellValue&& other) noexcept : kind_(other.kind_), size_(other.size_), payload_(other.payload_)
+{
+    other.kind_ = Kind::Empty;
+    other.size_ = 0;
+}
+
+CellValue& CellValue::operator=(const CellValue& other)
+{
+    if (this != &other) {
+        release();
+        copyFrom(other);
+    }
+    return *this;
+}
+
+CellValue& CellValue::operator=(CellValue&& other) noexcept
+{
+    if (this != &other) {
+        release();
+        kind_ = std::exchange(other.kind_, Kind::Empty);
+        size_ = std::exchange(other.size_, 0);
+        payload_ = other.payload_;
+    }
+    return *this;
+}
+
+bool CellValue::operator==(const CellValue& other) const
+{
+    if (kind_ != other.kind_)
+        return false;
+    switch (kind_) {
+    case Kind::Text:
+        return text() == other.text();
+    case Kind::Single:
+    case Kind::Double:
+    case Kind::DateTime:
+        return payload_.number == other.payload_.number;
+    case Kind::Int16:
+    case Kind::Int32:
+    case Kind::Currency:
+    case Kind::Boolean:
+        return payload_.integer == other.payload_.integer;
+    default:
+        return true;
+    }
 }

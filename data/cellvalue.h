@@ -1,8 +1,11 @@
 #pragma once
 // One database value, in the kinds that the register's windows tell apart.
+// Kept to 24 bytes (texts of up to 16 bytes live inside the value), because a query over the
+// whole register holds millions of them.
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 class CellValue {
 public:
@@ -23,18 +26,23 @@ public:
     };
 
     CellValue() = default;
+    CellValue(const CellValue& other);
+    CellValue(CellValue&& other) noexcept;
+    CellValue& operator=(const CellValue& other);
+    CellValue& operator=(CellValue&& other) noexcept;
+    ~CellValue() { release(); }
 
     static CellValue Null() { return CellValue(Kind::Null); }
-    static CellValue Int16(int16_t v);
-    static CellValue Int32(int32_t v);
-    static CellValue Single(float v);
-    static CellValue Double(double v);
+    static CellValue Int16(int16_t v) { return WithInteger(Kind::Int16, v); }
+    static CellValue Int32(int32_t v) { return WithInteger(Kind::Int32, v); }
+    static CellValue Single(float v) { return WithNumber(Kind::Single, v); }
+    static CellValue Double(double v) { return WithNumber(Kind::Double, v); }
     // The amount in ten-thousandths (12.5 is 125000).
-    static CellValue Currency(int64_t tenThousandths);
-    static CellValue DateTime(double dayCount);
-    static CellValue Text(std::string v);
+    static CellValue Currency(int64_t tenThousandths) { return WithInteger(Kind::Currency, tenThousandths); }
+    static CellValue DateTime(double dayCount) { return WithNumber(Kind::DateTime, dayCount); }
+    static CellValue Text(std::string_view v);
     static CellValue Error() { return CellValue(Kind::Error); }
-    static CellValue Boolean(bool v) { return Int16Kind(Kind::Boolean, v ? -1 : 0); }
+    static CellValue Boolean(bool v) { return WithInteger(Kind::Boolean, v ? -1 : 0); }
     static CellValue Unknown() { return CellValue(Kind::Unknown); }
     static CellValue Other() { return CellValue(Kind::Other); }
 
@@ -43,21 +51,34 @@ public:
     bool isNull() const { return kind_ == Kind::Null; }
 
     // Integer payload of Int16, Int32 and Boolean values.
-    int32_t integer() const { return static_cast<int32_t>(integer_); }
+    int32_t integer() const { return static_cast<int32_t>(payload_.integer); }
     // Floating payload of Single, Double and DateTime values.
-    double number() const { return number_; }
-    int64_t currencyUnits() const { return integer_; }
-    double dayCount() const { return number_; }
-    const std::string& text() const { return text_; }
+    double number() const { return payload_.number; }
+    int64_t currencyUnits() const { return payload_.integer; }
+    double dayCount() const { return payload_.number; }
+    // The text of a Text value; empty for every other kind.
+    std::string_view text() const;
 
-    bool operator==(const CellValue& other) const = default;
+    bool operator==(const CellValue& other) const;
 
 private:
+    static constexpr uint32_t kInline = 16;
+
     explicit CellValue(Kind kind) : kind_(kind) {}
-    static CellValue Int16Kind(Kind kind, int16_t v);
+    static CellValue WithInteger(Kind kind, int64_t v);
+    static CellValue WithNumber(Kind kind, double v);
+    bool onHeap() const { return kind_ == Kind::Text && size_ > kInline; }
+    void release();
+    void copyFrom(const CellValue& other);
 
     Kind kind_ = Kind::Empty;
-    int64_t integer_ = 0;
-    double number_ = 0;
-    std::string text_;
+    uint32_t size_ = 0; // length of a text
+    union Payload {
+        int64_t integer;
+        double number;
+        char* heap;
+        char inlineText[kInline];
+    } payload_{};
 };
+
+static_assert(sizeof(CellValue) == 24);

@@ -28,26 +28,41 @@ public:
     const CellValue& at(int column, int row) const
     {
         assert(contains(column, row));
-        return cells_[static_cast<size_t>(row) * columns_ + column];
+        return cell(static_cast<size_t>(row) * columns_ + column);
     }
     CellValue& at(int column, int row)
     {
         assert(contains(column, row));
-        return cells_[static_cast<size_t>(row) * columns_ + column];
+        return cell(static_cast<size_t>(row) * columns_ + column);
     }
 
-    // Building a table one row at a time, as a query delivers it.
+    // Building a table one row at a time, as a query delivers it: `cellAt(column)` gives each
+    // value of the new row in turn.
     static ResultTable WithColumns(int columns);
-    void appendRow() { cells_.resize(cells_.size() + columns_), ++rows_; }
-    CellValue& lastRowCell(int column) { return cells_[cells_.size() - columns_ + column]; }
+    template <typename CellAt> void appendRow(CellAt&& cellAt)
+    {
+        for (int c = 0; c < columns_; ++c)
+            push(cellAt(c));
+        ++rows_;
+    }
 
 private:
+    // Cells live in fixed blocks, row after row, so that a growing table never moves what it
+    // already holds: a query over the whole register fills millions of cells.
+    static constexpr size_t kBlockBits = 12;
+    static constexpr size_t kBlockSize = size_t{1} << kBlockBits;
+
+    const CellValue& cell(size_t index) const { return blocks_[index >> kBlockBits][index & (kBlockSize - 1)]; }
+    CellValue& cell(size_t index) { return blocks_[index >> kBlockBits][index & (kBlockSize - 1)]; }
+    void push(CellValue&& value);
+
     int columns_ = 0;
     int rows_ = 0;
     bool hasArray_ = false;
-    std::vector<CellValue> cells_; // row by row, so that rows can be appended
+    std::vector<std::vector<CellValue>> blocks_;
 };
 
 // The second product of a query: kinds 0 to 4 (name, properties, status, defined size, unused)
-// by one entry more than the query has columns. Only kind 0, the column's name, is read.
+// by one entry more than the query has columns, indexed [kind, column]. Only kind 0, the
+// column's name, is read.
 using ColumnTable = ResultTable;

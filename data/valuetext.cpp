@@ -121,7 +121,7 @@ std::string ValueToText(const CellValue& value)
     case Kind::DateTime:
         return DateText(value.dayCount());
     case Kind::Text:
-        return value.text();
+        return std::string(value.text());
     case Kind::Error:
         return "Error in Variant";
     case Kind::Boolean:
