@@ -30,14 +30,9 @@ void DrawPanel(QPainter& p)
 {
     const QPainterPath outline = PanelOutline();
     p.fillPath(outline, kPanel);
-    // A lighter band along the top edge, then the rim.
-    QLinearGradient band(0, 44, 0, 120);
-    band.setColorAt(0, QColor(70, 112, 158));
-    band.setColorAt(1, QColor(70, 112, 158, 0));
-    p.save();
-    p.setClipPath(outline);
-    p.fillRect(QRectF(12, 44, 608, 76), band);
-    p.restore();
+    // A thin inner rim; the labels sit on the flat panel colour, so nothing is shaded under them.
+    p.setPen(QPen(QColor(60, 98, 140), 6));
+    p.drawPath(outline);
     p.setPen(QPen(kPanelEdge, 3));
     p.drawPath(outline);
     p.setPen(QPen(QColor(90, 130, 170), 1));

@@ -78,6 +78,16 @@ std::string FindProgram(const std::string& name, const std::vector<std::string>&
     return "";
 }
 
+std::string RunningProgramFolder()
+{
+    char path[4096];
+    const ssize_t size = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (size <= 0)
+        return "";
+    const std::string program(path, static_cast<size_t>(size));
+    return program.substr(0, program.find_last_of('/'));
+}
+
 int StartProgram(const std::string& commandLine, const std::vector<std::string>& searchFolders)
 {
     const auto arguments = SplitCommandLine(commandLine);

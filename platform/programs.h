@@ -10,6 +10,9 @@
 // Returns the path of the first executable file found, or "" when there is none.
 std::string FindProgram(const std::string& name, const std::vector<std::string>& folders);
 
+// The folder of the running program itself ("" when it cannot be read).
+std::string RunningProgramFolder();
+
 // Starts the program of `commandLine` (split by the Windows rules, see commandline.h; the
 // program found by FindProgram with `searchFolders`) in the caller's working folder and
 // environment. Returns the started program's id, or -1 when it cannot be started (not found,

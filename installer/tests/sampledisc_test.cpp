@@ -1,0 +1,87 @@
+#include "capturedmessages.h"
+#include "mainscreen.h"
+#include "programs.h"
+#include "testfiles.h"
+#include "uiseams.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QProcess>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <signal.h>
+
+namespace {
+
+// The sample disc as a user meets it: nothing installed yet, every location at its XDG default.
+class SampleDiscTest : public ::testing::Test {
+protected:
+    void SetUp() override { QDir::setCurrent(SAMPLE_DISC_FOLDER); }
+    void TearDown() override { QDir::setCurrent(savedFolder); }
+
+    std::unique_ptr<CDlg_MainScreen> OpenScreen()
+    {
+        auto screen = std::make_unique<CDlg_MainScreen>();
+        screen->SetPause([](int) {});
+        screen->SetOpenProgram([](const std::string& program) { EXPECT_EQ(WaitForProgram(OpenFile(program)), 0); });
+        return screen;
+    }
+
+    static std::string Run(const std::string& program)
+    {
+        QProcess process;
+        process.start(QString::fromStdString(program), {});
+        process.waitForFinished(60000);
+        return process.readAllStandardOutput().toStdString();
+    }
+
+    TestFolder data;
+    EnvironmentScope dataHome{"XDG_DATA_HOME", data.path()};
+    EnvironmentScope windows{"QUORREL_WINDIR", ""};
+    EnvironmentScope registry{"TAMBERLY_REGISTRY_ROOT", ""};
+    EnvironmentScope version{"QUORREL_WINVER", ""};
+    QString savedFolder = QDir::currentPath();
+    std::string product = data / "Marlowby";
+    std::string system32 = data / "quorrel/windows/system32";
+};
+
+TEST_F(SampleDiscTest, InstallsThenUpgradesTheProduct)
+{
+    auto first = OpenScreen();
+    EXPECT_TRUE(ControlByNumber(first.get(), 131)->isHidden()) << "nothing is installed yet";
+    QTest::mouseClick(ControlByNumber(first.get(), 132), Qt::LeftButton);
+    EXPECT_EQ(Run(product + "/Marlowby.exe"), "Marlowby Club Manager 1.0\n");
+    EXPECT_EQ(ReadTestFile(system32 + "/MBInstLog.txt"), "Test \nWin XP \n");
+
+    auto second = OpenScreen();
+    EXPECT_EQ(second->Settings().installedFolder, product);
+    ASSERT_FALSE(ControlByNumber(second.get(), 131)->isHidden());
+    CapturedMessages messages;
+    QTest::mouseClick(ControlByNumber(second.get(), 131), Qt::LeftButton);
+
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(Run(product + "/Marlowby.exe"), "Marlowby Club Manager 2.0\n");
+    EXPECT_EQ(ReadTestFile(product + "/ReadMe.txt"), ReadTestFile(SAMPLE_DISC_FOLDER "/upgrade/ReadMe.txt"));
+    EXPECT_EQ(ReadTestFile(system32 + "/MBData.dll"), ReadTestFile(SAMPLE_DISC_FOLDER "/upgrade/MBData.dll"));
+    EXPECT_EQ(static_cast<QLabel*>(ControlByNumber(second.get(), 1002))->text(), "Status");
+}
+
+TEST_F(SampleDiscTest, RefusesToUpgradeWhileTheProductRuns)
+{
+    auto first = OpenScreen();
+    QTest::mouseClick(ControlByNumber(first.get(), 132), Qt::LeftButton);
+    const int running = StartProgram("\"" + product + "/Marlowby.exe\" --wait", {});
+    ASSERT_GT(running, 0);
+
+    auto second = OpenScreen();
+    CapturedMessages messages(MessageAnswer::kCancel);
+    QTest::mouseClick(ControlByNumber(second.get(), 131), Qt::LeftButton);
+    kill(running, SIGKILL);
+    WaitForProgram(running);
+
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_NE(messages.shown[0].text.find("Please close Marlowby.exe"), std::string::npos);
+    EXPECT_EQ(Run(product + "/Marlowby.exe"), "Marlowby Club Manager 1.0\n");
+}
+
+} // namespace
