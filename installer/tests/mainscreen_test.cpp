@@ -92,9 +92,11 @@ TEST_F(MainScreenTest, WithoutAConfigurationFileShowsTheDefaults)
 
 TEST_F(MainScreenTest, PaintsTheConfiguredLook)
 {
-    WriteConfiguration("MSDELabel=Install the database engine\n", "");
+    WriteConfiguration("MSDELabel=Install the database engine\nUpdateLabel=Upgrade Marlowby to version 2.0\n",
+                       "UpgradeItem1=ReadMe.txt/ProgramFiles\n");
+    RecordInstalledProduct();
     auto screen = MakeScreen();
-    for (int number : {1004, 1001, 1005, 1007, 1008}) {
+    for (int number : {1004, 1001, 1005, 1006, 1007, 1008}) {
         auto* label = static_cast<CColourLabel*>(ControlByNumber(screen.get(), number));
         EXPECT_EQ(label->TextColour(), QColor(200, 255, 255)) << number;
         EXPECT_EQ(label->BackgroundColour(), QColor(35, 61, 96)) << number;
