@@ -1,0 +1,31 @@
+#include "aboutdlg.h"
+
+#include "artwork.h"
+
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+CAboutDlg::CAboutDlg(QWidget* parent) : CDialog(parent)
+{
+    setWindowTitle("About Tamberly");
+    auto* icon = new QLabel(this);
+    icon->setPixmap(ProgramIcon().pixmap(48, 48));
+    auto* text = new QLabel("Tamberly Version 1.0", this);
+    QFont bold = text->font();
+    bold.setBold(true);
+    text->setFont(bold);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+    SetControlId(buttons->button(QDialogButtonBox::Ok), 1);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+
+    auto* row = new QHBoxLayout;
+    row->addWidget(icon);
+    row->addSpacing(12);
+    row->addWidget(text, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(row);
+    layout->addWidget(buttons);
+}

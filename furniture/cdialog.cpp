@@ -1,0 +1,77 @@
+#include "cdialog.h"
+
+#include "outline.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWindow>
+
+CDialog::CDialog(QWidget* parent) : QDialog(parent) {}
+
+QWidget* CDialog::Control(int id) const
+{
+    return findChild<QWidget*>(QString::number(id));
+}
+
+void SetControlId(QWidget* control, int id) { control->setObjectName(QString::number(id)); }
+
+void CDialog::EnsureInitialised()
+{
+    if (initialised_)
+        return;
+    initialised_ = true;
+    OnInitDialog();
+}
+
+void CDialog::showEvent(QShowEvent* event)
+{
+    EnsureInitialised();
+    QDialog::showEvent(event);
+}
+
+void CDialog::SetBackgroundPicture(const QImage& picture)
+{
+    background_ = picture;
+    setWindowFlag(Qt::FramelessWindowHint, true);
+    setAttribute(Qt::WA_TranslucentBackground, false);
+    setFixedSize(picture.size());
+    setMask(OutlineFromPicture(picture));
+    update();
+}
+
+void CDialog::paintEvent(QPaintEvent* event)
+{
+    if (background_.isNull()) {
+        QDialog::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    painter.drawImage(0, 0, background_);
+}
+
+void CDialog::mousePressEvent(QMouseEvent* event)
+{
+    if (background_.isNull() || event->button() != Qt::LeftButton) {
+        QDialog::mousePressEvent(event);
+        return;
+    }
+    // The window manager moves the window where it can; elsewhere we follow the pointer.
+    if (windowHandle() && windowHandle()->startSystemMove())
+        return;
+    dragging_ = true;
+    dragOffset_ = event->globalPosition().toPoint() - frameGeometry().topLeft();
+}
+
+void CDialog::mouseMoveEvent(QMouseEvent* event)
+{
+    if (dragging_)
+        move(event->globalPosition().toPoint() - dragOffset_);
+    else
+        QDialog::mouseMoveEvent(event);
+}
+
+void CDialog::mouseReleaseEvent(QMouseEvent* event)
+{
+    dragging_ = false;
+    QDialog::mouseReleaseEvent(event);
+}

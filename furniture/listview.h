@@ -1,0 +1,85 @@
+#pragma once
+// The list view of the list windows, in report style: one row a record, its key carried as
+// hidden item data, optional check boxes and row colours. Rows are kept in a light model so
+// that tens of thousands of them fill and scroll quickly.
+
+#include "resulttable.h"
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QStringList>
+#include <QTableView>
+#include <functional>
+#include <optional>
+#include <vector>
+
+struct ListRow {
+    QStringList texts; // one a column
+    int32_t key = 0;
+    bool checked = false;
+    std::optional<QColor> textColour;
+    std::optional<QColor> background;
+};
+
+class ListViewModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    void setCheckBoxes(bool on);
+    bool checkBoxes() const { return checkBoxes_; }
+    void setColumns(const QStringList& headings);
+    void setRows(std::vector<ListRow> rows);
+    void clearRows() { setRows({}); }
+    const ListRow& row(int r) const { return rows_[static_cast<size_t>(r)]; }
+    void updateRow(int r, const std::function<void(ListRow&)>& change);
+
+private:
+    QStringList headings_;
+    std::vector<ListRow> rows_;
+    bool checkBoxes_ = false;
+};
+
+class CListView : public QTableView {
+    Q_OBJECT
+public:
+    explicit CListView(QWidget* parent = nullptr);
+
+    ListViewModel& rows() { return model_; }
+    const ListViewModel& rows() const { return model_; }
+
+    // Grid lines and full-row selection always; check boxes as asked.
+    void SetExtendedStyle(bool checkBoxes);
+    void DeleteAllItems() { model_.clearRows(); }
+    // Removes every column (and with them every row).
+    void DeleteAllColumns();
+    // Appends a left-aligned column `width` pixels wide.
+    void AppendColumn(const QString& heading, int width);
+
+    int ItemCount() const { return model_.rowCount(); }
+    QString ItemText(int row, int column) const;
+    int32_t ItemData(int row) const { return model_.row(row).key; }
+    bool IsChecked(int row) const { return model_.row(row).checked; }
+    void SetChecked(int row, bool checked);
+    bool IsSelected(int row) const;
+    // The rows that are selected, top to bottom.
+    std::vector<int> SelectedRows() const;
+
+private:
+    ListViewModel model_;
+    std::vector<int> pendingWidths_;
+};
+
+// Refills the list view from a query result: every result column but the first becomes a list
+// column headed with its name (130 pixels wide); each row's first column, read as a whole
+// number, becomes the row's key. The rows appear in the reverse of the result's order, the last
+// row on top. The list code is not used. Always returns 1.
+int FillListFromResult(const ColumnTable& columns, const ResultTable& rows, CListView& list, const QString& listCode,
+                       bool checkBoxes);

@@ -1,0 +1,15 @@
+#include "picturebutton.h"
+
+#include "cdialog.h"
+
+QToolButton* MakePictureButton(QWidget* parent, int id, const QIcon& icon, const QString& toolTip)
+{
+    auto* button = new QToolButton(parent);
+    SetControlId(button, id);
+    button->setIcon(icon);
+    button->setToolTip(toolTip);
+    button->setAutoRaise(true);
+    button->setProperty("role", "picture");
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
