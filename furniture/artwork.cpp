@@ -81,7 +81,7 @@ QPixmap RoundGlyph(const QColor& fill, bool cross)
 
 } // namespace
 
-QImage DrawWindowBackground(const QSize& size, const BackgroundLayout& layout)
+QImage MakeWindowBackground(const QSize& size, const BackgroundLayout& layout)
 {
     QImage image(size, QImage::Format_RGB32);
     image.fill(palette::kOutlineKey);

@@ -31,7 +31,7 @@ struct BackgroundLayout {
 };
 
 // A rounded window card on the outline key, with a header band carrying the title.
-QImage DrawWindowBackground(const QSize& size, const BackgroundLayout& layout);
+QImage MakeWindowBackground(const QSize& size, const BackgroundLayout& layout);
 
 // The small picture buttons at the top right corner of a caption-less window.
 QIcon CloseIcon();

@@ -12,10 +12,10 @@ QLineEdit, QComboBox, QDateTimeEdit, QPlainTextEdit, QTextEdit {
     background: #ffffff; border: 1px solid #c3cdd9; border-radius: 4px; padding: 1px 5px;
     selection-background-color: #2c5f8a; selection-color: white; }
 QLineEdit:focus, QComboBox:focus, QDateTimeEdit:focus, QPlainTextEdit:focus, QTextEdit:focus { border: 1px solid #2c5f8a; }
-QComboBox::drop-down, QDateTimeEdit::drop-down { border: none; width: 18px; }
 QPushButton {
     background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, stop:1 #e6ebf1);
     border: 1px solid #a9b7c8; border-radius: 5px; padding: 2px 8px; color: #1f2d3d; }
+QPushButton[role="dots"] { padding: 0px; font-weight: bold; }
 QPushButton:hover { background: #fff4e8; border-color: #e8892b; }
 QPushButton:pressed { background: #f6d9bb; }
 QPushButton:disabled { color: #9aa6b2; }

@@ -32,7 +32,7 @@ TEST(Outline, TheDrawnBackgroundHasRoundCornersAndNoGreenFringe)
     BackgroundLayout layout;
     layout.title = "Title";
     layout.headerHeight = 40;
-    const QImage picture = DrawWindowBackground(QSize(300, 200), layout);
+    const QImage picture = MakeWindowBackground(QSize(300, 200), layout);
     EXPECT_TRUE(IsOutlineKey(picture.pixel(0, 0)));
     EXPECT_TRUE(IsOutlineKey(picture.pixel(299, 199)));
     EXPECT_FALSE(IsOutlineKey(picture.pixel(150, 100)));

@@ -1,0 +1,25 @@
+#pragma once
+// A date picker that also holds "no date", for the date-time columns that may be Null.
+// Its value is the full date and time, as the statements write it; it shows the date.
+
+#include "cellvalue.h"
+
+#include <QDateTime>
+#include <QDateTimeEdit>
+
+// Day counts (days since 30 December 1899, time as fraction) and local date-times.
+double DayCountFromDateTime(const QDateTime& when);
+QDateTime DateTimeFromDayCount(double dayCount);
+
+class CDatePicker : public QDateTimeEdit {
+    Q_OBJECT
+public:
+    explicit CDatePicker(QWidget* parent = nullptr);
+
+    // A date-time cell shows its value; Null and empty cells show "no date".
+    void SetValue(const CellValue& value);
+    // A DateTime value, or Null when the picker shows no date.
+    CellValue Value() const;
+    bool IsEmpty() const;
+    void SetDayCount(double dayCount);
+};

@@ -1,0 +1,188 @@
+#include "cado.h"
+#include "registerfixture.h"
+
+#include <QComboBox>
+#include <sqlite3.h>
+
+namespace {
+
+const char* const kFixture = R"sql(
+INSERT INTO Department VALUES (2, 'Sales', 'S', 1);
+INSERT INTO Department VALUES (3, 'Accounts', 'A', 1);
+INSERT INTO Person (Person_ID, First_Name, Last_Name, Department_ID) VALUES (2, 'Sarah', 'Jones', 2);
+INSERT INTO Supplier (Supplier_ID, Description) VALUES (2, 'Fitness Ltd');
+INSERT INTO Asset_Type (Asset_Type_ID, Description) VALUES (2, 'Treadmill');
+INSERT INTO Asset VALUES (10, 'T-10', 'Alpha bike', 'SN-A', 2, 2, 2, 2, 1, '2020-05-01 09:30:00', 100.5, 80,
+    NULL, '2026-12-01 00:00:00', 30, NULL, NULL, NULL, NULL, 0, NULL);
+INSERT INTO Asset VALUES (11, 'T-11', 'Beta rower', 'SN-B', 3, 99, 2, 2, 1, '2021-01-01 00:00:00', 900, 700,
+    '2022-04-01 00:00:00', NULL, 0, 'Keep dry', 'GYM-PC01', NULL, NULL, 0, NULL);
+INSERT INTO Asset VALUES (12, 'T-12', 'Gamma weights', 'SN-C', 2, 2, 2, 2, 1, NULL, 50, 50,
+    NULL, NULL, 0, NULL, NULL, NULL, NULL, 0, NULL);
+)sql";
+
+class AssetForm : public RegisterWindowTest {
+protected:
+    void SetUp() override
+    {
+        RegisterWindowTest::SetUp();
+        reg.exec(kFixture);
+        Open();
+        ASSERT_TRUE(messages.empty());
+    }
+
+    std::string Column(const char* column, int assetId)
+    {
+        return reg.scalar(std::string("SELECT ifnull(") + column + ", '<null>') FROM Asset WHERE Asset_ID = " +
+                          std::to_string(assetId));
+    }
+};
+
+TEST_F(AssetForm, StepsThroughTheSetAndStopsAtBothEnds)
+{
+    const struct {
+        int button;
+        const char* position;
+        const char* description;
+    } steps[] = {
+        {27, "Current Record is 1 of 3", "Alpha bike"},    {28, "Current Record is 2 of 3", "Beta rower"},
+        {28, "Current Record is 3 of 3", "Gamma weights"}, {28, "Current Record is 3 of 3", "Gamma weights"},
+        {23, "Current Record is 1 of 3", "Alpha bike"},    {29, "Current Record is 3 of 3", "Gamma weights"},
+        {21, "Current Record is 3 of 3", "Gamma weights"}, // Del deletes nothing: it shows the asset again
+    };
+    for (const auto& step : steps) {
+        Click(step.button);
+        EXPECT_EQ(Position(), step.position) << step.button;
+        EXPECT_EQ(Text(1002), step.description) << step.button;
+    }
+    EXPECT_EQ(reg.scalar("SELECT count(*) FROM Asset"), "3");
+}
+
+TEST_F(AssetForm, ShowsTheNetworkNameOnlyForComputers)
+{
+    EXPECT_FALSE(Visible(1044));
+    EXPECT_FALSE(Visible(1101));
+    Click(28);
+    EXPECT_TRUE(Visible(1044));
+    EXPECT_EQ(Text(1044), "GYM-PC01");
+    EXPECT_TRUE(Visible(1101));
+    EXPECT_EQ(Text(1008), "Keep dry");
+    Click(28);
+    EXPECT_FALSE(Visible(1044));
+    EXPECT_FALSE(Visible(1101));
+    EXPECT_EQ(Text(1008), ""); // a Null note is an empty box, not the word NULL
+}
+
+TEST_F(AssetForm, AnEditCanBeCancelled)
+{
+    Type(1002, "Changed bike");
+    EXPECT_TRUE(window->Modified());
+    EXPECT_TRUE(Visible(22));
+    EXPECT_TRUE(Visible(24));
+    for (int hidden : {23, 27, 28, 29, 20, 21, 1017, 1118, 1031, 1091, 1141, 1050})
+        EXPECT_FALSE(Visible(hidden)) << hidden;
+    Click(24);
+    EXPECT_FALSE(window->Modified());
+    EXPECT_EQ(Text(1002), "Alpha bike");
+    EXPECT_TRUE(Visible(28));
+    EXPECT_EQ(Column("Description", 10), "Alpha bike");
+}
+
+TEST_F(AssetForm, AcceptSavesEveryFieldAsTyped)
+{
+    Type(1002, "Alpha bike's frame");
+    Choose(1001, "Accounts");
+    Type(1007, "1234.5");
+    Type(1029, "40000");
+    EXPECT_EQ(Text(1029), "32000");
+    Click(22);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_FALSE(window->Modified());
+    EXPECT_FALSE(Visible(22));
+    EXPECT_EQ(Column("Description", 10), "Alpha bike's frame");
+    EXPECT_EQ(Column("Department_ID", 10), "3");
+    EXPECT_EQ(Column("Purchase_Value", 10), "1234.5");
+    EXPECT_EQ(Column("Current_Value", 10), "80");
+    EXPECT_EQ(Column("Test_Valid_Period", 10), "32000");
+    EXPECT_EQ(Column("Date_Purchased", 10), "2020-05-01 09:30:00"); // the picker keeps the time of day
+    EXPECT_EQ(Column("Notes", 10), "");          // not the word NULL
+    EXPECT_EQ(Column("Last_Devalue", 10), "<null>"); // a date that was never set stays unset
+    EXPECT_EQ(Column("Group_Manager_ID", 10), "0");
+    EXPECT_EQ(Text(1002), "Alpha bike's frame");
+}
+
+TEST_F(AssetForm, AKeyMissingFromItsListIsShownAsNoChoiceAndKeptWhenSaving)
+{
+    Click(28); // Beta rower: held by person 99, who is no longer in the list
+    auto* employee = window->ControlAs<QComboBox>(1005);
+    EXPECT_EQ(employee->currentIndex(), -1);
+    EXPECT_EQ(Text(1005), "");
+    Type(1008, "Keep dry, oil weekly");
+    Click(22);
+    EXPECT_EQ(Column("Person_ID", 11), "99");
+    EXPECT_EQ(Column("Notes", 11), "Keep dry, oil weekly");
+
+    Type(1008, "Moved");
+    Choose(1005, "Sarah");
+    Click(22);
+    EXPECT_EQ(Column("Person_ID", 11), "2"); // a choice the user makes is saved
+}
+
+TEST_F(AssetForm, NewAssetsAreAddedWithApostrophesInEveryText)
+{
+    Click(20);
+    EXPECT_TRUE(window->NewMode());
+    EXPECT_EQ(Text(1002), "");
+    EXPECT_EQ(Text(1007), "0");
+    EXPECT_EQ(Text(1001), "Accounts"); // the alphabetically first entry
+    Type(1003, "O'T-13");
+    Type(1002, "O'Brien's bike");
+    Type(1004, "S'N 1");
+    Type(1008, "It's new");
+    Type(1020, "12.75");
+    Choose(1001, "Sales");
+    EXPECT_FALSE(window->Modified()); // typing in a new asset is not a change of the shown one
+    Click(22);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_FALSE(window->NewMode());
+    EXPECT_EQ(window->CurrentAssetID(), 13);
+    EXPECT_EQ(Column("Company_Asset_ID", 13), "O'T-13");
+    EXPECT_EQ(Column("Description", 13), "O'Brien's bike");
+    EXPECT_EQ(Column("Serial_Number", 13), "S'N 1");
+    EXPECT_EQ(Column("Notes", 13), "It's new");
+    EXPECT_EQ(Column("Current_Value", 13), "12.75");
+    EXPECT_EQ(Column("Department_ID", 13), "2");
+    EXPECT_EQ(Text(1002), "O'Brien's bike");
+    EXPECT_EQ(window->RecordCount(), 4);
+}
+
+TEST_F(AssetForm, CancellingANewAssetReturnsToTheOneShownBefore)
+{
+    Click(28);
+    Click(20);
+    Type(1002, "Never saved");
+    Click(24);
+    EXPECT_FALSE(window->NewMode());
+    EXPECT_EQ(Text(1002), "Beta rower");
+    EXPECT_EQ(reg.scalar("SELECT count(*) FROM Asset"), "3");
+}
+
+TEST_F(AssetForm, ASaveTheDatabaseRefusesKeepsWhatWasTyped)
+{
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(reg.path().c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    CADO::SetBusyTimeout(0);
+    Type(1002, "Typed while locked");
+    Click(22);
+    CADO::SetBusyTimeout(5000);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.contains("database is locked")) << messages[0].text.toStdString();
+    EXPECT_TRUE(window->Modified());
+    EXPECT_EQ(Text(1002), "Typed while locked");
+    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    Click(22);
+    EXPECT_EQ(Column("Description", 10), "Typed while locked");
+}
+
+} // namespace

@@ -1,0 +1,146 @@
+#include "aboutdlg.h"
+#include "helpwindow.h"
+#include "modalrunner.h"
+#include "registerfixture.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QDir>
+#include <QMenu>
+#include <QPainter>
+#include <QProcess>
+#include <QTextBrowser>
+
+namespace {
+
+using MainWindow = RegisterWindowTest;
+
+TEST_F(MainWindow, OpensADemoRegisterOnItsFirstAssetByDescription)
+{
+    UseDemoRegister(60);
+    Open();
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(Position(), "Current Record is 1 of 60");
+    const std::string first = reg.scalar("SELECT Description FROM Asset ORDER BY Description LIMIT 1");
+    EXPECT_EQ(Text(1002).toStdString(), first);
+    EXPECT_EQ(window->CurrentAssetID(),
+              std::stoi(reg.scalar("SELECT Asset_ID FROM Asset ORDER BY Description LIMIT 1")));
+    EXPECT_EQ(window->CurrentQuery(), "Select * from Asset order by description");
+    EXPECT_TRUE(window->SearchCondition().empty());
+
+    for (int hidden : {22, 24, 1045, 1065, 1144, 1048, 1152, 1130, 1051, 1127, 1053})
+        EXPECT_FALSE(Visible(hidden)) << hidden;
+    for (int shown : {23, 27, 28, 29, 20, 21, 1017, 1118, 1031, 1050, 1141, 1091, 2, 57670, 1054, 1012})
+        EXPECT_TRUE(Visible(shown)) << shown;
+    EXPECT_EQ(window->ControlAs<QLineEdit>(1003)->maxLength(), 20);
+    EXPECT_EQ(window->ControlAs<QLineEdit>(1002)->maxLength(), 100);
+    EXPECT_EQ(window->ControlAs<QLineEdit>(1004)->maxLength(), 50);
+    EXPECT_FALSE(window->Modified());
+
+    // A look at the finished window, kept beside the test for whoever wants to see it.
+    QImage shot = window->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(shot.size(), window->size());
+    QImage outline(shot.size(), QImage::Format_Grayscale8);
+    outline.fill(Qt::black);
+    QPainter painter(&outline);
+    painter.setClipRegion(window->mask());
+    painter.fillRect(outline.rect(), Qt::white);
+    painter.end();
+    EXPECT_EQ(outline.pixelColor(0, 0), QColor(Qt::black)); // the corners are cut away
+    shot.setAlphaChannel(outline);
+    shot.save(QDir(QString::fromStdString(reg.folder())).filePath("../main-window.png"));
+}
+
+TEST_F(MainWindow, AnEmptyRegisterOpensOnAnEmptyFormAtOneOfNone)
+{
+    Open();
+    EXPECT_EQ(Messages(), std::vector<QString>{"No Records were returned"});
+    EXPECT_EQ(messages[0].caption, "Items List");
+    EXPECT_EQ(Position(), "Current Record is 1 of 0");
+    EXPECT_EQ(Text(1002), "");
+    EXPECT_FALSE(Visible(22)); // browse mode, not edit mode
+    Click(29);
+    EXPECT_EQ(Position(), "Current Record is 0 of 0");
+    Click(23);
+    EXPECT_EQ(Position(), "Current Record is 1 of 0");
+}
+
+TEST_F(MainWindow, AMissingRegisterFileIsReportedAndTheWindowStillOpens)
+{
+    std::remove(reg.path().c_str());
+    Open();
+    // Every database step says what went wrong, and the window opens regardless.
+    ASSERT_GE(messages.size(), 2u);
+    EXPECT_TRUE(messages[0].text.startsWith("SetConnection  -2147467259 : Unspecified error \n unable to open "
+                                            "database file (VELMOR.adb)"))
+        << messages[0].text.toStdString();
+    int noRecords = 0;
+    for (const QString& text : Messages()) {
+        noRecords += text == "No Records were returned";
+        EXPECT_TRUE(text == "No Records were returned" || text.startsWith("SetConnection") ||
+                    text.startsWith("GetADOData Error"))
+            << text.toStdString();
+    }
+    EXPECT_EQ(noRecords, 1);
+    EXPECT_EQ(Position(), "Current Record is 1 of 0");
+}
+
+TEST_F(MainWindow, TheBackgroundMenuOpensTheAboutBox)
+{
+    Open();
+    QString seen;
+    const ModalHandler previous = SetModalHandler([&](CDialog& dialog) {
+        seen = dialog.windowTitle();
+        EXPECT_TRUE(dynamic_cast<CAboutDlg*>(&dialog));
+        EXPECT_NE(dialog.findChild<QLabel*>()->parent(), nullptr);
+        return static_cast<int>(QDialog::Accepted);
+    });
+    QAction* about = nullptr;
+    for (QAction* action : window->SystemMenu()->actions())
+        if (action->text() == "&About Tamberly...")
+            about = action;
+    ASSERT_TRUE(about);
+    about->trigger();
+    SetModalHandler(previous);
+    EXPECT_EQ(seen, "About Tamberly");
+}
+
+TEST_F(MainWindow, HelpOpensTheUserGuide)
+{
+    Open();
+    QString title;
+    const ModalHandler previous = SetModalHandler([&](CDialog& dialog) {
+        auto* help = dynamic_cast<CHelpWindow*>(&dialog);
+        EXPECT_TRUE(help);
+        if (help)
+            title = help->browser()->documentTitle();
+        return static_cast<int>(QDialog::Rejected);
+    });
+    Click(57670);
+    SetModalHandler(previous);
+    EXPECT_EQ(title, "Tamberly Help");
+}
+
+TEST_F(MainWindow, ExitAndCloseEndTheWindow)
+{
+    for (int button : {2, 1054}) {
+        Open();
+        Click(button);
+        EXPECT_FALSE(window->isVisible()) << button;
+        EXPECT_EQ(window->result(), QDialog::Rejected);
+    }
+}
+
+TEST(TamberlyProgram, RegistrationSwitchesReportNothingToRegisterAndExit)
+{
+    for (const char* argument : {"/Register", "/Unregister", "-RegServer", "-UnregServer", "/regserver"}) {
+        QProcess program;
+        program.start(TAMBERLY_PROGRAM, {argument});
+        ASSERT_TRUE(program.waitForFinished(20000)) << argument;
+        EXPECT_EQ(program.exitCode(), 0) << argument;
+        EXPECT_TRUE(program.readAllStandardOutput().contains("no automation object")) << argument;
+    }
+}
+
+} // namespace

@@ -1,0 +1,39 @@
+#pragma once
+// A main window over a register of its own, driven as a user would: clicks, typing and choices,
+// with every message box recorded and answered with OK.
+
+#include "messagebox.h"
+#include "tamberlydlg.h"
+#include "tempregister.h"
+
+#include <QString>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+class RegisterWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Replaces the empty register with a demo register of `assets` assets around 16 December 2026.
+    void UseDemoRegister(int assets);
+    // Opens the window on the register, its clock at `now`.
+    CTamberlyDlg& Open(const QDateTime& now = QDateTime(QDate(2026, 12, 16), QTime(10, 0)));
+
+    void Click(int id);
+    void Type(int id, const QString& text); // replaces the box's text as the user would
+    void Choose(int listId, const QString& entry);
+    QString Text(int id) const;
+    bool Visible(int id) const;
+    QString Position() const { return Text(1113); }
+    std::vector<QString> Messages() const;
+
+    TempRegister reg;
+    std::unique_ptr<CTamberlyDlg> window;
+    std::vector<MessageRequest> messages;
+
+private:
+    QString previousFolder_;
+    MessageHandler previousHandler_;
+};
