@@ -221,7 +221,7 @@ bool CADO::Open(const std::string& connectionText, DbError& error)
     // A file the user may not write (one copied from a disc) is still opened for reading.
     const bool writable = !readOnly && sqlite3_db_readonly(db_, "main") == 0;
     const char* pragmas = !writable ? "PRAGMA foreign_keys=OFF;"
-                                   : "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=OFF;";
+                                   : "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=OFF; PRAGMA mmap_size=268435456;";
     rc = sqlite3_exec(db_, pragmas, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK)
         rc = RegisterDateAdd(db_);

@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QProcess>
 #include <QTextBrowser>
+#include <fstream>
+#include "trace.h"
 
 namespace {
 
@@ -50,6 +52,27 @@ TEST_F(MainWindow, OpensADemoRegisterOnItsFirstAssetByDescription)
     EXPECT_EQ(outline.pixelColor(0, 0), QColor(Qt::black)); // the corners are cut away
     shot.setAlphaChannel(outline);
     shot.save(QDir(QString::fromStdString(reg.folder())).filePath("../main-window.png"));
+}
+
+TEST_F(MainWindow, StartUpRunsEachQueryOnceAndAStepOnlyTheAssetQuery)
+{
+    UseDemoRegister(30);
+    const std::string traceFile = reg.folder() + "/trace.txt";
+    SetTraceDestination(traceFile);
+    Open();
+    Click(28);
+    SetTraceDestination("");
+    std::ifstream trace(traceFile);
+    std::vector<std::string> statements;
+    for (std::string line; std::getline(trace, line);)
+        if (line.find(" SQL ") != std::string::npos)
+            statements.push_back(line);
+    ASSERT_EQ(statements.size(), 8u);
+    EXPECT_NE(statements[0].find("FROM Department"), std::string::npos);
+    EXPECT_NE(statements[4].find("FROM Asset_Status"), std::string::npos);
+    EXPECT_NE(statements[5].find("Select * from Asset order by description"), std::string::npos);
+    EXPECT_NE(statements[6].find("WHERE (((Asset.Asset_ID)="), std::string::npos);
+    EXPECT_NE(statements[7].find("WHERE (((Asset.Asset_ID)="), std::string::npos);
 }
 
 TEST_F(MainWindow, AnEmptyRegisterOpensOnAnEmptyFormAtOneOfNone)
