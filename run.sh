@@ -12,11 +12,7 @@ mkdir -p "$folder"
 folder="$(cd "$folder" && pwd)"
 if [ ! -e "$folder/VELMOR.adb" ]; then
   "$root/build/tools/tamberly-db" demo "$folder/VELMOR.adb"
-  echo "Created a demo register in $folder/VELMOR.adb"
 fi
 
-if [ -x "$root/build/register/Tamberly" ]; then
-  cd "$folder"
-  exec "$root/build/register/Tamberly"
-fi
-echo "The register is $folder/VELMOR.adb (open it with: build/tools/tamberly-db sql $folder/VELMOR.adb)"
+cd "$folder"
+exec "$root/build/register/Tamberly"
