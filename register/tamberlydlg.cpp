@@ -7,6 +7,7 @@
 #include "valuetext.h"
 
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -47,6 +48,17 @@ void CTamberlyDlg::contextMenuEvent(QContextMenuEvent* event)
     if (under && !qobject_cast<QLabel*>(under))
         return;
     systemMenu_->exec(event->globalPos());
+}
+
+// Escape while an asset is being changed, added or searched for is the form's Cancel: it would
+// otherwise close the window and take the typing with it. In browse mode it closes, like Exit.
+void CTamberlyDlg::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && (newMode_ || modified_ || findMode_)) {
+        OnCancel();
+        return;
+    }
+    CDialog::keyPressEvent(event);
 }
 
 void CTamberlyDlg::ConnectButtons()

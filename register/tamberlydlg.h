@@ -73,6 +73,7 @@ public:
 protected:
     void OnInitDialog() override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // Building the window (tamberlydlglayout.cpp).

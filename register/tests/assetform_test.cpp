@@ -2,6 +2,7 @@
 #include "registerfixture.h"
 
 #include <QComboBox>
+#include <QTest>
 #include <sqlite3.h>
 
 namespace {
@@ -85,6 +86,17 @@ TEST_F(AssetForm, AnEditCanBeCancelled)
     EXPECT_EQ(Text(1002), "Alpha bike");
     EXPECT_TRUE(Visible(28));
     EXPECT_EQ(Column("Description", 10), "Alpha bike");
+}
+
+TEST_F(AssetForm, EscapeWhileEditingCancelsTheEditAndKeepsTheWindowOpen)
+{
+    Type(1002, "Half typed");
+    QTest::keyClick(window->Control(1002), Qt::Key_Escape);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->Modified());
+    EXPECT_EQ(Text(1002), "Alpha bike");
+    QTest::keyClick(window->Control(1002), Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible()); // in browse mode Escape is Exit
 }
 
 TEST_F(AssetForm, AcceptSavesEveryFieldAsTyped)
