@@ -11,8 +11,8 @@ folder="${1:-$HOME/Tamberly}"
 mkdir -p "$folder"
 folder="$(cd "$folder" && pwd)"
 if [ ! -e "$folder/VELMOR.adb" ]; then
-  "$root/build/tools/tamberly-db" demo "$folder/VELMOR.adb"
+  "$root/build/bin/tamberly-db" demo "$folder/VELMOR.adb"
 fi
 
 cd "$folder"
-exec "$root/build/register/Tamberly"
+exec "$root/build/bin/Tamberly"
