@@ -16,13 +16,11 @@ public:
     // The result of the statement that wrote the value: 1, or -1 on failure; 0 when not connected.
     int SetSetting(const std::string& name, const std::string& value);
 
-    const std::string& ConnectionText() const { return connectionText_; }
     bool IsConnected() const { return connected_; }
 
 private:
     int FindSetting(const std::string& name, ResultTable& rows);
 
     bool connected_ = false;
-    std::string connectionText_;
     CADO connection_;
 };

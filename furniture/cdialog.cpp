@@ -33,7 +33,6 @@ void CDialog::SetBackgroundPicture(const QImage& picture)
 {
     background_ = picture;
     setWindowFlag(Qt::FramelessWindowHint, true);
-    setAttribute(Qt::WA_TranslucentBackground, false);
     setFixedSize(picture.size());
     setMask(OutlineFromPicture(picture));
     update();
