@@ -2,7 +2,11 @@
 
 #include "outline.h"
 
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPainter>
 #include <QWindow>
 
@@ -11,6 +15,33 @@ CDialog::CDialog(QWidget* parent) : QDialog(parent) {}
 QWidget* CDialog::Control(int id) const
 {
     return findChild<QWidget*>(QString::number(id));
+}
+
+QString CDialog::TextOf(int id) const
+{
+    QWidget* control = Control(id);
+    if (auto* box = qobject_cast<QLineEdit*>(control))
+        return box->text();
+    if (auto* notes = qobject_cast<QPlainTextEdit*>(control))
+        return notes->toPlainText();
+    if (auto* label = qobject_cast<QLabel*>(control))
+        return label->text();
+    if (auto* combo = qobject_cast<QComboBox*>(control))
+        return combo->currentText();
+    return {};
+}
+
+void CDialog::SetTextBox(int id, const QString& text)
+{
+    QWidget* control = Control(id);
+    if (auto* box = qobject_cast<QLineEdit*>(control))
+        box->setText(text);
+    else if (auto* notes = qobject_cast<QPlainTextEdit*>(control))
+        notes->setPlainText(text);
+    else if (auto* label = qobject_cast<QLabel*>(control))
+        label->setText(text);
+    else if (auto* combo = qobject_cast<QComboBox*>(control); combo && combo->isEditable())
+        combo->setEditText(text);
 }
 
 void SetControlId(QWidget* control, int id) { control->setObjectName(QString::number(id)); }

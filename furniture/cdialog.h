@@ -16,6 +16,11 @@ public:
     QWidget* Control(int id) const;
     template <typename T> T* ControlAs(int id) const { return qobject_cast<T*>(Control(id)); }
 
+    // The text of a text box, notes box, label or combo box (its shown text); "" for none.
+    QString TextOf(int id) const;
+    // Sets the text of a text box, notes box, label or editable combo box.
+    void SetTextBox(int id, const QString& text);
+
     // Runs OnInitDialog the first time it is called; showing the window calls it too.
     void EnsureInitialised();
 

@@ -1,0 +1,31 @@
+#include "menurunner.h"
+
+#include <QMenu>
+#include <utility>
+
+namespace {
+
+MenuHandler& Handler()
+{
+    static MenuHandler handler;
+    return handler;
+}
+
+} // namespace
+
+QAction* RunMenu(QMenu& menu, const QPoint& globalPos)
+{
+    if (Handler())
+        return Handler()(menu, globalPos);
+    return menu.exec(globalPos);
+}
+
+MenuHandler SetMenuHandler(MenuHandler handler) { return std::exchange(Handler(), std::move(handler)); }
+
+QAction* FindMenuAction(const QMenu& menu, const QString& text)
+{
+    for (QAction* action : menu.actions())
+        if (action->text() == text)
+            return action;
+    return nullptr;
+}
