@@ -18,6 +18,19 @@ namespace {
 
 int g_busyTimeoutMs = 5000;
 
+// Every open connection, so that a new busy timeout reaches them all at once.
+std::vector<sqlite3*>& OpenConnections()
+{
+    static std::vector<sqlite3*> connections;
+    return connections;
+}
+
+void Forget(sqlite3* db)
+{
+    auto& open = OpenConnections();
+    std::erase(open, db);
+}
+
 const char* const kClosedMessage = "Operation is not allowed when the object is closed.";
 
 // How a column's declared type says its values are to be read.
@@ -92,8 +105,14 @@ CellValue ReadCell(sqlite3_stmt* statement, int column, Declared declared)
             return DateTimeFromText(statement, column, true);
         break;
     case Declared::Currency:
-        if (numeric)
-            return CellValue::Currency(std::llround(sqlite3_column_double(statement, column) * 10000.0));
+        if (numeric) {
+            // An amount beyond the fixed-point range (written by another program) is shown as the
+            // number it is rather than wrapped around.
+            const double amount = sqlite3_column_double(statement, column);
+            if (!(std::fabs(amount) < kLargestCurrencyAmount))
+                return CellValue::Double(amount);
+            return CellValue::Currency(std::llround(amount * 10000.0));
+        }
         break;
     case Declared::None:
         // An expression column is typed by its value: a stored date-time text is a date-time.
@@ -160,9 +179,18 @@ bool OnlyBlanksAndSemicolons(const char* tail)
 
 CADO::CADO() { Trace("Starting up CADO Interface\n"); }
 
-CADO::~CADO() { sqlite3_close_v2(db_); }
+CADO::~CADO()
+{
+    Forget(db_);
+    sqlite3_close_v2(db_);
+}
 
-void CADO::SetBusyTimeout(int milliseconds) { g_busyTimeoutMs = milliseconds; }
+void CADO::SetBusyTimeout(int milliseconds)
+{
+    g_busyTimeoutMs = milliseconds;
+    for (sqlite3* db : OpenConnections())
+        sqlite3_busy_timeout(db, milliseconds);
+}
 
 DbError CADO::ErrorFromDatabase(int resultCode) const
 {
@@ -246,6 +274,7 @@ int CADO::SetConnection(const std::string& connectionText)
         Fail("SetConnection  %d : %s \n %s\n", error, false);
         return -1;
     }
+    OpenConnections().push_back(db_);
     state_ = 1;
     return 1;
 }
@@ -385,4 +414,31 @@ int CADO::ExecuteSQLGetID(const std::string& statementText, ResultTable& result)
         result = std::move(row);
     }
     return n;
+}
+
+int CADO::RunControl(const char* statement)
+{
+    Trace(" SQL %s \n ", statement);
+    if (!db_) {
+        Fail("GetColumnList  %d : %s \n %s\n", {DbStatus::kObjectClosed, kClosedMessage}, false);
+        return -1;
+    }
+    const int rc = sqlite3_exec(db_, statement, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        Fail("GetColumnList  %d : %s \n %s\n", ErrorFromDatabase(rc), false);
+        return -1;
+    }
+    return 1;
+}
+
+int CADO::BeginTransaction() { return RunControl("BEGIN IMMEDIATE"); }
+
+int CADO::CommitTransaction() { return RunControl("COMMIT"); }
+
+void CADO::RollbackTransaction()
+{
+    if (db_ && !sqlite3_get_autocommit(db_)) {
+        Trace(" SQL %s \n ", "ROLLBACK");
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
 }

@@ -45,16 +45,27 @@ public:
     // Returns -1 on failure, leaving `result` untouched.
     int ExecuteSQLGetID(const std::string& statement, ResultTable& result);
 
+    // Work that must be done whole or not at all. BeginTransaction takes the register's write lock
+    // at once (waiting as long as the busy timeout allows), so that what is read inside the
+    // transaction stays true until it commits. Both return 1, or -1 after reporting the failure.
+    // RollbackTransaction reports nothing and does nothing when no transaction is open (the
+    // database may already have rolled it back after a failure).
+    int BeginTransaction();
+    int CommitTransaction();
+    void RollbackTransaction();
+
     const std::string& ConnectionText() const { return connectionText_; }
     int State() const { return state_; }
 
-    // How long a statement waits for another program's lock before it fails (milliseconds).
+    // How long a statement waits for another program's lock before it fails (milliseconds), for
+    // every connection: those open now and those opened later. User-interface thread only.
     static void SetBusyTimeout(int milliseconds);
 
 private:
     bool Open(const std::string& connectionText, DbError& error);
     bool Prepare(const std::string& jet, sqlite3_stmt*& statement, DbError& error);
     DbError ErrorFromDatabase(int resultCode) const;
+    int RunControl(const char* statement);
     void Fail(const char* pattern, const DbError& error, bool trace);
 
     std::string connectionText_;

@@ -7,6 +7,10 @@
 #include <string>
 #include <string_view>
 
+// The bound of the amounts a currency value holds, of either sign (its ten-thousandths fill 64
+// bits): an amount is storable when its magnitude is below it.
+constexpr double kLargestCurrencyAmount = 922337203685477.5807;
+
 class CellValue {
 public:
     enum class Kind : uint8_t {

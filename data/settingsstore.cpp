@@ -4,6 +4,21 @@
 #include "secretbox.h"
 #include "valuetext.h"
 
+std::string SettingQuery(const std::string& name)
+{
+    return "Select [Value] from [Settings] where [Setting] = " + SQLText(name);
+}
+
+std::string SettingUpdateStatement(const std::string& name, const std::string& value)
+{
+    return "Update [Settings] set [Value] = " + SQLText(value) + " Where [Setting] = " + SQLText(name);
+}
+
+std::string SettingInsertStatement(const std::string& name, const std::string& value)
+{
+    return "Insert Into Settings ([Setting],[Value]) Values ( " + SQLText(name) + "," + SQLText(value) + ")";
+}
+
 int SettingsStore::Connect(const std::string& connectionText)
 {
     connected_ = connection_.SetConnection(connectionText) == 1;
@@ -13,7 +28,7 @@ int SettingsStore::Connect(const std::string& connectionText)
 int SettingsStore::FindSetting(const std::string& name, ResultTable& rows)
 {
     ColumnTable columns;
-    return connection_.GetADOData("Select [Value] from [Settings] where [Setting] = " + SQLText(name), columns, rows);
+    return connection_.GetADOData(SettingQuery(name), columns, rows);
 }
 
 std::string SettingsStore::GetSetting(const std::string& name)
@@ -38,10 +53,7 @@ int SettingsStore::SetSetting(const std::string& name, const std::string& value)
         return 0;
     ResultTable rows;
     if (FindSetting(name, rows) != 0)
-        return connection_.ExecuteSQL("Update [Settings] set [Value] = " + SQLText(value) +
-                                      " Where [Setting] = " + SQLText(name));
+        return connection_.ExecuteSQL(SettingUpdateStatement(name, value));
     ResultTable identity;
-    return connection_.ExecuteSQLGetID("Insert Into Settings ([Setting],[Value]) Values ( " + SQLText(name) + "," +
-                                           SQLText(value) + ")",
-                                       identity);
+    return connection_.ExecuteSQLGetID(SettingInsertStatement(name, value), identity);
 }

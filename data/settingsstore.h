@@ -7,6 +7,11 @@
 
 #include <string>
 
+// The statements the store runs.
+std::string SettingQuery(const std::string& name);
+std::string SettingUpdateStatement(const std::string& name, const std::string& value);
+std::string SettingInsertStatement(const std::string& name, const std::string& value);
+
 class SettingsStore {
 public:
     // Returns 1 when the store's connection is open, 0 otherwise.

@@ -1,55 +1,14 @@
-// Every statement the register's windows write, run as written against a new register holding a
-// few known rows. Each case names what it checks: the operation's result and, where a statement
-// changes rows, a plain SQLite query of what the database then holds.
+// Statements of the windows that do not build them with functions of their own yet, run as
+// written against the known rows (see statementcases.h); each case checks the operation's result
+// and, where it changes rows, what the database then holds.
 
-#include "cado.h"
-#include "capturefailures.h"
-#include "tempregister.h"
-#include "valuetext.h"
-
-#include <gtest/gtest.h>
+#include "settingsstore.h"
+#include "statementcases.h"
 
 namespace {
 
-enum class Op { Query, Execute, ExecuteGetId };
+using Op = StatementOp;
 
-struct StatementCase {
-    const char* name;
-    Op op;
-    std::string statement;
-    int result;           // the operation's return value
-    std::string check;    // a plain SQLite query run afterwards ("" for none)
-    std::string expected; // its first cell
-};
-
-const char* const kFixture = R"sql(
-INSERT INTO Department VALUES (2, 'Gym', 'G1', 1);
-INSERT INTO Department VALUES (3, 'Accounts', '200', 1);
-INSERT INTO Person VALUES (2, 'E002', 'Sarah', 'O''Brien', 'Female', '2020-01-01 00:00:00', '9999-12-31 00:00:00', 2, 'sarah@club.example');
-INSERT INTO Supplier (Supplier_ID, Description, Account_Number, Address_1, Phone_Number_1, Phone_Number_2, Email_1, Email_2)
-    VALUES (2, 'Fitness Supplies', 'FIT001', 'Mill Lane', '0113', '0114', 'a@b.c', 'd@e.f');
-INSERT INTO Asset_Type VALUES (2, 'Treadmill', 0, 0, -1, -1, 0);
-INSERT INTO Asset VALUES (10, 'T-10', 'Treadmill', 'SN1', 2, 2, 2, 2, 1, '2004-03-07 14:30:00', 1234.5, 1000,
-    '2006-04-01 00:00:00', '2026-12-01 00:00:00', 10, NULL, 'GYM-PC01', NULL, NULL, 0, 'CLUB');
-INSERT INTO Asset VALUES (11, 'T-11', 'O''Neil''s bench', 'SN2', 2, 2, 2, 2, 1, '2005-01-01 00:00:00', 99.99, 50,
-    NULL, '2026-11-15 00:00:00', 60, 'Near the door', NULL, NULL, NULL, 0, NULL);
-INSERT INTO Asset VALUES (12, 'T-12', 'Kettle', 'SN3', 2, 99, 2, 2, 1, NULL, 15, 15, NULL, NULL, 0, NULL, '', NULL, NULL, 0, NULL);
-INSERT INTO Certificate VALUES (1, 'PAT test', 'C-001', '2026-12-01 00:00:00', 365, 2, 10, 'Passed');
-INSERT INTO Maintenance VALUES (1, 10, 'Annual service', 'ok', 2, 0, 1, '2026-11-28 00:00:00', '2026-12-01 00:00:00');
-INSERT INTO Maintenance VALUES (2, 10, 'Belt', 'no cert', 2, -1, 0, '2026-12-05 00:00:00', '9999-12-31 00:00:00');
-INSERT INTO Master_Software VALUES (1, 'Mozilla Firefox', 5);
-INSERT INTO Master_Software VALUES (2, 'Spotify', 0);
-INSERT INTO Installed_Software_XRef VALUES (10, 1, 'Approved', 'Club licence', NULL, NULL, NULL);
-INSERT INTO Installed_Software_XRef VALUES (10, 2, 'Audit', 'Group Audit', NULL, NULL, NULL);
-INSERT INTO Installed_Software_XRef VALUES (11, 1, 'Unapproved', '', NULL, NULL, NULL);
-UPDATE Settings SET Value = 'manager' WHERE Setting = 'SageLogin';
-)sql";
-
-const std::string kAssetFields = "SELECT Asset.Asset_ID, Asset.Company_Asset_ID, Asset.Department_ID,Asset.Person_ID, "
-                                 "Asset.Description, Asset.Serial_Number,Asset.Date_Purchased, Asset.Purchase_Value, "
-                                 "Asset.Current_Value, Asset.Last_Devalue, Asset.Supplier_ID, Asset.Asset_Type_ID, "
-                                 "Asset.Notes, Asset.Net_Name, Asset.Last_Test, Asset.Test_Valid_Period, "
-                                 "Asset.Asset_Status_ID, Asset.Group_Manager_ID FROM Asset ";
 const std::string kDueDate = " DateAdd('d',Asset.Test_Valid_Period,Asset.Last_Test)";
 const std::string kNow = "#16/Dec/2026 10:00:00#";
 const std::string kAssetList =
@@ -69,71 +28,12 @@ const std::string kXrefJoin = " FROM Installed_Software_XRef INNER JOIN Master_S
 std::vector<StatementCase> Settings()
 {
     return {
-        {"setting read", Op::Query, "Select [Value] from [Settings] where [Setting] = 'SageLogin'", 1, "", ""},
-        {"setting update", Op::Execute, "Update [Settings] set [Value] = 'O''Hara' Where [Setting] = 'SageLogin'", 1,
+        {"setting read", Op::Query, SettingQuery("SageLogin"), 1, "", ""},
+        {"setting update", Op::Execute, SettingUpdateStatement("SageLogin", "O'Hara"), 1,
          "SELECT Value FROM Settings WHERE Setting = 'SageLogin'", "O'Hara"},
-        {"setting insert", Op::ExecuteGetId, "Insert Into Settings ([Setting],[Value]) Values ( 'Colour','Blue')", 1,
+        {"setting insert", Op::ExecuteGetId, SettingInsertStatement("Colour", "Blue"), 1,
          "SELECT count(*) FROM Settings WHERE Value = 'Blue'", "1"},
         {"identity", Op::Query, "Select @@Identity", 1, "", ""},
-    };
-}
-
-std::vector<StatementCase> AssetForm()
-{
-    return {
-        {"start-up set", Op::Query, "Select * from Asset order by description", 3, "", ""},
-        {"show asset", Op::Query, kAssetFields + "WHERE (((Asset.Asset_ID)=10))", 1, "", ""},
-        {"insert asset", Op::ExecuteGetId,
-         "Insert into Asset (Company_Asset_ID,Department_ID, Asset_Status_ID, Person_ID,Description,Serial_Number,"
-         "Date_Purchased,Purchase_Value, Current_Value, Last_Devalue, Test_Valid_Period, Last_Test,  Supplier_ID, "
-         "Notes, Asset_Type_ID, Group_Manager_ID ) Values ( 'T''13', 2, 1, 2,'Rower ''Pro''','SN''4',"
-         "#07/Mar/2004 14:30:00#,1234.5,1000.,#07/Mar/2004 00:00:00#,365,#01/Jan/2005 00:00:00#, -1,'a#b+c--d', 2, 0)",
-         1, "SELECT Company_Asset_ID || '|' || Description || '|' || Date_Purchased || '|' || Purchase_Value || '|' || "
-            "Supplier_ID || '|' || Notes FROM Asset WHERE Asset_ID = 13",
-         "T'13|Rower 'Pro'|2004-03-07 14:30:00|1234.5|-1|a#b+c--d"},
-        {"update asset", Op::Execute,
-         "Update Asset Asset Set  Company_Asset_ID = 'T-10b', Department_ID = 3, Person_ID = 2, Description = "
-         "'O''Neil treadmill', Serial_Number = '', Date_Purchased = #07/Mar/2004 14:30:00#, Purchase_Value = 1.e-02, "
-         "Current_Value = 0., Last_Devalue = #01/Apr/2006 00:00:00#, Supplier_ID = 2, Notes = 'NULL', Asset_Type_ID = "
-         "2, Test_Valid_Period = 32000, Last_Test = #31/Dec/9999 00:00:00#, Asset_Status_ID = 1, Group_Manager_ID = 0 "
-         "Where Asset_ID = 10",
-         1, "SELECT Description || '|' || Purchase_Value || '|' || Last_Test FROM Asset WHERE Asset_ID = 10",
-         "O'Neil treadmill|0.01|9999-12-31 00:00:00"},
-        {"search", Op::Query,
-         "Select [Asset].* from [Asset] where Asset.Company_Asset_ID like '%%' And Asset.Description like '%O''Neil%' "
-         "Order By [Description]",
-         1, "", ""},
-        {"search with wildcards typed", Op::Query,
-         "Select [Asset].* from [Asset] where Asset.Company_Asset_ID like '%T-1_%' And Asset.Net_Name like '%gym%' "
-         "Order By [Description]",
-         1, "", ""},
-        {"overdue", Op::Query,
-         "Select [Asset].* from [Asset] where " + kDueDate + " < DateAdd('d',1," + kNow + ") Order By [Description]", 1,
-         "", ""},
-        {"due within 60 days", Op::Query,
-         "Select [Asset].* from [Asset] where " + kDueDate + " between DateAdd('d',60," + kNow + ") and DateAdd('d',1," +
-             kNow + ") Order By [Description]",
-         1, "", ""},
-    };
-}
-
-std::vector<StatementCase> Lookups()
-{
-    return {
-        {"status lookup", Op::Query,
-         "SELECT Asset_Status.Asset_Status_ID, Asset_Status.Description FROM Asset_Status order by Asset_Status_ID;", 5,
-         "", ""},
-        {"department lookup", Op::Query,
-         "SELECT Department.Department_ID, Department.Description, Department.Department_Code FROM Department;", 3, "",
-         ""},
-        {"employee lookup", Op::Query,
-         "SELECT Person.Person_ID, Person.First_Name, Person.Last_Name, Person.Employee_Number FROM Person", 2, "", ""},
-        {"supplier lookup", Op::Query, "SELECT Supplier.Supplier_ID, Supplier.Description FROM Supplier", 2, "", ""},
-        {"type lookup", Op::Query, "SELECT Asset_Type.Asset_Type_ID, Asset_Type.Description FROM Asset_Type", 2, "", ""},
-        {"certificate lookup", Op::Query,
-         "SELECT Certificate_ID, Certificate.Description, Certificate.Certificate_Date FROM Certificate Where "
-         "Asset_ID=10 Order By Certificate_Date ",
-         1, "", ""},
     };
 }
 
@@ -359,51 +259,10 @@ std::vector<StatementCase> NetworkAndAccounts()
     };
 }
 
-class Statements : public ::testing::TestWithParam<StatementCase> {};
-
-TEST_P(Statements, RunAsWrittenWithTheExpectedResult)
-{
-    const StatementCase& c = GetParam();
-    TempRegister reg;
-    reg.exec(kFixture);
-    CaptureFailures failures;
-    CADO ado;
-    ASSERT_EQ(ado.SetConnection(reg.connectionText()), 1);
-    ColumnTable columns;
-    ResultTable rows;
-    int result = 0;
-    switch (c.op) {
-    case Op::Query:
-        result = ado.GetADOData(c.statement, columns, rows);
-        break;
-    case Op::Execute:
-        result = ado.ExecuteSQL(c.statement);
-        break;
-    case Op::ExecuteGetId:
-        result = ado.ExecuteSQLGetID(c.statement, rows);
-        break;
-    }
-    EXPECT_EQ(result, c.result) << failures.all();
-    EXPECT_TRUE(failures.messages().empty()) << failures.all();
-    if (!c.check.empty()) {
-        EXPECT_EQ(reg.scalar(c.check), c.expected);
-    }
-}
-
-std::string CaseName(const ::testing::TestParamInfo<StatementCase>& info)
-{
-    std::string name;
-    for (char ch : std::string(info.param.name))
-        name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-    return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Settings, Statements, ::testing::ValuesIn(Settings()), CaseName);
-INSTANTIATE_TEST_SUITE_P(AssetForm, Statements, ::testing::ValuesIn(AssetForm()), CaseName);
-INSTANTIATE_TEST_SUITE_P(Lookups, Statements, ::testing::ValuesIn(Lookups()), CaseName);
-INSTANTIATE_TEST_SUITE_P(Lists, Statements, ::testing::ValuesIn(Lists()), CaseName);
-INSTANTIATE_TEST_SUITE_P(Editors, Statements, ::testing::ValuesIn(Editors()), CaseName);
-INSTANTIATE_TEST_SUITE_P(Audit, Statements, ::testing::ValuesIn(Audit()), CaseName);
-INSTANTIATE_TEST_SUITE_P(NetworkAndAccounts, Statements, ::testing::ValuesIn(NetworkAndAccounts()), CaseName);
+INSTANTIATE_TEST_SUITE_P(Settings, StatementTest, ::testing::ValuesIn(Settings()), StatementCaseName);
+INSTANTIATE_TEST_SUITE_P(Lists, StatementTest, ::testing::ValuesIn(Lists()), StatementCaseName);
+INSTANTIATE_TEST_SUITE_P(Editors, StatementTest, ::testing::ValuesIn(Editors()), StatementCaseName);
+INSTANTIATE_TEST_SUITE_P(Audit, StatementTest, ::testing::ValuesIn(Audit()), StatementCaseName);
+INSTANTIATE_TEST_SUITE_P(NetworkAndAccounts, StatementTest, ::testing::ValuesIn(NetworkAndAccounts()), StatementCaseName);
 
 } // namespace

@@ -1,0 +1,36 @@
+#pragma once
+// Statements as the windows build them, run against a new register holding a few known rows.
+// Each folder's statement test lists its cases, building every statement with the product's own
+// functions, and instantiates StatementTest with them:
+//
+//   INSTANTIATE_TEST_SUITE_P(AssetForm, StatementTest, ::testing::ValuesIn(AssetFormCases()), StatementCaseName);
+
+#include <gtest/gtest.h>
+#include <string>
+
+enum class StatementOp { Query, Execute, ExecuteGetId };
+
+struct StatementCase {
+    const char* name;
+    StatementOp op;
+    std::string statement;
+    int result;           // the operation's return value
+    std::string check;    // a plain SQLite query run afterwards ("" for none)
+    std::string expected; // its first cell
+};
+
+// The known rows: departments 2 'Gym' and 3 'Accounts'; person 2 Sarah O'Brien; supplier 2
+// 'Fitness Supplies' (second phone and e-mail set); type 2 'Treadmill'; assets 10 'Treadmill'
+// (GYM-PC01, due 11 Dec 2026), 11 "O'Neil's bench" (due 14 Jan 2027) and 12 'Kettle' (person 99,
+// empty network name); certificate 1 and maintenance visits 1 (with it) and 2 (none) of asset 10;
+// titles 1 'Mozilla Firefox' and 2 'Spotify' installed on asset 10, title 1 also on 11.
+extern const char* const kStatementFixture;
+// The time the due-list cases use: 16 December 2026 10:00, as a day count.
+double StatementFixtureNow();
+
+class StatementTest : public ::testing::TestWithParam<StatementCase> {};
+
+std::string StatementCaseName(const ::testing::TestParamInfo<StatementCase>& info);
+
+// Shows a case by its name in the test log.
+inline void PrintTo(const StatementCase& c, std::ostream* os) { *os << c.name; }
