@@ -1,5 +1,6 @@
 #include "lookuploader.h"
 
+#include "lookupqueries.h"
 #include "valuetext.h"
 
 #include <QCollator>
@@ -24,9 +25,20 @@ void SortEntries(std::vector<Entry>& entries)
                      [&](const Entry& a, const Entry& b) { return collator.compare(a.text, b.text) < 0; });
 }
 
+// A person's name as the lists show it: first and last name joined by one blank, either part
+// left out when it is Null.
+QString PersonName(const ResultTable& rows, int r)
+{
+    QStringList parts;
+    for (int column : {1, 2})
+        if (!rows.at(column, r).isNull())
+            parts << QString::fromStdString(ValueToText(rows.at(column, r)));
+    return parts.join(' ');
+}
+
 } // namespace
 
-int LookupLoader::Fill(QComboBox& list, const std::string& query, int keyToSelect)
+int LookupLoader::Fill(QComboBox& list, const std::string& query, int keyToSelect, EntryText entryText)
 {
     if (connection_.SetConnection(connectionText_) != 1)
         return 0;
@@ -41,7 +53,9 @@ int LookupLoader::Fill(QComboBox& list, const std::string& query, int keyToSelec
     std::vector<Entry> entries;
     entries.reserve(static_cast<size_t>(count));
     for (int r = 0; r < count; ++r)
-        entries.push_back({QString::fromStdString(ValueToText(rows.at(1, r))), TextToInt(GetCellText(r, 0, rows))});
+        entries.push_back({entryText == EntryText::FirstAndLastName ? PersonName(rows, r)
+                                                                   : QString::fromStdString(ValueToText(rows.at(1, r))),
+                           TextToInt(GetCellText(r, 0, rows))});
     SortEntries(entries);
 
     const QSignalBlocker quiet(list); // filling is not the user's choice
@@ -55,42 +69,32 @@ int LookupLoader::Fill(QComboBox& list, const std::string& query, int keyToSelec
 
 int LookupLoader::FillStatusList(QComboBox& list, int keyToSelect)
 {
-    return Fill(list,
-                "SELECT Asset_Status.Asset_Status_ID, Asset_Status.Description FROM Asset_Status order by "
-                "Asset_Status_ID;",
-                keyToSelect);
+    return Fill(list, StatusListQuery(), keyToSelect);
 }
 
 int LookupLoader::FillDepartmentList(QComboBox& list, int keyToSelect)
 {
-    return Fill(list,
-                "SELECT Department.Department_ID, Department.Description, Department.Department_Code FROM Department;",
-                keyToSelect);
+    return Fill(list, DepartmentListQuery(), keyToSelect);
 }
 
 int LookupLoader::FillPersonList(QComboBox& list, int keyToSelect)
 {
-    return Fill(list, "SELECT Person.Person_ID, Person.First_Name, Person.Last_Name, Person.Employee_Number FROM Person",
-                keyToSelect);
+    return Fill(list, PersonListQuery(), keyToSelect, EntryText::FirstAndLastName);
 }
 
 int LookupLoader::FillSupplierList(QComboBox& list, int keyToSelect)
 {
-    return Fill(list, "SELECT Supplier.Supplier_ID, Supplier.Description FROM Supplier", keyToSelect);
+    return Fill(list, SupplierListQuery(), keyToSelect);
 }
 
 int LookupLoader::FillTypeList(QComboBox& list, int keyToSelect)
 {
-    return Fill(list, "SELECT Asset_Type.Asset_Type_ID, Asset_Type.Description FROM Asset_Type", keyToSelect);
+    return Fill(list, TypeListQuery(), keyToSelect);
 }
 
 int LookupLoader::FillCertificateList(QComboBox& list, int assetKey, int keyToSelect)
 {
-    std::string query = "SELECT Certificate_ID, Certificate.Description, Certificate.Certificate_Date FROM Certificate";
-    if (assetKey > 0)
-        query += " Where Asset_ID=" + IntToText(assetKey);
-    query += " Order By Certificate_Date ";
-    return Fill(list, query, keyToSelect);
+    return Fill(list, CertificateListQuery(assetKey), keyToSelect);
 }
 
 int LookupLoader::SelectByKey(QComboBox& list, int key)

@@ -1,7 +1,8 @@
 #pragma once
 // Fills the drop-down lists of related records (department, employee, supplier, equipment type,
 // status, certificate) from their tables: each entry shows a name and carries the row's key.
-// The lists keep their entries sorted by text, whatever order the query returns.
+// The lists keep their entries sorted by text, whatever order the query returns. An employee's
+// entry shows the first and last name.
 //
 // Each loader opens its own connection with its connection text on the first fill.
 
@@ -34,7 +35,9 @@ public:
     static int SelectedKey(const QComboBox& list);
 
 private:
-    int Fill(QComboBox& list, const std::string& query, int keyToSelect);
+    enum class EntryText { SecondColumn, FirstAndLastName };
+    int Fill(QComboBox& list, const std::string& query, int keyToSelect,
+             EntryText entryText = EntryText::SecondColumn);
 
     std::string connectionText_;
     CADO connection_;

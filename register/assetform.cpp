@@ -3,10 +3,12 @@
 
 #include "tamberlydlg.h"
 
+#include "assetsave.h"
 #include "datepicker.h"
 #include "filling.h"
 #include "lookuploader.h"
 #include "messagebox.h"
+#include "quietfailures.h"
 #include "valuetext.h"
 
 #include <QComboBox>
@@ -15,40 +17,58 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <optional>
 
 namespace {
 
-// Columns of the asset query.
-enum AssetColumn {
-    kTag = 1, kDepartment, kPerson, kDescription, kSerial, kPurchased, kPurchaseValue, kCurrentValue,
-    kLastDevalue, kSupplier, kType, kNotes, kNetName, kLastTest, kTestValid, kStatus
-};
+const int kListIds[] = {ctl::Department, ctl::Employee, ctl::Supplier, ctl::EquipmentType, ctl::Status};
 
-const int kListIds[] = {1001, 1005, 1011, 1021, 1025};
+// Hidden while searching: only the texts searched for stay.
+const int kNotSearched[] = {ctl::DepartmentDots, ctl::EmployeeDots, ctl::SupplierDots, ctl::TypeDots,
+                            ctl::StatusDots,     ctl::PurchaseValue, ctl::Notes,       ctl::CurrentValue,
+                            ctl::Department,     ctl::Employee,      ctl::Supplier,    ctl::EquipmentType,
+                            ctl::StatusLabel,    ctl::DatePurchased, ctl::LastDepreciation, ctl::LastTest};
 
 // A key kept for a list whose entries do not include the asset's own: saving writes it back.
 const char kUnlistedKey[] = "unlistedKey";
 
+QString AmountRangeMessage(const QString& field, const QString& typed)
+{
+    return QString("The %1 \"%2\" is not an amount the register can hold: amounts lie between "
+                   "-922,337,203,685,477 and 922,337,203,685,477.\n\nNothing was saved; please correct it.")
+        .arg(field, typed);
+}
+
 } // namespace
 
-void CTamberlyDlg::SetEditGroup(bool on)
+void CTamberlyDlg::ApplyModeGroups()
 {
-    for (int id : {22, 24})
-        Control(id)->setVisible(on);
-    for (int id : {23, 27, 28, 29, 20, 21, 1017, 1118, 1031, 1091, 1141, 1050})
-        Control(id)->setVisible(!on);
+    const bool editing = newMode_ || modified_;
+    const bool browsing = !editing && !findMode_;
+    for (int id : {ctl::Accept, ctl::Cancel})
+        Control(id)->setVisible(!browsing);
+    for (int id : {ctl::First, ctl::Previous, ctl::Next, ctl::Last, ctl::New, ctl::Del, ctl::Find, ctl::DueTest})
+        Control(id)->setVisible(browsing);
+    for (int id : {ctl::CertExp, ctl::Maintenance, ctl::Certificates, ctl::AssetList})
+        Control(id)->setVisible(!editing);
+    for (int id : kNotSearched)
+        Control(id)->setVisible(!findMode_);
+    Control(ctl::NetNameSearch)->setVisible(findMode_);
+    Control(ctl::NetNameLabel)->setVisible(!findMode_ && hasNetworkName_ && !TextOf(ctl::NetNameLabel).isEmpty());
+    Control(ctl::AuditSoftware)->setVisible(hasNetworkName_);
 }
 
 void CTamberlyDlg::ConnectFieldChanges()
 {
-    for (int id : {1002, 1003, 1004, 1007, 1020, 1029})
+    for (int id : {ctl::Description, ctl::AssetTag, ctl::SerialNumber, ctl::PurchaseValue, ctl::CurrentValue,
+                   ctl::TestValid})
         connect(ControlAs<QLineEdit>(id), &QLineEdit::textChanged, this, &CTamberlyDlg::OnFieldChanged);
-    connect(ControlAs<QPlainTextEdit>(1008), &QPlainTextEdit::textChanged, this, &CTamberlyDlg::OnFieldChanged);
+    connect(ControlAs<QPlainTextEdit>(ctl::Notes), &QPlainTextEdit::textChanged, this, &CTamberlyDlg::OnFieldChanged);
     for (int id : kListIds)
         connect(ControlAs<QComboBox>(id), &QComboBox::currentIndexChanged, this, &CTamberlyDlg::OnFieldChanged);
-    for (int id : {1016, 1114, 1121})
+    for (int id : {ctl::DatePurchased, ctl::LastDepreciation, ctl::LastTest})
         connect(ControlAs<CDatePicker>(id), &QDateTimeEdit::dateTimeChanged, this, &CTamberlyDlg::OnFieldChanged);
-    connect(ControlAs<QLineEdit>(1029), &QLineEdit::textChanged, this, &CTamberlyDlg::OnTestValidChanged);
+    connect(ControlAs<QLineEdit>(ctl::TestValid), &QLineEdit::textChanged, this, &CTamberlyDlg::OnTestValidChanged);
 }
 
 void CTamberlyDlg::OnFieldChanged()
@@ -56,27 +76,30 @@ void CTamberlyDlg::OnFieldChanged()
     if (filling_ || newMode_)
         return;
     modified_ = true;
-    SetEditGroup(true);
+    ApplyModeGroups();
 }
 
 void CTamberlyDlg::OnTestValidChanged()
 {
-    auto* box = ControlAs<QLineEdit>(1029);
-    if (TextToInt(box->text().toStdString()) > 32000)
-        box->setText("32000");
+    auto* box = ControlAs<QLineEdit>(ctl::TestValid);
+    if (TextToInt(box->text().toStdString()) > kLongestTestPeriod)
+        box->setText(QString::number(kLongestTestPeriod));
 }
 
 int CTamberlyDlg::LoadSet(const std::string& query)
 {
+    std::optional<QuietFailures> quiet;
+    if (!RegisterOpen())
+        quiet.emplace();
     ColumnTable columns;
     ResultTable rows;
     const int count = connection_.GetADOData(query, columns, rows);
     if (count < 1) {
-        ShowMessage("No Records were returned");
+        if (!quiet)
+            ShowMessage("No Records were returned");
         return 0;
     }
     recordCount_ = count;
-    ControlAs<QProgressBar>(1015)->setRange(1, recordCount_);
     recordIndex_ = CreateResultArray(2, recordCount_);
     for (int i = 0; i < count; ++i) {
         recordIndex_.at(0, i) = CellValue::Text(IntToText(i));
@@ -85,44 +108,42 @@ int CTamberlyDlg::LoadSet(const std::string& query)
     return 1;
 }
 
-void CTamberlyDlg::Navigate(int action)
+void CTamberlyDlg::Navigate(FormAction action)
 {
     switch (action) {
-    case 1:
+    case FormAction::First:
         currentPosition_ = 1;
         break;
-    case 2:
+    case FormAction::Previous:
         if (currentPosition_ > 1)
             --currentPosition_;
         break;
-    case 3:
+    case FormAction::Next:
         if (currentPosition_ < recordCount_)
             ++currentPosition_;
         break;
-    case 4:
+    case FormAction::Last:
         currentPosition_ = recordCount_;
         break;
-    case 5:
+    case FormAction::New:
         ClearForm();
         currentAssetId_ = TextToInt(GetCellText(currentPosition_ - 1, 1, recordIndex_));
         newMode_ = true;
-        SetEditGroup(true);
+        ApplyModeGroups();
         return;
-    case 6:
+    case FormAction::Del: // deletes nothing: assets leave the register by other means
         break;
-    case 7:
+    case FormAction::Find:
         StartFind();
         return;
-    case 10:
+    case FormAction::ShowAgain:
         ShowAsset(currentAssetId_);
         return;
-    case 11:
+    case FormAction::Overdue:
         ListOverdue(clock_());
         return;
-    case 12:
+    case FormAction::DueSoon:
         ListDueSoon(clock_());
-        return;
-    default:
         return;
     }
     ShowPosition();
@@ -130,27 +151,13 @@ void CTamberlyDlg::Navigate(int action)
 
 void CTamberlyDlg::ShowPosition()
 {
-    ControlAs<QProgressBar>(1015)->setValue(currentPosition_);
-    ControlAs<QLabel>(1113)->setText(QString("Current Record is %1 of %2").arg(currentPosition_).arg(recordCount_));
+    // Full at the last asset of the set, empty for an empty set.
+    auto* bar = ControlAs<QProgressBar>(ctl::PositionBar);
+    bar->setRange(0, std::max(recordCount_, 1));
+    bar->setValue(std::clamp(currentPosition_, 0, recordCount_));
+    SetTextBox(ctl::PositionText, QString("Current Record is %1 of %2").arg(currentPosition_).arg(recordCount_));
     currentAssetId_ = TextToInt(GetCellText(currentPosition_ - 1, 1, recordIndex_));
     ShowAsset(currentAssetId_);
-}
-
-void CTamberlyDlg::SetTextBox(int id, const QString& text)
-{
-    if (auto* notes = ControlAs<QPlainTextEdit>(id))
-        notes->setPlainText(text);
-    else
-        ControlAs<QLineEdit>(id)->setText(text);
-}
-
-QString CTamberlyDlg::TextOf(int id) const
-{
-    if (auto* notes = ControlAs<QPlainTextEdit>(id))
-        return notes->toPlainText();
-    if (auto* label = ControlAs<QLabel>(id))
-        return label->text();
-    return ControlAs<QLineEdit>(id)->text();
 }
 
 // A list whose entries do not hold the asset's key shows no entry and keeps the key for saving,
@@ -177,24 +184,17 @@ int CTamberlyDlg::KeyOf(int listId) const
 void CTamberlyDlg::ShowNetworkName(const std::string& name)
 {
     hasNetworkName_ = name != "NULL";
-    auto* label = ControlAs<QLabel>(1044);
-    label->setText(hasNetworkName_ ? QString::fromStdString(name) : QString());
-    label->setVisible(hasNetworkName_);
-    Control(1101)->setVisible(hasNetworkName_);
+    SetTextBox(ctl::NetNameLabel, hasNetworkName_ ? QString::fromStdString(name) : QString());
 }
 
 int CTamberlyDlg::ShowAsset(int key)
 {
+    std::optional<QuietFailures> quiet;
+    if (!RegisterOpen())
+        quiet.emplace();
     ColumnTable columns;
     ResultTable row;
-    const std::string query =
-        std::string("SELECT Asset.Asset_ID, ") + "Asset.Company_Asset_ID, " + "Asset.Department_ID," +
-        "Asset.Person_ID, " + "Asset.Description, " + "Asset.Serial_Number," + "Asset.Date_Purchased, " +
-        "Asset.Purchase_Value, " + "Asset.Current_Value, " + "Asset.Last_Devalue, " + "Asset.Supplier_ID, " +
-        "Asset.Asset_Type_ID, " + "Asset.Notes, " + "Asset.Net_Name, " + "Asset.Last_Test, " +
-        "Asset.Test_Valid_Period, " + "Asset.Asset_Status_ID, " + "Asset.Group_Manager_ID " + "FROM Asset " +
-        "WHERE (((Asset.Asset_ID)=" + IntToText(key) + "))";
-    if (connection_.GetADOData(query, columns, row) < 1)
+    if (connection_.GetADOData(AssetQuery(key), columns, row) < 1)
         return 0;
 
     const Filling filling(filling_);
@@ -202,133 +202,187 @@ int CTamberlyDlg::ShowAsset(int key)
     auto text = [&](int column) {
         return row.at(column, 0).isNull() ? QString() : QString::fromStdString(GetCellText(0, column, row));
     };
-    SetTextBox(1002, text(kDescription));
-    SetTextBox(1003, text(kTag));
-    SetTextBox(1004, text(kSerial));
-    ControlAs<CDatePicker>(1016)->SetValue(GetCellValue(0, kPurchased, row));
-    ControlAs<CDatePicker>(1114)->SetValue(GetCellValue(0, kLastDevalue, row));
-    ControlAs<CDatePicker>(1121)->SetValue(GetCellValue(0, kLastTest, row));
-    SetTextBox(1007, text(kPurchaseValue));
-    SetTextBox(1008, text(kNotes));
-    SetTextBox(1020, text(kCurrentValue));
-    SetTextBox(1029, text(kTestValid));
-    const std::pair<int, int> lists[] = {
-        {1001, kDepartment}, {1005, kPerson}, {1011, kSupplier}, {1021, kType}, {1025, kStatus}};
+    SetTextBox(ctl::Description, text(kAssetDescription));
+    SetTextBox(ctl::AssetTag, text(kAssetTag));
+    SetTextBox(ctl::SerialNumber, text(kAssetSerial));
+    ControlAs<CDatePicker>(ctl::DatePurchased)->SetValue(GetCellValue(0, kAssetPurchased, row));
+    ControlAs<CDatePicker>(ctl::LastDepreciation)->SetValue(GetCellValue(0, kAssetLastDevalue, row));
+    ControlAs<CDatePicker>(ctl::LastTest)->SetValue(GetCellValue(0, kAssetLastTest, row));
+    SetTextBox(ctl::PurchaseValue, text(kAssetPurchaseValue));
+    SetTextBox(ctl::Notes, text(kAssetNotes));
+    SetTextBox(ctl::CurrentValue, text(kAssetCurrentValue));
+    SetTextBox(ctl::TestValid, text(kAssetTestValid));
+    const std::pair<int, int> lists[] = {{ctl::Department, kAssetDepartment},
+                                         {ctl::Employee, kAssetPerson},
+                                         {ctl::Supplier, kAssetSupplier},
+                                         {ctl::EquipmentType, kAssetType},
+                                         {ctl::Status, kAssetStatus}};
     for (const auto& [listId, column] : lists)
         SelectKey(listId, TextToInt(GetCellText(0, column, row)));
-    ShowNetworkName(GetCellText(0, kNetName, row));
+    ShowNetworkName(GetCellText(0, kAssetNetName, row));
+    loadedAsset_ = std::move(row);
 
     modified_ = false;
-    SetEditGroup(false);
+    ApplyModeGroups();
     return 1;
 }
 
 void CTamberlyDlg::ClearForm()
 {
+    std::optional<QuietFailures> quiet;
+    if (!RegisterOpen())
+        quiet.emplace();
     const Filling filling(filling_);
-    for (int id : {1002, 1003, 1004, 1008})
+    for (int id : {ctl::Description, ctl::AssetTag, ctl::SerialNumber, ctl::Notes})
         SetTextBox(id, QString());
-    SetTextBox(1007, "0");
-    SetTextBox(1020, "0");
+    SetTextBox(ctl::PurchaseValue, "0");
+    SetTextBox(ctl::CurrentValue, "0");
     LookupLoader loader(connectionText_);
-    loader.FillDepartmentList(*ControlAs<QComboBox>(1001), 0);
-    loader.FillPersonList(*ControlAs<QComboBox>(1005), 0);
-    loader.FillSupplierList(*ControlAs<QComboBox>(1011), 0);
-    loader.FillTypeList(*ControlAs<QComboBox>(1021), 0);
-    loader.FillStatusList(*ControlAs<QComboBox>(1025), 0);
+    loader.FillDepartmentList(*ControlAs<QComboBox>(ctl::Department), 0);
+    loader.FillPersonList(*ControlAs<QComboBox>(ctl::Employee), 0);
+    loader.FillSupplierList(*ControlAs<QComboBox>(ctl::Supplier), 0);
+    loader.FillTypeList(*ControlAs<QComboBox>(ctl::EquipmentType), 0);
+    loader.FillStatusList(*ControlAs<QComboBox>(ctl::Status), 0);
     for (int id : kListIds)
         ControlAs<QComboBox>(id)->setProperty(kUnlistedKey, QVariant());
 }
 
-// "#date#", or Null for a picker that holds no date (a Null column stays Null).
-std::string CTamberlyDlg::DateLiteral(int pickerId) const
+// Reads the form into `asset`. An amount the register cannot hold, or a test period that is not
+// a whole number of days from 0 to 32000, is refused with a message naming the field (false);
+// the typing stays.
+bool CTamberlyDlg::ReadForm(AssetRecord& asset) const
 {
-    const CellValue value = ControlAs<CDatePicker>(pickerId)->Value();
-    if (value.isNull())
-        return "Null";
-    std::string literal(1, '#');
-    literal += SQLDate(value);
-    literal += '#';
-    return literal;
-}
-
-std::string CTamberlyDlg::InsertStatement() const
-{
-    auto text = [this](int id) { return SQLText(TextOf(id).toStdString()); };
-    auto number = [this](int id) { return NumberToText(TextToNumber(TextOf(id).toStdString())); };
-    return std::string("Insert into Asset (Company_Asset_ID,Department_ID, Asset_Status_ID, Person_ID,Description,"
-                       "Serial_Number,Date_Purchased,") +
-           "Purchase_Value, Current_Value, Last_Devalue, Test_Valid_Period, Last_Test,  Supplier_ID, Notes, "
-           "Asset_Type_ID, Group_Manager_ID ) Values ( " +
-           text(1003) + "," + " " + IntToText(KeyOf(1001)) + "," + " " + IntToText(KeyOf(1025)) + "," + " " +
-           IntToText(KeyOf(1005)) + "," + text(1002) + "," + text(1004) + "," + DateLiteral(1016) + "," +
-           number(1007) + "," + number(1020) + "," + DateLiteral(1114) + "," +
-           IntToText(TextToInt(TextOf(1029).toStdString())) + "," + DateLiteral(1121) + "," + " " +
-           IntToText(KeyOf(1011)) + "," + text(1008) + "," + " " + IntToText(KeyOf(1021)) + "," + " " + "0" + ")";
-}
-
-std::string CTamberlyDlg::UpdateStatement() const
-{
-    auto text = [this](int id) { return SQLText(TextOf(id).toStdString()); };
-    auto number = [this](int id) { return NumberToText(TextToNumber(TextOf(id).toStdString())); };
-    return std::string("Update Asset Asset Set ") + " Company_Asset_ID = " + text(1003) + "," +
-           " Department_ID = " + IntToText(KeyOf(1001)) + "," + " Person_ID = " + IntToText(KeyOf(1005)) + "," +
-           " Description = " + text(1002) + "," + " Serial_Number = " + text(1004) + "," +
-           " Date_Purchased = " + DateLiteral(1016) + "," + " Purchase_Value = " + number(1007) + "," +
-           " Current_Value = " + number(1020) + "," + " Last_Devalue = " + DateLiteral(1114) + "," +
-           " Supplier_ID = " + IntToText(KeyOf(1011)) + "," + " Notes = " + text(1008) + "," +
-           " Asset_Type_ID = " + IntToText(KeyOf(1021)) + "," +
-           " Test_Valid_Period = " + IntToText(TextToInt(TextOf(1029).toStdString())) + "," +
-           " Last_Test = " + DateLiteral(1121) + "," + " Asset_Status_ID = " + IntToText(KeyOf(1025)) + "," +
-           " Group_Manager_ID = " + "0" + " Where Asset_ID = " + IntToText(currentAssetId_);
+    asset.tag = TextOf(ctl::AssetTag).toStdString();
+    asset.description = TextOf(ctl::Description).toStdString();
+    asset.serial = TextOf(ctl::SerialNumber).toStdString();
+    asset.notes = TextOf(ctl::Notes).toStdString();
+    asset.departmentKey = KeyOf(ctl::Department);
+    asset.personKey = KeyOf(ctl::Employee);
+    asset.supplierKey = KeyOf(ctl::Supplier);
+    asset.typeKey = KeyOf(ctl::EquipmentType);
+    asset.statusKey = KeyOf(ctl::Status);
+    asset.purchased = ControlAs<CDatePicker>(ctl::DatePurchased)->Value();
+    asset.lastDevalue = ControlAs<CDatePicker>(ctl::LastDepreciation)->Value();
+    asset.lastTest = ControlAs<CDatePicker>(ctl::LastTest)->Value();
+    const std::pair<int, const char*> amounts[] = {{ctl::PurchaseValue, "Purchase Value"},
+                                                   {ctl::CurrentValue, "Current Depreciated Value"}};
+    for (const auto& [id, field] : amounts) {
+        const double amount = TextToNumber(TextOf(id).toStdString());
+        if (!IsStorableAmount(amount)) {
+            ShowMessage(AmountRangeMessage(field, TextOf(id)), {}, MessageButtons::Ok, MessageIcon::Warning);
+            return false;
+        }
+        (id == ctl::PurchaseValue ? asset.purchaseValue : asset.currentValue) = amount;
+    }
+    const QString period = TextOf(ctl::TestValid).trimmed();
+    bool whole = true;
+    asset.testValid = period.isEmpty() ? 0 : period.toInt(&whole);
+    if (!whole || asset.testValid < 0 || asset.testValid > kLongestTestPeriod) {
+        ShowMessage(QString("Test Valid must be a whole number of days from 0 to %1, not \"%2\".\n\nNothing was saved; "
+                            "please correct it.")
+                        .arg(kLongestTestPeriod)
+                        .arg(TextOf(ctl::TestValid)),
+                    {}, MessageButtons::Ok, MessageIcon::Warning);
+        return false;
+    }
+    return true;
 }
 
 int CTamberlyDlg::SaveAsset(bool isNew)
 {
-    if (!isNew)
-        return connection_.ExecuteSQL(UpdateStatement()) == 1 ? 1 : 0;
-    ResultTable result;
-    if (connection_.ExecuteSQLGetID(InsertStatement(), result) < 1)
+    AssetRecord asset;
+    if (!ReadForm(asset))
         return 0;
-    currentAssetId_ = TextToInt(GetCellText(0, 0, result));
-    return 1;
+    if (isNew) {
+        ResultTable result;
+        if (connection_.ExecuteSQLGetID(AssetInsertStatement(asset), result) < 1)
+            return 0;
+        currentAssetId_ = TextToInt(GetCellText(0, 0, result));
+        return 1;
+    }
+    SaveResult saved = SaveAssetChange(connection_, asset, currentAssetId_, loadedAsset_, false);
+    if (saved == SaveResult::ChangedElsewhere) {
+        const auto answer = ShowMessage("This asset was changed by someone else since you opened it.\n\n"
+                                        "Yes: save your version over theirs.\n"
+                                        "No: drop your changes and show the asset as it is stored now.\n"
+                                        "Cancel: go back to your changes.",
+                                        {}, MessageButtons::YesNoCancel, MessageIcon::Warning);
+        if (answer == QMessageBox::Yes) {
+            saved = SaveAssetChange(connection_, asset, currentAssetId_, loadedAsset_, true);
+        } else if (answer == QMessageBox::No) {
+            modified_ = false;
+            ShowAsset(currentAssetId_);
+            return 0;
+        }
+    }
+    if (saved == SaveResult::Missing)
+        ShowMessage("This asset is no longer in the register: another program may have removed it.\n\n"
+                    "Nothing was saved; what you typed is still on the form.",
+                    {}, MessageButtons::Ok, MessageIcon::Warning);
+    return saved == SaveResult::Saved ? 1 : 0;
+}
+
+bool CTamberlyDlg::AcceptNewAsset()
+{
+    if (!SaveAsset(true))
+        return false;
+    newMode_ = false;
+    LoadSet(currentQuery_);
+    // The counter follows the new asset into the reloaded set; a selection it does not belong
+    // to says so.
+    for (int i = 0; i < recordIndex_.rowCount() && i < recordCount_; ++i) {
+        if (TextToInt(GetCellText(i, 1, recordIndex_)) == currentAssetId_) {
+            currentPosition_ = i + 1;
+            ShowPosition();
+            return true;
+        }
+    }
+    SetTextBox(ctl::PositionText, QString("New asset, not in this selection of %1").arg(recordCount_));
+    ShowAsset(currentAssetId_);
+    return true;
+}
+
+bool CTamberlyDlg::AcceptChangedAsset()
+{
+    if (!SaveAsset(false))
+        return false;
+    modified_ = false;
+    ShowAsset(currentAssetId_);
+    return true;
 }
 
 void CTamberlyDlg::OnAccept()
 {
-    if (newMode_) {
-        if (!SaveAsset(true))
-            return;
-        newMode_ = false;
-        LoadSet(currentQuery_);
-        ShowAsset(currentAssetId_);
-        SetEditGroup(false);
-    } else if (findMode_) {
+    if (newMode_)
+        AcceptNewAsset();
+    else if (findMode_)
         RunFind();
-    } else if (modified_) {
-        if (!SaveAsset(false))
-            return;
-        modified_ = false;
-        ShowAsset(currentAssetId_);
-        SetEditGroup(false);
-    }
+    else if (modified_)
+        AcceptChangedAsset();
+    ApplyModeGroups();
 }
 
 void CTamberlyDlg::OnCancel()
 {
-    if (newMode_) {
-        newMode_ = false;
-        ShowAsset(currentAssetId_);
-        SetEditGroup(false);
+    newMode_ = false;
+    findMode_ = false;
+    modified_ = false;
+    ShowAsset(currentAssetId_);
+    ApplyModeGroups();
+}
+
+void CTamberlyDlg::reject()
+{
+    if ((newMode_ || modified_) && !findMode_) {
+        const auto answer =
+            ShowMessage("Save changes to this asset?", {}, MessageButtons::YesNoCancel, MessageIcon::Question);
+        if (answer == QMessageBox::Cancel)
+            return;
+        if (answer == QMessageBox::Yes) {
+            OnAccept();
+            if (newMode_ || modified_)
+                return; // not saved: the reason has been shown and the typing stays
+        }
     }
-    if (findMode_) {
-        findMode_ = false;
-        ShowAsset(currentAssetId_);
-        SetFindGroup(false);
-    }
-    if (modified_) {
-        modified_ = false;
-        ShowAsset(currentAssetId_);
-        SetEditGroup(false);
-    }
+    CDialog::reject();
 }

@@ -3,10 +3,14 @@
 #include "aboutdlg.h"
 #include "artwork.h"
 #include "helpwindow.h"
+#include "menurunner.h"
+#include "messagebox.h"
 #include "modalrunner.h"
-#include "valuetext.h"
+#include "quietfailures.h"
 
 #include <QContextMenuEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,7 +23,6 @@ namespace {
 
 const char kConnectionStart[] = "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=";
 const char kDatabaseFile[] = "VELMOR.adb";
-const char kAllAssets[] = "Select * from Asset order by description";
 
 } // namespace
 
@@ -46,7 +49,8 @@ void CTamberlyDlg::contextMenuEvent(QContextMenuEvent* event)
     QWidget* under = childAt(event->pos());
     if (under && !qobject_cast<QLabel*>(under))
         return;
-    systemMenu_->exec(event->globalPos());
+    if (QAction* chosen = RunMenu(*systemMenu_, event->globalPos()))
+        chosen->trigger();
 }
 
 // Escape while an asset is being changed, added or searched for is the form's Cancel: it would
@@ -62,41 +66,59 @@ void CTamberlyDlg::keyPressEvent(QKeyEvent* event)
 
 void CTamberlyDlg::ConnectButtons()
 {
-    const std::pair<int, int> navigation[] = {{23, 1}, {27, 2}, {28, 3}, {29, 4}, {20, 5}, {21, 6},
-                                              {1017, 7}, {1118, 11}, {1031, 12}};
+    const std::pair<int, FormAction> navigation[] = {
+        {ctl::First, FormAction::First}, {ctl::Previous, FormAction::Previous}, {ctl::Next, FormAction::Next},
+        {ctl::Last, FormAction::Last},   {ctl::New, FormAction::New},           {ctl::Del, FormAction::Del},
+        {ctl::Find, FormAction::Find},   {ctl::DueTest, FormAction::Overdue},   {ctl::CertExp, FormAction::DueSoon}};
     for (const auto& [id, action] : navigation)
         connect(ControlAs<QPushButton>(id), &QPushButton::clicked, this, [this, action] { Navigate(action); });
-    connect(ControlAs<QPushButton>(22), &QPushButton::clicked, this, &CTamberlyDlg::OnAccept);
-    connect(ControlAs<QPushButton>(24), &QPushButton::clicked, this, &CTamberlyDlg::OnCancel);
-    connect(ControlAs<QPushButton>(2), &QPushButton::clicked, this, &QDialog::reject);
-    connect(ControlAs<QToolButton>(1054), &QToolButton::clicked, this, &QDialog::reject);
-    connect(ControlAs<QPushButton>(57670), &QPushButton::clicked, this, &CTamberlyDlg::OnHelp);
+    connect(ControlAs<QPushButton>(ctl::Accept), &QPushButton::clicked, this, &CTamberlyDlg::OnAccept);
+    connect(ControlAs<QPushButton>(ctl::Cancel), &QPushButton::clicked, this, &CTamberlyDlg::OnCancel);
+    connect(ControlAs<QPushButton>(ctl::Exit), &QPushButton::clicked, this, &CTamberlyDlg::reject);
+    connect(ControlAs<QToolButton>(ctl::CloseBox), &QToolButton::clicked, this, &CTamberlyDlg::reject);
+    connect(ControlAs<QPushButton>(ctl::Help), &QPushButton::clicked, this, &CTamberlyDlg::OnHelp);
+}
+
+// Opens VELMOR.adb in the working folder. A missing file is explained with where it was looked
+// for and how to make one; any other failure has been shown by the connection. Either way the
+// window goes on, and the steps that can only fail the same way say nothing more.
+void CTamberlyDlg::OpenRegister()
+{
+    connectionText_ = std::string(kConnectionStart) + kDatabaseFile;
+    if (QFileInfo::exists(kDatabaseFile)) {
+        connection_.SetConnection(connectionText_);
+        return;
+    }
+    const QString folder = QDir::currentPath();
+    ShowMessage(QString("There is no register in the folder\n%1\n\n"
+                        "A register is the file %2 in the folder Tamberly is started from. Start Tamberly "
+                        "from the folder that holds your register, or make a new, empty register here with:\n\n"
+                        "tamberly-db create \"%3\"")
+                    .arg(folder, kDatabaseFile, QDir(folder).filePath(kDatabaseFile)),
+                {}, MessageButtons::Ok, MessageIcon::Warning);
+    const QuietFailures quiet;
+    connection_.SetConnection(connectionText_);
 }
 
 void CTamberlyDlg::OnInitDialog()
 {
-    connectionText_ = std::string(kConnectionStart) + kDatabaseFile;
-    connection_.SetConnection(connectionText_); // a failure has been shown; every later step shows its own
-
-    SetEditGroup(false);
+    OpenRegister();
     if (currentQuery_.empty())
-        currentQuery_ = kAllAssets;
+        currentQuery_ = kAllAssetsQuery;
 
     ClearForm();
     LoadSet(currentQuery_);
-    Navigate(1);
+    Navigate(FormAction::First);
 
-    ControlAs<QProgressBar>(1045)->hide();
-    for (int hidden : {1101, 1144, 1048, 1152, 1130, 1051, 1127})
+    ControlAs<QProgressBar>(ctl::AuditProgress)->hide();
+    for (int hidden : {ctl::AuditAll, ctl::PrintAudit, ctl::SoftwareList, ctl::NetFindAll, ctl::SyncSage,
+                       ctl::Depreciate})
         Control(hidden)->hide();
-    ShowNetworkName(hasNetworkName_ ? TextOf(1044).toStdString() : "NULL");
-    Control(1141)->show();
-    Control(1091)->show();
-    Control(1065)->hide();
+    ApplyModeGroups();
 
-    ControlAs<QLineEdit>(1003)->setMaxLength(20);
-    ControlAs<QLineEdit>(1002)->setMaxLength(100);
-    ControlAs<QLineEdit>(1004)->setMaxLength(50);
+    ControlAs<QLineEdit>(ctl::AssetTag)->setMaxLength(20);
+    ControlAs<QLineEdit>(ctl::Description)->setMaxLength(100);
+    ControlAs<QLineEdit>(ctl::SerialNumber)->setMaxLength(50);
 }
 
 void CTamberlyDlg::OnAbout()

@@ -2,37 +2,45 @@
 // CTamberlyDlg: the register's main window. It shows one asset of the current set at a time,
 // steps through the set, changes and adds assets, finds assets and lists those due for testing.
 //
-// The asset form's modes (flags NewMode, Modified, FindMode; all clear in browse mode):
+// The asset form's modes (flags NewMode, Modified, FindMode; all clear in browse mode). The
+// buttons shown follow from the flags alone (ApplyModeGroups):
 //
-//   from     | event                  | to       | done by
-//   ---------+------------------------+----------+------------------------------------------
-//   browse   | user edits a field     | changed  | OnFieldChanged (edit group on)
-//   browse   | "&New"                 | new      | Navigate(5): ClearForm, edit group on
-//   browse   | "&Find"                | find     | StartFind: find group on
-//   changed  | Accept, saved          | browse   | SaveAsset(false), ShowAsset
-//   new      | Accept, saved          | browse   | SaveAsset(true), LoadSet, ShowAsset
-//   find     | Accept                 | browse   | RunFind
-//   any      | Cancel                 | browse   | OnCancel: ShowAsset(CurrentAssetID)
-//   any      | Accept, refused        | the same | the database's message has been shown
+//   mode           | flags              | shown
+//   ---------------+--------------------+-----------------------------------------------------------
+//   browse         | none               | navigation, New, Del, Find, both due lists, the lists
+//   changed        | Modified           | Accept, Cancel (the edit group)
+//   new            | NewMode            | Accept, Cancel (the edit group)
+//   find           | FindMode           | Accept, Cancel, the search texts, "Cert Ex&p", the lists
+//   find, changed  | FindMode, Modified | as find, less "Cert Ex&p" and the lists (edit group too)
+//
+//   from          | event                       | to            | done by
+//   --------------+-----------------------------+---------------+---------------------------------
+//   browse        | user edits a field          | changed       | OnFieldChanged
+//   browse        | "&New"                      | new           | Navigate(New): ClearForm
+//   browse        | "&Find"                     | find          | StartFind
+//   find          | user edits a search text    | find, changed | OnFieldChanged
+//   find          | "Cert Ex&p"                 | find          | ListDueSoon: the list's first asset
+//                 |                             |               | fills the search texts
+//   changed       | Accept, saved               | browse        | SaveAsset(false), ShowAsset
+//   new           | Accept, saved               | browse        | SaveAsset(true), LoadSet, ShowAsset
+//   find (any)    | Accept                      | browse        | RunFind
+//   any           | Cancel, Escape              | browse        | OnCancel: ShowAsset(CurrentAssetID)
+//   any           | Accept, refused             | the same      | the reason has been shown
+//   changed, new  | Exit, close                 | asks first    | reject: "Save changes to this asset?"
 //
 // Every query runs on the window's own connection, opened once when the window starts.
 
+#include "assetrecord.h"
 #include "cado.h"
 #include "cdialog.h"
+#include "controlids.h"
 #include "resulttable.h"
 
 #include <QDateTime>
 #include <functional>
 #include <string>
 
-class CDatePicker;
-class QComboBox;
-class QLabel;
-class QLineEdit;
 class QMenu;
-class QPlainTextEdit;
-class QProgressBar;
-class QPushButton;
 
 class CTamberlyDlg : public CDialog {
     Q_OBJECT
@@ -59,7 +67,7 @@ public:
 
     // The asset form.
     int LoadSet(const std::string& query);
-    void Navigate(int action);
+    void Navigate(FormAction action);
     int ShowAsset(int key);
     void ClearForm();
     int SaveAsset(bool isNew);
@@ -70,6 +78,10 @@ public:
     void ListOverdue(const QDateTime& now);
     void ListDueSoon(const QDateTime& now);
 
+public slots:
+    // Exit, the close button and closing the window: asks first when typing would be lost.
+    void reject() override;
+
 protected:
     void OnInitDialog() override;
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -79,29 +91,25 @@ private:
     // Building the window (tamberlydlglayout.cpp).
     void BuildControls();
     void BuildSystemMenu();
-    QLabel* AddLabel(int id, const QString& text, int x, int y, int w, int h = 10);
-    QPushButton* AddButton(int id, const QString& text, int x, int y, int w, int h = 14);
-    QLineEdit* AddTextBox(int id, int x, int y, int w, int maxLength = 32767);
-    QComboBox* AddList(int id, int x, int y, int w);
-    CDatePicker* AddDatePicker(int id, int x, int y, int w);
     void ConnectButtons();
     void ConnectFieldChanges();
 
-    // Modes and groups (assetform.cpp).
-    void SetEditGroup(bool on);
-    void SetFindGroup(bool on);
+    // Start-up (tamberlydlg.cpp).
+    void OpenRegister();
+    bool RegisterOpen() const { return connection_.State() == 1; }
+
+    // Modes and the form (assetform.cpp).
+    void ApplyModeGroups();
     void OnFieldChanged();
     void OnAccept();
+    bool AcceptNewAsset();
+    bool AcceptChangedAsset();
     void OnCancel();
     void ShowPosition();
     void ShowNetworkName(const std::string& name);
-    void SetTextBox(int id, const QString& text);
-    QString TextOf(int id) const;
-    std::string DateLiteral(int pickerId) const;
     int KeyOf(int listId) const;
     void SelectKey(int listId, int key);
-    std::string InsertStatement() const;
-    std::string UpdateStatement() const;
+    bool ReadForm(AssetRecord& asset) const;
 
     // Search (assetsearch.cpp).
     void LoadSelection(bool keepFindMode);
@@ -117,13 +125,14 @@ private:
     std::string searchCondition_;
     std::string searchDescription_;
     ResultTable recordIndex_;
+    ResultTable loadedAsset_; // the shown asset's row as it was read, to see others' changes
     int recordCount_ = 0;
     int currentPosition_ = 0;
     int currentAssetId_ = 0;
     bool newMode_ = false;
     bool findMode_ = false;
     bool modified_ = false;
-    bool filling_ = false;       // fields are being filled by the program, not the user
+    bool filling_ = false; // fields are being filled by the program, not the user
     bool hasNetworkName_ = false;
     std::function<QDateTime()> clock_;
     QMenu* systemMenu_ = nullptr;

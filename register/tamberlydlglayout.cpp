@@ -5,6 +5,7 @@
 #include "artwork.h"
 #include "datepicker.h"
 #include "dialogunits.h"
+#include "formbuilder.h"
 #include "picturebutton.h"
 #include "theme.h"
 
@@ -14,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 
 namespace {
 
@@ -38,117 +40,68 @@ QFont DialogFont()
 
 } // namespace
 
-QLabel* CTamberlyDlg::AddLabel(int id, const QString& text, int x, int y, int w, int h)
-{
-    auto* label = new QLabel(text, this);
-    if (id)
-        SetControlId(label, id);
-    label->setGeometry(DialogUnits(font()).rect(x, y + 1, w, h));
-    return label;
-}
-
-QPushButton* CTamberlyDlg::AddButton(int id, const QString& text, int x, int y, int w, int h)
-{
-    auto* button = new QPushButton(text, this);
-    if (text == "...")
-        button->setProperty("role", "dots");
-    SetControlId(button, id);
-    button->setGeometry(DialogUnits(font()).rect(x, y, w, h));
-    button->setAutoDefault(false);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
-}
-
-QLineEdit* CTamberlyDlg::AddTextBox(int id, int x, int y, int w, int maxLength)
-{
-    auto* box = new QLineEdit(this);
-    SetControlId(box, id);
-    box->setGeometry(DialogUnits(font()).rect(x, y, w, 12));
-    box->setMaxLength(maxLength);
-    return box;
-}
-
-QComboBox* CTamberlyDlg::AddList(int id, int x, int y, int w)
-{
-    auto* list = new QComboBox(this);
-    SetControlId(list, id);
-    list->setGeometry(DialogUnits(font()).rect(x, y, w, 12));
-    list->setEditable(false);
-    list->setMaxVisibleItems(20);
-    return list;
-}
-
-CDatePicker* CTamberlyDlg::AddDatePicker(int id, int x, int y, int w)
-{
-    auto* picker = new CDatePicker(this);
-    SetControlId(picker, id);
-    picker->setGeometry(DialogUnits(font()).rect(x, y, w, 12));
-    return picker;
-}
-
 void CTamberlyDlg::BuildControls()
 {
     setFont(DialogFont());
     setStyleSheet(WindowStyleSheet());
-    const DialogUnits du(font());
+    FormBuilder form(*this);
+    const DialogUnits& du = form.Units();
 
-    AddLabel(1055, "Description", kLabelA, Row(0), 86);
-    AddTextBox(1002, kFieldA, Row(0), kFieldB + kWideB - kFieldA, 100);
-    AddLabel(1056, "Asset Tag", kLabelA, Row(1), 86);
-    AddTextBox(1003, kFieldA, Row(1), kWideA, 20);
-    AddLabel(1063, "Serial Number", kLabelB, Row(1), 84);
-    AddTextBox(1004, kFieldB, Row(1), kWideB, 50);
+    form.AddLabel(1055, "Description", kLabelA, Row(0), 86);
+    form.AddTextBox(1002, kFieldA, Row(0), kFieldB + kWideB - kFieldA, 100);
+    form.AddLabel(1056, "Asset Tag", kLabelA, Row(1), 86);
+    form.AddTextBox(1003, kFieldA, Row(1), kWideA, 20);
+    form.AddLabel(1063, "Serial Number", kLabelB, Row(1), 84);
+    form.AddTextBox(1004, kFieldB, Row(1), kWideB, 50);
 
-    AddLabel(1057, "Department", kLabelA, Row(2), 86);
-    AddList(1001, kFieldA, Row(2), kListA);
-    AddButton(1012, "...", kFieldA + kListA + 4, Row(2) - 1, kDots);
-    AddLabel(1058, "Employee", kLabelB, Row(2), 84);
-    AddList(1005, kFieldB, Row(2), kListB);
-    AddButton(1013, "...", kFieldB + kListB + 4, Row(2) - 1, kDots);
+    form.AddLabel(1057, "Department", kLabelA, Row(2), 86);
+    form.AddList(1001, kFieldA, Row(2), kListA);
+    form.AddButton(1012, "...", kFieldA + kListA + 4, Row(2) - 1, kDots);
+    form.AddLabel(1058, "Employee", kLabelB, Row(2), 84);
+    form.AddList(1005, kFieldB, Row(2), kListB);
+    form.AddButton(1013, "...", kFieldB + kListB + 4, Row(2) - 1, kDots);
 
-    AddLabel(1061, "Supplier", kLabelA, Row(3), 86);
-    AddList(1011, kFieldA, Row(3), kListA);
-    AddButton(1014, "...", kFieldA + kListA + 4, Row(3) - 1, kDots);
-    AddLabel(1062, "Type of Equipment", kLabelB, Row(3), 84);
-    AddList(1021, kFieldB, Row(3), kListB);
-    AddButton(1022, "...", kFieldB + kListB + 4, Row(3) - 1, kDots);
+    form.AddLabel(1061, "Supplier", kLabelA, Row(3), 86);
+    form.AddList(1011, kFieldA, Row(3), kListA);
+    form.AddButton(1014, "...", kFieldA + kListA + 4, Row(3) - 1, kDots);
+    form.AddLabel(1062, "Type of Equipment", kLabelB, Row(3), 84);
+    form.AddList(1021, kFieldB, Row(3), kListB);
+    form.AddButton(1022, "...", kFieldB + kListB + 4, Row(3) - 1, kDots);
 
-    AddLabel(1098, "Status", kLabelA, Row(4), 86);
-    AddList(1025, kFieldA, Row(4), kListA);
-    AddButton(1123, "...", kFieldA + kListA + 4, Row(4) - 1, kDots);
-    AddLabel(1059, "Date Purchased", kLabelB, Row(4), 84);
-    AddDatePicker(1016, kFieldB, Row(4), kWideB);
+    form.AddLabel(1098, "Status", kLabelA, Row(4), 86);
+    form.AddList(1025, kFieldA, Row(4), kListA);
+    form.AddButton(1123, "...", kFieldA + kListA + 4, Row(4) - 1, kDots);
+    form.AddLabel(1059, "Date Purchased", kLabelB, Row(4), 84);
+    form.AddDatePicker(1016, kFieldB, Row(4), kWideB);
 
-    AddLabel(1060, "Purchase Value", kLabelA, Row(5), 86);
-    AddTextBox(1007, kFieldA, Row(5), kWideA);
-    AddLabel(1010, "Current Depreciated Value", kLabelB, Row(5), 92);
-    AddTextBox(1020, kFieldB, Row(5), kWideB);
+    form.AddLabel(1060, "Purchase Value", kLabelA, Row(5), 86);
+    form.AddTextBox(1007, kFieldA, Row(5), kWideA);
+    form.AddLabel(1010, "Current Depreciated Value", kLabelB, Row(5), 92);
+    form.AddTextBox(1020, kFieldB, Row(5), kWideB);
 
-    AddLabel(1009, "Last Depreciation Date ...", kLabelA, Row(6), 88);
-    AddDatePicker(1114, kFieldA, Row(6), kWideA);
-    AddLabel(1027, "Last Test Date ...", kLabelB, Row(6), 84);
-    AddDatePicker(1121, kFieldB, Row(6), kWideB);
+    form.AddLabel(1009, "Last Depreciation Date ...", kLabelA, Row(6), 88);
+    form.AddDatePicker(1114, kFieldA, Row(6), kWideA);
+    form.AddLabel(1027, "Last Test Date ...", kLabelB, Row(6), 84);
+    form.AddDatePicker(1121, kFieldB, Row(6), kWideB);
 
-    AddLabel(1094, "Test Valid", kLabelA, Row(7), 86);
-    AddTextBox(1029, kFieldA, Row(7), 50);
-    AddLabel(1067, "Days", kFieldA + 56, Row(7), 30);
-    AddLabel(1070, "Group Managers", kLabelB, Row(7), 84);
-    AddButton(1090, "...", kFieldB, Row(7) - 1, kDots);
+    form.AddLabel(1094, "Test Valid", kLabelA, Row(7), 86);
+    // Whole days only; above the longest period the box caps what is typed.
+    form.AddTextBox(1029, kFieldA, Row(7), 50)->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,9}"), this));
+    form.AddLabel(1067, "Days", kFieldA + 56, Row(7), 30);
+    form.AddLabel(1070, "Group Managers", kLabelB, Row(7), 84);
+    form.AddButton(1090, "...", kFieldB, Row(7) - 1, kDots);
 
-    AddLabel(0, "Notes", kLabelA, Row(8), 86);
-    auto* notes = new QPlainTextEdit(this);
-    SetControlId(notes, 1008);
-    notes->setGeometry(du.rect(kFieldA, Row(8), kFieldB + kWideB - kFieldA, 56));
-    notes->setTabChangesFocus(true);
+    form.AddLabel(0, "Notes", kLabelA, Row(8), 86);
+    form.AddNotesBox(1008, kFieldA, Row(8), kFieldB + kWideB - kFieldA, 56);
 
     // The shown computer's network name sits in the header; the search box takes its place.
-    QLabel* netName = AddLabel(1044, "Static", 300, 7, 120, 12);
+    QLabel* netName = form.AddLabel(1044, "Static", 300, 7, 120, 12);
     netName->setProperty("role", "netname");
     netName->setAlignment(Qt::AlignCenter);
-    AddTextBox(1065, 300, 7, 120)->setPlaceholderText("Network name");
+    form.AddTextBox(1065, 300, 7, 120)->setPlaceholderText("Network name");
 
     constexpr int kBar = 244;
-    QLabel* position = AddLabel(1113, "Last Depreciation Date ...", 16, kBar + 2, 150);
+    QLabel* position = form.AddLabel(1113, "Last Depreciation Date ...", 16, kBar + 2, 150);
     position->setProperty("role", "position");
     auto* progress = new QProgressBar(this);
     SetControlId(progress, 1015);
@@ -159,33 +112,33 @@ void CTamberlyDlg::BuildControls()
     auditProgress->setTextVisible(false);
     auditProgress->setGeometry(du.rect(16, kBar + 23, 150, 5));
 
-    AddButton(23, "<<", 176, kBar, 26, 16);
-    AddButton(27, "<", 204, kBar, 26, 16);
-    AddButton(28, ">", 232, kBar, 26, 16);
-    AddButton(29, ">>", 260, kBar, 26, 16);
-    AddButton(20, "&New", 300, kBar, 46, 16);
-    AddButton(21, "&Del", 350, kBar, 46, 16);
-    AddButton(22, "&Accept", 300, kBar, 94, 16)->setProperty("role", "primary");
-    AddButton(24, "&Cancel", 398, kBar, 46, 16);
+    form.AddButton(23, "<<", 176, kBar, 26, 16);
+    form.AddButton(27, "<", 204, kBar, 26, 16);
+    form.AddButton(28, ">", 232, kBar, 26, 16);
+    form.AddButton(29, ">>", 260, kBar, 26, 16);
+    form.AddButton(20, "&New", 300, kBar, 46, 16);
+    form.AddButton(21, "&Del", 350, kBar, 46, 16);
+    form.AddButton(22, "&Accept", 300, kBar, 94, 16)->setProperty("role", "primary");
+    form.AddButton(24, "&Cancel", 398, kBar, 46, 16);
 
     constexpr int kTools = 270;
-    AddButton(1017, "&Find", 16, kTools, 48, 16)->setProperty("role", "accent");
-    AddButton(1118, "Due &Test", 68, kTools, 50, 16);
-    AddButton(1031, "Cert Ex&p", 122, kTools, 50, 16);
-    AddButton(1050, "Asse&t List", 190, kTools, 56, 16);
-    AddButton(1141, "Certificates", 250, kTools, 56, 16);
-    AddButton(1091, "Maintenance", 310, kTools, 56, 16);
-    AddButton(1101, "Audit Software", 370, kTools, 62, 16);
+    form.AddButton(1017, "&Find", 16, kTools, 48, 16)->setProperty("role", "accent");
+    form.AddButton(1118, "Due &Test", 68, kTools, 50, 16);
+    form.AddButton(1031, "Cert Ex&p", 122, kTools, 50, 16);
+    form.AddButton(1050, "Asse&t List", 190, kTools, 56, 16);
+    form.AddButton(1141, "Certificates", 250, kTools, 56, 16);
+    form.AddButton(1091, "Maintenance", 310, kTools, 56, 16);
+    form.AddButton(1101, "Audit Software", 370, kTools, 62, 16);
 
     constexpr int kEnd = 296;
-    AddButton(1144, "A&udit All", 16, kEnd, 50, 16);
-    AddButton(1152, "&Software List", 70, kEnd, 56, 16);
-    AddButton(1130, "Ne&t Find All", 130, kEnd, 56, 16);
-    AddButton(1051, "S&ync Sage", 190, kEnd, 50, 16);
-    AddButton(1048, "&Print Audit", 244, kEnd, 50, 16);
-    AddButton(1127, "&Depreciate", 298, kEnd, 50, 16);
-    AddButton(57670, "&Help", 384, kEnd, 50, 16);
-    AddButton(2, "E&xit", 440, kEnd, 54, 16);
+    form.AddButton(1144, "A&udit All", 16, kEnd, 50, 16);
+    form.AddButton(1152, "&Software List", 70, kEnd, 56, 16);
+    form.AddButton(1130, "Ne&t Find All", 130, kEnd, 56, 16);
+    form.AddButton(1051, "S&ync Sage", 190, kEnd, 50, 16);
+    form.AddButton(1048, "&Print Audit", 244, kEnd, 50, 16);
+    form.AddButton(1127, "&Depreciate", 298, kEnd, 50, 16);
+    form.AddButton(57670, "&Help", 384, kEnd, 50, 16);
+    form.AddButton(2, "E&xit", 440, kEnd, 54, 16);
 
     const QRect closeBox = du.rect(kWidth - 16, 7, 10, 10);
     MakePictureButton(this, 1054, CloseIcon(), "Close")->setGeometry(closeBox);

@@ -47,12 +47,15 @@ TEST_F(LookupLists, AreSortedByTextAndCarryTheirKeys)
     EXPECT_EQ(LookupLoader::SelectedKey(list), 1);
 }
 
-TEST_F(LookupLists, EqualTextsKeepTheirOwnKeys)
+TEST_F(LookupLists, PeopleWhoShareAFirstNameAreToldApartByTheirLastName)
 {
+    reg.exec("INSERT INTO Person (Person_ID, First_Name, Last_Name) VALUES (7, 'Sam', NULL), (8, 'Sam', 'Ng')");
     LookupLoader loader(reg.connectionText());
     loader.FillPersonList(list, 6);
-    EXPECT_EQ(Entries(list), (std::vector<std::pair<QString, int>>{{"Sam", 5}, {"Sam", 6}}));
-    EXPECT_EQ(list.currentIndex(), 1);
+    // Equal texts keep their own keys, in the order the query gave them.
+    EXPECT_EQ(Entries(list),
+              (std::vector<std::pair<QString, int>>{{"Sam", 7}, {"Sam Ng", 5}, {"Sam Ng", 8}, {"Sam Ode", 6}}));
+    EXPECT_EQ(list.currentText(), "Sam Ode");
 }
 
 TEST_F(LookupLists, CertificatesOfOneAssetInDateOrder)

@@ -1,7 +1,10 @@
 #include "cado.h"
+#include "handlerguard.h"
 #include "registerfixture.h"
 
 #include <QComboBox>
+#include <QLineEdit>
+#include <QProgressBar>
 #include <QTest>
 #include <sqlite3.h>
 
@@ -134,7 +137,7 @@ TEST_F(AssetForm, AKeyMissingFromItsListIsShownAsNoChoiceAndKeptWhenSaving)
     EXPECT_EQ(Column("Notes", 11), "Keep dry, oil weekly");
 
     Type(1008, "Moved");
-    Choose(1005, "Sarah");
+    Choose(1005, "Sarah Jones");
     Click(22);
     EXPECT_EQ(Column("Person_ID", 11), "2"); // a choice the user makes is saved
 }
@@ -165,6 +168,26 @@ TEST_F(AssetForm, NewAssetsAreAddedWithApostrophesInEveryText)
     EXPECT_EQ(Column("Department_ID", 13), "2");
     EXPECT_EQ(Text(1002), "O'Brien's bike");
     EXPECT_EQ(window->RecordCount(), 4);
+    EXPECT_EQ(Position(), "Current Record is 4 of 4"); // the counter follows the new asset
+    auto* bar = window->ControlAs<QProgressBar>(1015);
+    EXPECT_EQ(bar->value(), bar->maximum()); // full at the last asset
+    Click(23);
+    EXPECT_GT(bar->value(), bar->minimum()); // and not empty at the first
+}
+
+TEST_F(AssetForm, ANewAssetOutsideTheSelectionIsShownAndSaysSo)
+{
+    Click(1017);
+    Type(1002, "Beta");
+    Click(22);
+    ASSERT_EQ(window->RecordCount(), 1);
+    Click(20);
+    Type(1002, "Delta mat");
+    Click(22);
+    EXPECT_EQ(Text(1002), "Delta mat");
+    EXPECT_EQ(Position(), "New asset, not in this selection of 1");
+    Click(23);
+    EXPECT_EQ(Text(1002), "Beta rower");
 }
 
 TEST_F(AssetForm, CancellingANewAssetReturnsToTheOneShownBefore)
@@ -196,5 +219,175 @@ TEST_F(AssetForm, ASaveTheDatabaseRefusesKeepsWhatWasTyped)
     Click(22);
     EXPECT_EQ(Column("Description", 10), "Typed while locked");
 }
+
+class HugeAmounts : public AssetForm, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(HugeAmounts, AreRefusedNamingTheFieldAndTheTypingStays)
+{
+    Type(1007, GetParam());
+    Click(22);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.contains("Purchase Value")) << messages[0].text.toStdString();
+    EXPECT_TRUE(window->Modified());
+    EXPECT_EQ(Text(1007), GetParam());
+    EXPECT_EQ(Column("Purchase_Value", 10), "100.5");
+}
+
+INSTANTIATE_TEST_SUITE_P(AssetForm, HugeAmounts,
+                         ::testing::Values("1e20", "99999999999999999999", "1e309", "-1e20", "922337203685478"));
+
+TEST_F(AssetForm, AStoredAmountBeyondTheRangeIsShownAsItIsAndNeverSavedWrapped)
+{
+    reg.exec("UPDATE Asset SET Current_Value = 1e20 WHERE Asset_ID = 10");
+    Click(28);
+    Click(27);
+    EXPECT_EQ(Text(1020), "100000000000000000000");
+    Type(1008, "Serviced");
+    Click(22);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.contains("Current Depreciated Value")) << messages[0].text.toStdString();
+    EXPECT_EQ(Column("Current_Value", 10), "1.0e+20");
+    Type(1020, "12345.67");
+    Click(22);
+    EXPECT_EQ(Column("Current_Value", 10), "12345.67");
+    EXPECT_EQ(Column("Notes", 10), "Serviced");
+}
+
+TEST_F(AssetForm, TestValidTakesWholeDaysFromNoneTo32000)
+{
+    Type(1029, "-12x5");
+    EXPECT_EQ(Text(1029), "125"); // signs and letters cannot be typed
+    reg.exec("UPDATE Asset SET Test_Valid_Period = -2147483648 WHERE Asset_ID = 11");
+    Click(24);
+    Click(28);
+    EXPECT_EQ(Text(1029), "-2147483648");
+    Type(1002, "Beta rower mk2");
+    Click(22);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.contains("Test Valid")) << messages[0].text.toStdString();
+    EXPECT_EQ(Column("Description", 11), "Beta rower");
+    Type(1029, "0");
+    Click(22);
+    EXPECT_EQ(Column("Test_Valid_Period", 11), "0");
+}
+
+TEST_F(AssetForm, AcceptOnAnAssetDeletedBehindTheWindowSaysSoAndKeepsTheTyping)
+{
+    reg.exec("DELETE FROM Asset WHERE Asset_ID = 10");
+    Type(1002, "Alpha bike, new saddle");
+    Click(22);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.contains("no longer in the register")) << messages[0].text.toStdString();
+    EXPECT_TRUE(window->Modified());
+    EXPECT_EQ(Text(1002), "Alpha bike, new saddle");
+    EXPECT_EQ(reg.scalar("SELECT count(*) FROM Asset"), "2");
+}
+
+// Two windows on one register: B opens, A saves a change, then B, still showing the asset as it
+// was, saves a change of its own.
+TEST_F(AssetForm, ASecondWindowsSaveAsksBeforeOverwritingTheFirstsChange)
+{
+    // Window B opens before window A saves.
+    auto first = std::move(window);
+    Open();
+    std::unique_ptr<CTamberlyDlg> second = std::move(window);
+    window = std::move(first);
+    Type(1002, "Alpha bike (A)");
+    Click(22);
+    ASSERT_EQ(Column("Description", 10), "Alpha bike (A)");
+
+    window.swap(second); // B still shows "Alpha bike"
+    QMessageBox::StandardButton answer = QMessageBox::Cancel;
+    const HandlerGuard answers(SetMessageHandler, [&](const MessageRequest& request) {
+        messages.push_back(request);
+        return answer;
+    });
+    Type(1004, "SN-B");
+    Click(22);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.contains("changed by someone else")) << messages[0].text.toStdString();
+    EXPECT_EQ(messages[0].buttons, MessageButtons::YesNoCancel);
+    EXPECT_TRUE(window->Modified()); // Cancel: back to the typing, nothing written
+    EXPECT_EQ(Text(1004), "SN-B");
+    EXPECT_EQ(Column("Serial_Number", 10), "SN-A");
+
+    answer = QMessageBox::No; // drop B's change and show the stored asset
+    Click(22);
+    EXPECT_FALSE(window->Modified());
+    EXPECT_EQ(Text(1002), "Alpha bike (A)");
+    EXPECT_EQ(Text(1004), "SN-A");
+    EXPECT_EQ(Column("Description", 10), "Alpha bike (A)");
+
+    window.swap(second); // A changes again; B, now up to date, must ask again
+    Type(1008, "A's note");
+    Click(22);
+    window.swap(second);
+    answer = QMessageBox::Yes; // overwrite
+    Type(1004, "SN-B2");
+    Click(22);
+    EXPECT_EQ(messages.size(), 3u);
+    EXPECT_FALSE(window->Modified());
+    EXPECT_EQ(Column("Serial_Number", 10), "SN-B2");
+    EXPECT_EQ(Column("Notes", 10), ""); // overwritten, as the user chose
+
+    second.reset();
+}
+
+struct ExitCase {
+    const char* name;
+    bool newAsset;
+    QMessageBox::StandardButton answer;
+    bool closes;
+    bool saved;
+};
+
+class ExitWithTyping : public AssetForm, public ::testing::WithParamInterface<ExitCase> {};
+
+TEST_P(ExitWithTyping, AsksToSaveFirst)
+{
+    const ExitCase& c = GetParam();
+    for (int closer : {2, 1054, 0}) {
+        SCOPED_TRACE(closer);
+        Open();
+        if (c.newAsset)
+            Click(20);
+        Type(1002, c.name);
+        messages.clear();
+        {
+            const HandlerGuard answers(SetMessageHandler, [&](const MessageRequest& request) {
+                messages.push_back(request);
+                return c.answer;
+            });
+            if (closer)
+                Click(closer);
+            else
+                window->close();
+        }
+        ASSERT_EQ(Messages(), std::vector<QString>{"Save changes to this asset?"});
+        EXPECT_EQ(messages[0].buttons, MessageButtons::YesNoCancel);
+        EXPECT_EQ(window->isVisible(), !c.closes);
+        if (!c.closes) {
+            EXPECT_EQ(Text(1002), c.name); // still there to finish
+        }
+        EXPECT_EQ(reg.scalar(std::string("SELECT count(*) FROM Asset WHERE Description = '") + c.name + "'"),
+                  c.saved ? "1" : "0");
+        reg.exec("DELETE FROM Asset WHERE Asset_ID > 12; "
+                 "UPDATE Asset SET Description = 'Alpha bike' WHERE Asset_ID = 10");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AssetForm, ExitWithTyping,
+    ::testing::Values(ExitCase{"change saved", false, QMessageBox::Yes, true, true},
+                      ExitCase{"change dropped", false, QMessageBox::No, true, false},
+                      ExitCase{"change kept", false, QMessageBox::Cancel, false, false},
+                      ExitCase{"new saved", true, QMessageBox::Yes, true, true},
+                      ExitCase{"new dropped", true, QMessageBox::No, true, false},
+                      ExitCase{"new kept", true, QMessageBox::Cancel, false, false}),
+    [](const ::testing::TestParamInfo<ExitCase>& info) {
+        std::string name = info.param.name;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        return name;
+    });
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "registerfixture.h"
+#include "selections.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ TEST_F(AssetSearch, EmptyBoxesSelectEveryAssetWithATag)
     EXPECT_FALSE(window->FindMode());
     EXPECT_FALSE(Visible(1065));
     EXPECT_EQ(window->RecordCount(), 7);
-    EXPECT_EQ(window->SearchCondition(), "Asset.Company_Asset_ID like '%%'");
+    EXPECT_EQ(window->SearchCondition(), SearchCondition({}));
     EXPECT_EQ(window->SearchDescription(), "General Search matching  ... , , ");
     EXPECT_EQ(Position(), "Current Record is 1 of 7");
 }
@@ -76,9 +77,7 @@ TEST_F(AssetSearch, PartsOfTheTextsFindTheirAssets)
     }
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(window->SearchDescription(), "General Search matching  ... , , gym");
-    EXPECT_EQ(window->CurrentQuery(),
-              "Select [Asset].* from [Asset] where Asset.Company_Asset_ID like '%%' And Asset.Net_Name like '%gym%' "
-              "Order By [Description]");
+    EXPECT_EQ(window->CurrentQuery(), SelectionQuery(SearchCondition({"", "", "", "gym"})));
 }
 
 TEST_F(AssetSearch, NoMatchKeepsThePreviousSetAndAsset)
@@ -112,8 +111,7 @@ TEST_F(AssetSearch, DueTestListsWhatFallsDueBeforeThisTimeTomorrow)
     Click(1118);
     EXPECT_EQ(SetDescriptions(), (std::vector<QString>{"A tested yesterday, 1 day", "B tested this morning, 1 day"}));
     EXPECT_EQ(window->SearchDescription(), "Items currently needing checking (Out of Date)");
-    EXPECT_EQ(window->SearchCondition(),
-              " DateAdd('d',Asset.Test_Valid_Period,Asset.Last_Test) < DateAdd('d',1,#16/Dec/2026 10:00:00#)");
+    EXPECT_EQ(window->SearchCondition(), OverdueCondition(46372 + 10.0 / 24));
 }
 
 TEST_F(AssetSearch, CertExpListsWhatFallsDueInTheNextSixtyDays)
@@ -122,19 +120,47 @@ TEST_F(AssetSearch, CertExpListsWhatFallsDueInTheNextSixtyDays)
     EXPECT_EQ(SetDescriptions(), (std::vector<QString>{"C due tomorrow after this time", "D due in 30 days",
                                                        "E due in exactly 60 days"}));
     EXPECT_EQ(window->SearchDescription(), "Items due to be checked");
-    EXPECT_EQ(window->CurrentQuery(),
-              "Select [Asset].* from [Asset] where  DateAdd('d',Asset.Test_Valid_Period,Asset.Last_Test) between "
-              "DateAdd('d',60,#16/Dec/2026 10:00:00#) and DateAdd('d',1,#16/Dec/2026 10:00:00#) Order By "
-              "[Description]");
+    EXPECT_EQ(window->CurrentQuery(), SelectionQuery(DueSoonCondition(46372 + 10.0 / 24)));
 }
 
-TEST_F(AssetSearch, CertExpDuringASearchKeepsFindMode)
+TEST_F(AssetSearch, CertExpDuringASearchKeepsTheSearchAndAcceptSearchesForTheShownAsset)
 {
     Click(1017);
     Click(1031);
     EXPECT_TRUE(window->FindMode());
     EXPECT_EQ(window->RecordCount(), 3);
     EXPECT_EQ(Text(1002), "C due tomorrow after this time");
+    for (int shown : {22, 24, 1065, 1031})
+        EXPECT_TRUE(Visible(shown)) << shown;
+    for (int hidden : {20, 21, 23, 28, 1017, 1118, 1007, 1001, 1016, 1044})
+        EXPECT_FALSE(Visible(hidden)) << hidden;
+
+    Click(22);
+    EXPECT_FALSE(window->FindMode());
+    EXPECT_EQ(window->SearchCondition(), SearchCondition({"T-3", "C due tomorrow after this time", "", ""}));
+    EXPECT_EQ(window->RecordCount(), 1);
+    for (int shown : {20, 23, 1017, 1007})
+        EXPECT_TRUE(Visible(shown)) << shown;
+    EXPECT_FALSE(Visible(22));
+}
+
+TEST_F(AssetSearch, ADueListThatFindsNothingDuringASearchKeepsTheSearch)
+{
+    reg.exec("DELETE FROM Asset WHERE Asset_ID IN (3, 4, 5)");
+    Click(1017);
+    Click(1031);
+    EXPECT_EQ(Messages(), std::vector<QString>{"No Records were returned"});
+    EXPECT_TRUE(window->FindMode());
+    for (int shown : {22, 24, 1065})
+        EXPECT_TRUE(Visible(shown)) << shown;
+    for (int hidden : {20, 23, 1017, 1007})
+        EXPECT_FALSE(Visible(hidden)) << hidden;
+    EXPECT_EQ(Text(1003), "T-1"); // the asset shown again fills the search texts
+    Type(1003, "");
+    Type(1002, "never");
+    EXPECT_FALSE(Visible(1031)); // typing a search text is a change: the due lists wait
+    Click(22);
+    EXPECT_EQ(Text(1002), "G never tested O'Neil's");
 }
 
 } // namespace

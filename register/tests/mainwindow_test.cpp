@@ -1,4 +1,5 @@
 #include "aboutdlg.h"
+#include "handlerguard.h"
 #include "helpwindow.h"
 #include "modalrunner.h"
 #include "registerfixture.h"
@@ -89,31 +90,44 @@ TEST_F(MainWindow, AnEmptyRegisterOpensOnAnEmptyFormAtOneOfNone)
     EXPECT_EQ(Position(), "Current Record is 1 of 0");
 }
 
-TEST_F(MainWindow, AMissingRegisterFileIsReportedAndTheWindowStillOpens)
+TEST_F(MainWindow, AMissingRegisterIsOneMessageSayingWhereAndHowToMakeOne)
 {
     std::remove(reg.path().c_str());
     Open();
-    // Every database step says what went wrong, and the window opens regardless.
-    ASSERT_GE(messages.size(), 2u);
-    EXPECT_TRUE(messages[0].text.startsWith("SetConnection  -2147467259 : Unspecified error \n unable to open "
-                                            "database file (VELMOR.adb)"))
-        << messages[0].text.toStdString();
-    int noRecords = 0;
-    for (const QString& text : Messages()) {
-        noRecords += text == "No Records were returned";
-        EXPECT_TRUE(text == "No Records were returned" || text.startsWith("SetConnection") ||
-                    text.startsWith("GetADOData Error"))
-            << text.toStdString();
-    }
-    EXPECT_EQ(noRecords, 1);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.contains(QDir::currentPath())) << messages[0].text.toStdString();
+    EXPECT_TRUE(messages[0].text.contains("tamberly-db create")) << messages[0].text.toStdString();
     EXPECT_EQ(Position(), "Current Record is 1 of 0");
+    Click(20); // the steps that can only fail the same way say nothing more
+    Click(24);
+    EXPECT_EQ(messages.size(), 1u);
+}
+
+TEST_F(MainWindow, AFileThatIsNoRegisterIsOneMessage)
+{
+    std::ofstream(reg.path(), std::ios::trunc) << "This is a letter, not a register.\n";
+    Open();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.startsWith("SetConnection")) << messages[0].text.toStdString();
+    Click(20);
+    EXPECT_EQ(messages.size(), 1u);
+}
+
+TEST_F(MainWindow, AnEmptyNetworkNameShowsNoNameInTheTitleBand)
+{
+    reg.exec("INSERT INTO Asset (Asset_ID, Description, Net_Name) VALUES (1, 'Bare', ''), (2, 'Named', 'GYM-PC01')");
+    Open();
+    EXPECT_FALSE(Visible(1044));
+    Click(28);
+    EXPECT_TRUE(Visible(1044));
+    EXPECT_EQ(Text(1044), "GYM-PC01");
 }
 
 TEST_F(MainWindow, TheBackgroundMenuOpensTheAboutBox)
 {
     Open();
     QString seen;
-    const ModalHandler previous = SetModalHandler([&](CDialog& dialog) {
+    const HandlerGuard answer(SetModalHandler, [&](CDialog& dialog) {
         seen = dialog.windowTitle();
         EXPECT_TRUE(dynamic_cast<CAboutDlg*>(&dialog));
         EXPECT_NE(dialog.findChild<QLabel*>()->parent(), nullptr);
@@ -125,7 +139,6 @@ TEST_F(MainWindow, TheBackgroundMenuOpensTheAboutBox)
             about = action;
     ASSERT_TRUE(about);
     about->trigger();
-    SetModalHandler(previous);
     EXPECT_EQ(seen, "About Tamberly");
 }
 
@@ -133,7 +146,7 @@ TEST_F(MainWindow, HelpOpensTheUserGuide)
 {
     Open();
     QString title;
-    const ModalHandler previous = SetModalHandler([&](CDialog& dialog) {
+    const HandlerGuard answer(SetModalHandler, [&](CDialog& dialog) {
         auto* help = dynamic_cast<CHelpWindow*>(&dialog);
         EXPECT_TRUE(help);
         if (help)
@@ -141,7 +154,6 @@ TEST_F(MainWindow, HelpOpensTheUserGuide)
         return static_cast<int>(QDialog::Rejected);
     });
     Click(57670);
-    SetModalHandler(previous);
     EXPECT_EQ(title, "Tamberly Help");
 }
 

@@ -1,0 +1,32 @@
+#pragma once
+// The main window's controls by number (form 103), as its tables name them.
+
+namespace ctl {
+enum : int {
+    // The asset's fields.
+    Department = 1001, Description = 1002, AssetTag = 1003, SerialNumber = 1004, Employee = 1005,
+    PurchaseValue = 1007, Notes = 1008, Supplier = 1011, DatePurchased = 1016, CurrentValue = 1020,
+    EquipmentType = 1021, Status = 1025, TestValid = 1029, LastDepreciation = 1114, LastTest = 1121,
+    NetNameLabel = 1044, NetNameSearch = 1065, StatusLabel = 1098,
+    // Position in the set.
+    PositionText = 1113, PositionBar = 1015, AuditProgress = 1045,
+    // The form's buttons.
+    First = 23, Previous = 27, Next = 28, Last = 29, New = 20, Del = 21, Accept = 22, Cancel = 24,
+    Find = 1017, DueTest = 1118, CertExp = 1031,
+    // The "..." buttons beside the choices.
+    DepartmentDots = 1012, EmployeeDots = 1013, SupplierDots = 1014, TypeDots = 1022, StatusDots = 1123,
+    GroupManagerDots = 1090,
+    // Lists and the other windows.
+    AssetList = 1050, Certificates = 1141, Maintenance = 1091, AuditSoftware = 1101,
+    // Kept hidden; reached from the background menu.
+    AuditAll = 1144, SoftwareList = 1152, NetFindAll = 1130, SyncSage = 1051, PrintAudit = 1048, Depreciate = 1127,
+    // The window.
+    Exit = 2, Help = 57670, CloseBox = 1054, MinimizeBox = 1053,
+};
+} // namespace ctl
+
+// What the form's Navigate does, by the number the form's buttons have always used.
+enum class FormAction {
+    First = 1, Previous = 2, Next = 3, Last = 4, New = 5, Del = 6, Find = 7,
+    ShowAgain = 10, Overdue = 11, DueSoon = 12,
+};
