@@ -11,6 +11,8 @@
 #include "connectiontext.h"
 #include "demoregister.h"
 #include "listprintjob.h"
+#include "listqueries.h"
+#include "pdffilejob.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -25,41 +27,7 @@
 
 namespace {
 
-// The list window's equipment list, as the main window's "Asset List" opens it.
-const char* const kEquipmentQuery =
-    "SELECT Asset.Asset_ID, Asset.Company_Asset_ID as [Asset],  Asset.Description as [Description], "
-    "Asset.Serial_Number as [Ser Nos],  Asset.Date_Purchased as [Purchased],   Asset.Last_Test as [Last], "
-    "Asset.Test_Valid_Period as [Period],  DateAdd('d',Asset.Test_Valid_Period,Asset.Last_Test) as [Due],  "
-    "Asset_Status.Description as [Status], Asset_Type.Description as [Type],  Company.Company_Name as [Company], "
-    "Department.Description as [Dept],  Person.First_Name + ' ' + Person.Last_Name as [User], "
-    "Supplier.Description as [Supplier] FROM Supplier   INNER JOIN (Person  INNER JOIN ((Company   INNER JOIN "
-    "Department ON Company.Company_ID = Department.Company_ID)   INNER JOIN (Asset_Type INNER JOIN (Asset_Status  "
-    " INNER JOIN Asset ON Asset_Status.Asset_Status_ID = Asset.Asset_Status_ID) ON Asset_Type.Asset_Type_ID = "
-    "Asset.Asset_Type_ID)   ON Department.Department_ID = Asset.Department_ID) ON Person.Person_ID = "
-    "Asset.Person_ID) ON Supplier.Supplier_ID = Asset.Supplier_ID";
-
-// Prints without dialogs: the print dialog's answer is "print to this PDF file".
-class FileListJob : public CListPrintJob {
-public:
-    explicit FileListJob(QString file) : file_(std::move(file)) {}
-
-protected:
-    PrintDialogChoice RunPrintDialog(QPrinter& printer) override
-    {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        return PrintDialogChoice::Print;
-    }
-    bool AskOutputFile() override
-    {
-        SetOutputFileName(file_);
-        return true;
-    }
-
-private:
-    QString file_;
-};
-
-std::string Query(int limit) { return std::string(kEquipmentQuery) + " Where Asset.Asset_ID <= " + std::to_string(limit); }
+std::string Query(int limit) { return EquipmentListQuery("Asset.Asset_ID <= " + std::to_string(limit)); }
 
 long PeakKilobytes()
 {
@@ -86,7 +54,7 @@ int RunOne(int argc, char** argv)
         ResultTable rows;
         outcome = db.GetADOData(Query(limit), columns, rows);
     } else {
-        FileListJob job(QString::fromLocal8Bit(argv[5]));
+        PdfFileJob<CListPrintJob> job(QString::fromLocal8Bit(argv[5]));
         job.SetConnectionText(connection);
         job.SetQuery(Query(limit));
         job.SetListTitle("Equipment List");

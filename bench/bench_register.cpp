@@ -4,8 +4,11 @@
 //  2. a ">" step, against the asset query it runs.
 // Usage: bench_register [assets]   (default 100000). Runs offscreen; prints best-of-five times.
 
+#include "assetrecord.h"
+#include "benchtools.h"
 #include "demoregister.h"
 #include "failure.h"
+#include "lookupqueries.h"
 #include "messagebox.h"
 #include "tamberlydlg.h"
 
@@ -13,64 +16,19 @@
 #include <QDir>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <chrono>
 #include <cstdio>
-#include <functional>
-#include <sqlite3.h>
 #include <string>
 
 namespace {
 
-double BestSeconds(int runs, const std::function<void()>& work)
-{
-    double best = 1e9;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-        best = std::min(best, elapsed.count());
-    }
-    return best;
-}
-
-void StepThrough(sqlite3* db, const std::string& sql)
-{
-    sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr);
-    const int columns = sqlite3_column_count(statement);
-    while (sqlite3_step(statement) == SQLITE_ROW)
-        for (int c = 0; c < columns; ++c)
-            sqlite3_column_text(statement, c);
-    sqlite3_finalize(statement);
-}
-
-const std::string kAssetQuery =
-    "SELECT Asset.Asset_ID, Asset.Company_Asset_ID, Asset.Department_ID,Asset.Person_ID, Asset.Description, "
-    "Asset.Serial_Number,Asset.Date_Purchased, Asset.Purchase_Value, Asset.Current_Value, Asset.Last_Devalue, "
-    "Asset.Supplier_ID, Asset.Asset_Type_ID, Asset.Notes, Asset.Net_Name, Asset.Last_Test, Asset.Test_Valid_Period, "
-    "Asset.Asset_Status_ID, Asset.Group_Manager_ID FROM Asset WHERE (((Asset.Asset_ID)=";
-
-// Opened as the data layer opens its connections, so that both sides read the file alike.
-sqlite3* OpenPlain(const std::string& path)
-{
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA mmap_size=268435456;", nullptr,
-                 nullptr, nullptr);
-    return db;
-}
-
 void BareStartUp(const std::string& path, int firstAsset)
 {
     sqlite3* db = OpenPlain(path);
-    for (const char* lookup :
-         {"SELECT Department_ID, Description, Department_Code FROM Department",
-          "SELECT Person_ID, First_Name, Last_Name, Employee_Number FROM Person",
-          "SELECT Supplier_ID, Description FROM Supplier", "SELECT Asset_Type_ID, Description FROM Asset_Type",
-          "SELECT Asset_Status_ID, Description FROM Asset_Status order by Asset_Status_ID"})
+    for (const std::string& lookup : {DepartmentLookupQuery(), PersonLookupQuery(), SupplierLookupQuery(),
+                                      TypeLookupQuery(), StatusLookupQuery()})
         StepThrough(db, lookup);
-    StepThrough(db, "Select * from Asset order by description");
-    StepThrough(db, kAssetQuery + std::to_string(firstAsset) + "))");
+    StepThrough(db, kAllAssetsQuery);
+    StepThrough(db, AssetQuery(firstAsset));
     sqlite3_close_v2(db);
 }
 
@@ -115,7 +73,7 @@ int main(int argc, char** argv)
     sqlite3* db = OpenPlain(path);
     const double bareStep = BestSeconds(5, [&] {
                                 for (int i = 0; i < steps; ++i)
-                                    StepThrough(db, kAssetQuery + std::to_string(1 + i * 37 % assets) + "))");
+                                    StepThrough(db, AssetQuery(1 + i * 37 % assets));
                             }) / steps;
     sqlite3_close_v2(db);
     std::printf("one \">\" step: window %.3f ms, bare asset query %.3f ms, ratio %.2f\n", step * 1000,

@@ -75,7 +75,7 @@ CellValue IntegerValue(sqlite3_int64 v)
 CellValue TextValue(sqlite3_stmt* statement, int column)
 {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-    return CellValue::Text(std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(statement, column))));
+    return CellValue::Text(std::string_view(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(statement, column))));
 }
 
 CellValue DateTimeFromText(sqlite3_stmt* statement, int column, bool keepTextOtherwise)

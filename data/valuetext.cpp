@@ -86,9 +86,17 @@ std::string DateText(double dayCount)
     const auto t = DayCountToCivil(dayCount);
     if (!t)
         return "Invalid DateTime";
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%02d %s %04d", t->day, MonthName(t->month), t->year);
-    return buffer;
+    // Written digit by digit: lists show hundreds of thousands of dates.
+    std::string text;
+    text.reserve(20);
+    text += static_cast<char>('0' + t->day / 10);
+    text += static_cast<char>('0' + t->day % 10);
+    text += ' ';
+    text += MonthName(t->month);
+    text += ' ';
+    for (int divisor : {1000, 100, 10, 1})
+        text += static_cast<char>('0' + t->year / divisor % 10);
+    return text;
 }
 
 } // namespace
@@ -133,6 +141,8 @@ std::string ValueToText(const CellValue& value)
     }
     return "";
 }
+
+std::string ListCellText(const CellValue& value) { return value.isNull() ? std::string() : ValueToText(value); }
 
 std::string IntToText(int32_t value) { return std::to_string(value); }
 
@@ -289,4 +299,11 @@ std::string SQLDate(const CellValue& value)
     default:
         return "Invalid DateTime";
     }
+}
+
+std::string SQLDateLiteral(const CellValue& value)
+{
+    if (value.isNull() || value.isEmpty())
+        return "Null";
+    return "#" + SQLDate(value) + "#";
 }

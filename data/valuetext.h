@@ -14,6 +14,9 @@ ResultTable CreateResultArray(int a, int b);
 // separator, dates as "07 March 2004", "Yes"/"No" and so on.
 std::string ValueToText(const CellValue& value);
 std::string IntToText(int32_t value);
+// The text a list (on screen, printed or exported) shows for a cell: ValueToText, except that a
+// missing value is left blank rather than spelled "NULL".
+std::string ListCellText(const CellValue& value);
 // A number for an SQL statement: 12 significant digits, always with "." (1000 gives "1000.").
 std::string NumberToText(double value);
 // Leading blanks, optional sign, digits up to the first other character; 0 when there are none.
@@ -34,6 +37,9 @@ std::string SQLText(const std::string& text);
 // outside the years 100 to 9999 gives "Invalid DateTime".
 std::string SQLDate(double dayCount);
 std::string SQLDate(const CellValue& value);
+// A date-time cell as a literal for a statement: "#07/Mar/2004 14:30:00#", or Null when the cell
+// holds no date (a date picker showing none), so that a missing date stays missing.
+std::string SQLDateLiteral(const CellValue& value);
 
 // The user's decimal separator, from the environment's numeric locale; a program or a test may
 // set it (for example from the desktop's locale).

@@ -3,9 +3,11 @@
 #include "failure.h"
 #include "messagebox.h"
 
-void ShowFailuresInMessageBoxes()
+FailureSink MessageBoxFailureSink()
 {
-    SetFailureSink([](const std::string& message) {
+    return [](const std::string& message) {
         ShowMessage(QString::fromStdString(message), {}, MessageButtons::Ok, MessageIcon::Warning);
-    });
+    };
 }
+
+void ShowFailuresInMessageBoxes() { SetFailureSink(MessageBoxFailureSink()); }

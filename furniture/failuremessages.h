@@ -2,4 +2,8 @@
 // Shows the data layer's failure messages to the user: a message box captioned with the
 // program's title and one OK button.
 
+#include "failure.h"
+
 void ShowFailuresInMessageBoxes();
+// The sink that does it, for installing with a guard.
+FailureSink MessageBoxFailureSink();

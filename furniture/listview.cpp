@@ -17,10 +17,12 @@ QVariant ListViewModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid())
         return {};
+    if (role == Qt::DisplayRole) {
+        const ListRow& r = TextsReady(index.row());
+        return index.column() < r.texts.size() ? r.texts[index.column()] : QString();
+    }
     const ListRow& r = rows_[static_cast<size_t>(index.row())];
     switch (role) {
-    case Qt::DisplayRole:
-        return index.column() < r.texts.size() ? r.texts[index.column()] : QString();
     case Qt::CheckStateRole:
         if (checkBoxes_ && index.column() == 0)
             return r.checked ? Qt::Checked : Qt::Unchecked;
@@ -75,8 +77,10 @@ void ListViewModel::setColumns(const QStringList& headings)
 {
     beginResetModel();
     headings_ = headings;
-    if (headings_.isEmpty())
+    if (headings_.isEmpty()) {
         rows_.clear();
+        result_ = ResultTable();
+    }
     endResetModel();
 }
 
@@ -84,12 +88,34 @@ void ListViewModel::setRows(std::vector<ListRow> rows)
 {
     beginResetModel();
     rows_ = std::move(rows);
+    result_ = ResultTable();
     endResetModel();
 }
 
+void ListViewModel::setResultRows(ResultTable result, std::vector<ListRow> rows)
+{
+    beginResetModel();
+    rows_ = std::move(rows);
+    result_ = std::move(result);
+    endResetModel();
+}
+
+ListRow& ListViewModel::TextsReady(int r) const
+{
+    ListRow& row = rows_[static_cast<size_t>(r)];
+    if (row.resultRow >= 0) {
+        for (int k = 1; k <= result_.lastColumn(); ++k)
+            row.texts << QString::fromStdString(ListCellText(result_.at(k, row.resultRow)));
+        row.resultRow = -1;
+    }
+    return row;
+}
+
+const ListRow& ListViewModel::row(int r) const { return TextsReady(r); }
+
 void ListViewModel::updateRow(int r, const std::function<void(ListRow&)>& change)
 {
-    change(rows_[static_cast<size_t>(r)]);
+    change(TextsReady(r));
     emit dataChanged(index(r, 0), index(r, qMax(0, columnCount() - 1)));
 }
 
@@ -152,8 +178,7 @@ std::vector<int> CListView::SelectedRows() const
     return selected;
 }
 
-int FillListFromResult(const ColumnTable& columns, const ResultTable& rows, CListView& list, const QString&,
-                       bool checkBoxes)
+int FillListFromResult(const ColumnTable& columns, ResultTable rows, CListView& list, const QString&, bool checkBoxes)
 {
     list.DeleteAllItems();
     list.SetExtendedStyle(checkBoxes);
@@ -169,10 +194,10 @@ int FillListFromResult(const ColumnTable& columns, const ResultTable& rows, CLis
     std::vector<ListRow> filled(static_cast<size_t>(lastRow + 1));
     for (int r = 0; r <= lastRow; ++r) {
         ListRow& row = filled[static_cast<size_t>(lastRow - r)];
-        row.key = TextToInt(GetCellText(r, 0, rows));
-        for (int k = 1; k <= lastColumn; ++k)
-            row.texts << QString::fromStdString(ValueToText(rows.at(k, r)));
+        const CellValue& key = rows.at(0, r);
+        row.key = key.kind() == CellValue::Kind::Int32 ? key.integer() : TextToInt(ValueToText(key));
+        row.resultRow = r;
     }
-    list.rows().setRows(std::move(filled));
+    list.rows().setResultRows(std::move(rows), std::move(filled));
     return 1;
 }

@@ -19,6 +19,9 @@ struct ListRow {
     bool checked = false;
     std::optional<QColor> textColour;
     std::optional<QColor> background;
+    // A row of the model's query result whose texts are made when the row is first shown or read,
+    // so that a list of a hundred thousand rows fills at once; -1 for a row with its texts.
+    int resultRow = -1;
 };
 
 class ListViewModel : public QAbstractTableModel {
@@ -37,13 +40,19 @@ public:
     bool checkBoxes() const { return checkBoxes_; }
     void setColumns(const QStringList& headings);
     void setRows(std::vector<ListRow> rows);
+    // Rows whose texts come from `result` (see ListRow::resultRow): every column but the first,
+    // as a list shows a cell.
+    void setResultRows(ResultTable result, std::vector<ListRow> rows);
     void clearRows() { setRows({}); }
-    const ListRow& row(int r) const { return rows_[static_cast<size_t>(r)]; }
+    const ListRow& row(int r) const;
     void updateRow(int r, const std::function<void(ListRow&)>& change);
 
 private:
+    ListRow& TextsReady(int r) const;
+
     QStringList headings_;
-    std::vector<ListRow> rows_;
+    mutable std::vector<ListRow> rows_;
+    ResultTable result_;
     bool checkBoxes_ = false;
 };
 
@@ -80,6 +89,7 @@ private:
 // Refills the list view from a query result: every result column but the first becomes a list
 // column headed with its name (130 pixels wide); each row's first column, read as a whole
 // number, becomes the row's key. The rows appear in the reverse of the result's order, the last
-// row on top. The list code is not used. Always returns 1.
-int FillListFromResult(const ColumnTable& columns, const ResultTable& rows, CListView& list, const QString& listCode,
+// row on top; a cell reads as ListCellText gives it. The list keeps the result (pass it with
+// std::move when it is no longer needed). The list code is not used. Always returns 1.
+int FillListFromResult(const ColumnTable& columns, ResultTable rows, CListView& list, const QString& listCode,
                        bool checkBoxes);

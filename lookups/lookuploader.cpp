@@ -9,6 +9,9 @@
 
 namespace {
 
+// A key kept for a list whose entries do not include the record's own.
+const char kKeptKey[] = "keptKey";
+
 struct Entry {
     QString text;
     int key;
@@ -60,6 +63,7 @@ int LookupLoader::Fill(QComboBox& list, const std::string& query, int keyToSelec
 
     const QSignalBlocker quiet(list); // filling is not the user's choice
     list.clear();
+    list.setProperty(kKeptKey, QVariant());
     for (const Entry& e : entries)
         list.addItem(e.text, e.key);
     if (!SelectByKey(list, keyToSelect))
@@ -69,32 +73,32 @@ int LookupLoader::Fill(QComboBox& list, const std::string& query, int keyToSelec
 
 int LookupLoader::FillStatusList(QComboBox& list, int keyToSelect)
 {
-    return Fill(list, StatusListQuery(), keyToSelect);
+    return Fill(list, StatusLookupQuery(), keyToSelect);
 }
 
 int LookupLoader::FillDepartmentList(QComboBox& list, int keyToSelect)
 {
-    return Fill(list, DepartmentListQuery(), keyToSelect);
+    return Fill(list, DepartmentLookupQuery(), keyToSelect);
 }
 
 int LookupLoader::FillPersonList(QComboBox& list, int keyToSelect)
 {
-    return Fill(list, PersonListQuery(), keyToSelect, EntryText::FirstAndLastName);
+    return Fill(list, PersonLookupQuery(), keyToSelect, EntryText::FirstAndLastName);
 }
 
 int LookupLoader::FillSupplierList(QComboBox& list, int keyToSelect)
 {
-    return Fill(list, SupplierListQuery(), keyToSelect);
+    return Fill(list, SupplierLookupQuery(), keyToSelect);
 }
 
 int LookupLoader::FillTypeList(QComboBox& list, int keyToSelect)
 {
-    return Fill(list, TypeListQuery(), keyToSelect);
+    return Fill(list, TypeLookupQuery(), keyToSelect);
 }
 
 int LookupLoader::FillCertificateList(QComboBox& list, int assetKey, int keyToSelect)
 {
-    return Fill(list, CertificateListQuery(assetKey), keyToSelect);
+    return Fill(list, CertificateLookupQuery(assetKey), keyToSelect);
 }
 
 int LookupLoader::SelectByKey(QComboBox& list, int key)
@@ -111,4 +115,21 @@ int LookupLoader::SelectByKey(QComboBox& list, int key)
 int LookupLoader::SelectedKey(const QComboBox& list)
 {
     return list.currentIndex() < 0 ? -1 : list.currentData().toInt();
+}
+
+void LookupLoader::ShowKey(QComboBox& list, int key)
+{
+    if (SelectByKey(list, key)) {
+        list.setProperty(kKeptKey, QVariant());
+        return;
+    }
+    list.setCurrentIndex(-1);
+    list.setProperty(kKeptKey, key);
+}
+
+int LookupLoader::ShownKey(const QComboBox& list)
+{
+    if (list.currentIndex() < 0 && list.property(kKeptKey).isValid())
+        return list.property(kKeptKey).toInt();
+    return SelectedKey(list);
 }

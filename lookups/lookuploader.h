@@ -34,6 +34,13 @@ public:
     // The key of the selected entry; -1 when none is selected.
     static int SelectedKey(const QComboBox& list);
 
+    // For a record's own key: selects its entry, or, when the list has none (the row it points at
+    // is gone), selects nothing and keeps the key, so that showing or saving the record never
+    // hands it another record's choice.
+    static void ShowKey(QComboBox& list, int key);
+    // The key shown: the selected entry's, the kept key when nothing is selected, else -1.
+    static int ShownKey(const QComboBox& list);
+
 private:
     enum class EntryText { SecondColumn, FirstAndLastName };
     int Fill(QComboBox& list, const std::string& query, int keyToSelect,

@@ -2,26 +2,26 @@
 
 #include "valuetext.h"
 
-std::string StatusListQuery()
+std::string StatusLookupQuery()
 {
     return "SELECT Asset_Status.Asset_Status_ID, Asset_Status.Description FROM Asset_Status order by Asset_Status_ID;";
 }
 
-std::string DepartmentListQuery()
+std::string DepartmentLookupQuery()
 {
     return "SELECT Department.Department_ID, Department.Description, Department.Department_Code FROM Department;";
 }
 
-std::string PersonListQuery()
+std::string PersonLookupQuery()
 {
     return "SELECT Person.Person_ID, Person.First_Name, Person.Last_Name, Person.Employee_Number FROM Person";
 }
 
-std::string SupplierListQuery() { return "SELECT Supplier.Supplier_ID, Supplier.Description FROM Supplier"; }
+std::string SupplierLookupQuery() { return "SELECT Supplier.Supplier_ID, Supplier.Description FROM Supplier"; }
 
-std::string TypeListQuery() { return "SELECT Asset_Type.Asset_Type_ID, Asset_Type.Description FROM Asset_Type"; }
+std::string TypeLookupQuery() { return "SELECT Asset_Type.Asset_Type_ID, Asset_Type.Description FROM Asset_Type"; }
 
-std::string CertificateListQuery(int assetKey)
+std::string CertificateLookupQuery(int assetKey)
 {
     std::string query = "SELECT Certificate_ID, Certificate.Description, Certificate.Certificate_Date FROM Certificate";
     if (assetKey > 0)

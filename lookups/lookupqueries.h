@@ -4,12 +4,12 @@
 
 #include <string>
 
-std::string StatusListQuery();
-std::string DepartmentListQuery();
+std::string StatusLookupQuery();
+std::string DepartmentLookupQuery();
 // Also reads the last name: an employee's entry is "First Last", so that people who share a
 // first name can be told apart.
-std::string PersonListQuery();
-std::string SupplierListQuery();
-std::string TypeListQuery();
+std::string PersonLookupQuery();
+std::string SupplierLookupQuery();
+std::string TypeLookupQuery();
 // The certificates of one asset when `assetKey` is above 0, else of every asset.
-std::string CertificateListQuery(int assetKey);
+std::string CertificateLookupQuery(int assetKey);

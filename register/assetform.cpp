@@ -29,9 +29,6 @@ const int kNotSearched[] = {ctl::DepartmentDots, ctl::EmployeeDots, ctl::Supplie
                             ctl::Department,     ctl::Employee,      ctl::Supplier,    ctl::EquipmentType,
                             ctl::StatusLabel,    ctl::DatePurchased, ctl::LastDepreciation, ctl::LastTest};
 
-// A key kept for a list whose entries do not include the asset's own: saving writes it back.
-const char kUnlistedKey[] = "unlistedKey";
-
 QString AmountRangeMessage(const QString& field, const QString& typed)
 {
     return QString("The %1 \"%2\" is not an amount the register can hold: amounts lie between "
@@ -160,27 +157,6 @@ void CTamberlyDlg::ShowPosition()
     ShowAsset(currentAssetId_);
 }
 
-// A list whose entries do not hold the asset's key shows no entry and keeps the key for saving,
-// so that showing or saving an asset never hands it the previous asset's choice.
-void CTamberlyDlg::SelectKey(int listId, int key)
-{
-    auto* list = ControlAs<QComboBox>(listId);
-    if (LookupLoader::SelectByKey(*list, key)) {
-        list->setProperty(kUnlistedKey, QVariant());
-        return;
-    }
-    list->setCurrentIndex(-1);
-    list->setProperty(kUnlistedKey, key);
-}
-
-int CTamberlyDlg::KeyOf(int listId) const
-{
-    const auto* list = ControlAs<QComboBox>(listId);
-    if (list->currentIndex() < 0 && list->property(kUnlistedKey).isValid())
-        return list->property(kUnlistedKey).toInt();
-    return LookupLoader::SelectedKey(*list);
-}
-
 void CTamberlyDlg::ShowNetworkName(const std::string& name)
 {
     hasNetworkName_ = name != "NULL";
@@ -218,7 +194,7 @@ int CTamberlyDlg::ShowAsset(int key)
                                          {ctl::EquipmentType, kAssetType},
                                          {ctl::Status, kAssetStatus}};
     for (const auto& [listId, column] : lists)
-        SelectKey(listId, TextToInt(GetCellText(0, column, row)));
+        LookupLoader::ShowKey(*ControlAs<QComboBox>(listId), TextToInt(GetCellText(0, column, row)));
     ShowNetworkName(GetCellText(0, kAssetNetName, row));
     loadedAsset_ = std::move(row);
 
@@ -243,8 +219,6 @@ void CTamberlyDlg::ClearForm()
     loader.FillSupplierList(*ControlAs<QComboBox>(ctl::Supplier), 0);
     loader.FillTypeList(*ControlAs<QComboBox>(ctl::EquipmentType), 0);
     loader.FillStatusList(*ControlAs<QComboBox>(ctl::Status), 0);
-    for (int id : kListIds)
-        ControlAs<QComboBox>(id)->setProperty(kUnlistedKey, QVariant());
 }
 
 // Reads the form into `asset`. An amount the register cannot hold, or a test period that is not
@@ -256,11 +230,11 @@ bool CTamberlyDlg::ReadForm(AssetRecord& asset) const
     asset.description = TextOf(ctl::Description).toStdString();
     asset.serial = TextOf(ctl::SerialNumber).toStdString();
     asset.notes = TextOf(ctl::Notes).toStdString();
-    asset.departmentKey = KeyOf(ctl::Department);
-    asset.personKey = KeyOf(ctl::Employee);
-    asset.supplierKey = KeyOf(ctl::Supplier);
-    asset.typeKey = KeyOf(ctl::EquipmentType);
-    asset.statusKey = KeyOf(ctl::Status);
+    asset.departmentKey = LookupLoader::ShownKey(*ControlAs<QComboBox>(ctl::Department));
+    asset.personKey = LookupLoader::ShownKey(*ControlAs<QComboBox>(ctl::Employee));
+    asset.supplierKey = LookupLoader::ShownKey(*ControlAs<QComboBox>(ctl::Supplier));
+    asset.typeKey = LookupLoader::ShownKey(*ControlAs<QComboBox>(ctl::EquipmentType));
+    asset.statusKey = LookupLoader::ShownKey(*ControlAs<QComboBox>(ctl::Status));
     asset.purchased = ControlAs<CDatePicker>(ctl::DatePurchased)->Value();
     asset.lastDevalue = ControlAs<CDatePicker>(ctl::LastDepreciation)->Value();
     asset.lastTest = ControlAs<CDatePicker>(ctl::LastTest)->Value();

@@ -6,14 +6,6 @@
 
 namespace {
 
-// "#date#", or Null for no date (a Null column stays Null).
-std::string DateLiteral(const CellValue& value)
-{
-    if (value.isNull() || value.isEmpty())
-        return "Null";
-    return "#" + SQLDate(value) + "#";
-}
-
 std::string Key(int key) { return IntToText(key); }
 
 } // namespace
@@ -38,8 +30,8 @@ std::string AssetInsertStatement(const AssetRecord& a)
            "Asset_Type_ID, Group_Manager_ID ) Values ( " +
            SQLText(a.tag) + "," + " " + Key(a.departmentKey) + "," + " " + Key(a.statusKey) + "," + " " +
            Key(a.personKey) + "," + SQLText(a.description) + "," + SQLText(a.serial) + "," +
-           DateLiteral(a.purchased) + "," + NumberToText(a.purchaseValue) + "," + NumberToText(a.currentValue) +
-           "," + DateLiteral(a.lastDevalue) + "," + IntToText(a.testValid) + "," + DateLiteral(a.lastTest) + "," +
+           SQLDateLiteral(a.purchased) + "," + NumberToText(a.purchaseValue) + "," + NumberToText(a.currentValue) +
+           "," + SQLDateLiteral(a.lastDevalue) + "," + IntToText(a.testValid) + "," + SQLDateLiteral(a.lastTest) + "," +
            " " + Key(a.supplierKey) + "," + SQLText(a.notes) + "," + " " + Key(a.typeKey) + "," + " " + "0" + ")";
 }
 
@@ -48,12 +40,12 @@ std::string AssetUpdateStatement(const AssetRecord& a, int assetId)
     return std::string("Update Asset Asset Set ") + " Company_Asset_ID = " + SQLText(a.tag) + "," +
            " Department_ID = " + Key(a.departmentKey) + "," + " Person_ID = " + Key(a.personKey) + "," +
            " Description = " + SQLText(a.description) + "," + " Serial_Number = " + SQLText(a.serial) + "," +
-           " Date_Purchased = " + DateLiteral(a.purchased) + "," +
+           " Date_Purchased = " + SQLDateLiteral(a.purchased) + "," +
            " Purchase_Value = " + NumberToText(a.purchaseValue) + "," +
-           " Current_Value = " + NumberToText(a.currentValue) + "," + " Last_Devalue = " + DateLiteral(a.lastDevalue) +
+           " Current_Value = " + NumberToText(a.currentValue) + "," + " Last_Devalue = " + SQLDateLiteral(a.lastDevalue) +
            "," + " Supplier_ID = " + Key(a.supplierKey) + "," + " Notes = " + SQLText(a.notes) + "," +
            " Asset_Type_ID = " + Key(a.typeKey) + "," + " Test_Valid_Period = " + IntToText(a.testValid) + "," +
-           " Last_Test = " + DateLiteral(a.lastTest) + "," + " Asset_Status_ID = " + Key(a.statusKey) + "," +
+           " Last_Test = " + SQLDateLiteral(a.lastTest) + "," + " Asset_Status_ID = " + Key(a.statusKey) + "," +
            " Group_Manager_ID = " + "0" + " Where Asset_ID = " + IntToText(assetId);
 }
 

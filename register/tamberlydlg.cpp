@@ -33,6 +33,7 @@ CTamberlyDlg::CTamberlyDlg(QWidget* parent) : CDialog(parent), clock_([] { retur
     BuildControls();
     BuildSystemMenu();
     ConnectButtons();
+    ConnectListButtons();
     ConnectFieldChanges();
 }
 

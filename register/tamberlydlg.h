@@ -72,6 +72,9 @@ public:
     void ClearForm();
     int SaveAsset(bool isNew);
 
+    // Opens one of the lists (by its list code) in the list window; returns how it was closed.
+    int OpenList(const std::string& listCode);
+
     // Search and due lists.
     void StartFind();
     void RunFind();
@@ -93,6 +96,7 @@ private:
     void BuildSystemMenu();
     void ConnectButtons();
     void ConnectFieldChanges();
+    void ConnectListButtons(); // listbuttons.cpp
 
     // Start-up (tamberlydlg.cpp).
     void OpenRegister();
@@ -107,8 +111,6 @@ private:
     void OnCancel();
     void ShowPosition();
     void ShowNetworkName(const std::string& name);
-    int KeyOf(int listId) const;
-    void SelectKey(int listId, int key);
     bool ReadForm(AssetRecord& asset) const;
 
     // Search (assetsearch.cpp).

@@ -101,7 +101,7 @@ void CListReportUnit::PrintRows()
     for (int r = 0; r < rows_.rowCount(); ++r) {
         EnsureSpace(kRowSpaceNeeded);
         for (int k = 1; k <= lastQueryColumn; ++k)
-            PrintCell(k - 1, Text(ValueToText(rows_.at(k, r))), 0);
+            PrintCell(k - 1, Text(ListCellText(rows_.at(k, r))), 0);
         EndRow(false, kRowGap);
     }
 }

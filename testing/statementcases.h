@@ -19,10 +19,12 @@ struct StatementCase {
     std::string expected; // its first cell
 };
 
-// The known rows: departments 2 'Gym' and 3 'Accounts'; person 2 Sarah O'Brien; supplier 2
+// The known rows: departments 2 'Gym' and 3 'Accounts'; person 2 Sarah O'Brien and person 3 (of
+// department 99, which is gone); supplier 2
 // 'Fitness Supplies' (second phone and e-mail set); type 2 'Treadmill'; assets 10 'Treadmill'
 // (GYM-PC01, due 11 Dec 2026), 11 "O'Neil's bench" (due 14 Jan 2027) and 12 'Kettle' (person 99,
-// empty network name); certificate 1 and maintenance visits 1 (with it) and 2 (none) of asset 10;
+// empty network name); certificates 1 and 2 (no supplier) and maintenance visits 1 (with
+// certificate 1), 2 (none) and 3 (no supplier) of asset 10;
 // titles 1 'Mozilla Firefox' and 2 'Spotify' installed on asset 10, title 1 also on 11.
 extern const char* const kStatementFixture;
 // The time the due-list cases use: 16 December 2026 10:00, as a day count.

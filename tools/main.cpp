@@ -2,6 +2,7 @@
 
 #include "connectiontext.h"
 #include "demoregister.h"
+#include "listcommand.h"
 #include "registerfile.h"
 #include "secretbox.h"
 #include "settingsstore.h"
@@ -20,7 +21,9 @@ const char kUsage[] = "Usage:\n"
                       "  tamberly-db demo FILE [--assets N] [--today YYYY-MM-DD]\n"
                       "                                          a new register filled with demo data (500 assets)\n"
                       "  tamberly-db sql FILE                    run statements from standard input, one a line\n"
-                      "  tamberly-db set-secret FILE NAME        store standard input sealed as setting NAME\n";
+                      "  tamberly-db set-secret FILE NAME        store standard input sealed as setting NAME\n"
+                      "  tamberly-db list FILE CODE [--asset N] [--search CONDITION] (--csv OUT | --pdf OUT)\n"
+                      "                                          one of the lists (CODE such as PERSON:) as CSV or PDF\n";
 
 int Usage()
 {
@@ -108,6 +111,8 @@ int main(int argc, char** argv)
         return Demo(argc, argv);
     if (command == "sql" && argc == 3)
         return RunSqlScript(ConnectionTextFor(argv[2]), std::cin, std::cout);
+    if (command == "list")
+        return ListCommand(argc, argv);
     if (command == "set-secret" && argc == 4)
         return SetSecret(argv[2], argv[3]);
     return Usage();

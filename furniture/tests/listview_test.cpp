@@ -36,7 +36,7 @@ TEST(FillListFromResult, ShowsEveryColumnButTheKeyWithTheLastRowOnTop)
     EXPECT_EQ(list.columnWidth(0), 130);
     ASSERT_EQ(list.ItemCount(), 3);
     EXPECT_EQ(list.ItemText(0, 0), "Gym");
-    EXPECT_EQ(list.ItemText(0, 1), "NULL");
+    EXPECT_EQ(list.ItemText(0, 1), ""); // a missing value is blank, not the word NULL
     EXPECT_EQ(list.ItemData(0), 3);
     EXPECT_EQ(list.ItemText(2, 0), "Sales");
     EXPECT_EQ(list.ItemData(2), 1);

@@ -10,13 +10,13 @@ std::vector<StatementCase> LookupCases()
 {
     using Op = StatementOp;
     return {
-        {"status lookup", Op::Query, StatusListQuery(), 5, "", ""},
-        {"department lookup", Op::Query, DepartmentListQuery(), 3, "", ""},
-        {"employee lookup", Op::Query, PersonListQuery(), 2, "", ""},
-        {"supplier lookup", Op::Query, SupplierListQuery(), 2, "", ""},
-        {"type lookup", Op::Query, TypeListQuery(), 2, "", ""},
-        {"certificate lookup of one asset", Op::Query, CertificateListQuery(10), 1, "", ""},
-        {"certificate lookup of every asset", Op::Query, CertificateListQuery(0), 1, "", ""},
+        {"status lookup", Op::Query, StatusLookupQuery(), 5, "", ""},
+        {"department lookup", Op::Query, DepartmentLookupQuery(), 3, "", ""},
+        {"employee lookup", Op::Query, PersonLookupQuery(), 3, "", ""},
+        {"supplier lookup", Op::Query, SupplierLookupQuery(), 2, "", ""},
+        {"type lookup", Op::Query, TypeLookupQuery(), 2, "", ""},
+        {"certificate lookup of one asset", Op::Query, CertificateLookupQuery(10), 2, "", ""},
+        {"certificate lookup of every asset", Op::Query, CertificateLookupQuery(0), 2, "", ""},
     };
 }
 

@@ -341,6 +341,8 @@ struct ExitCase {
     bool saved;
 };
 
+void PrintTo(const ExitCase& c, std::ostream* os) { *os << c.name; }
+
 class ExitWithTyping : public AssetForm, public ::testing::WithParamInterface<ExitCase> {};
 
 TEST_P(ExitWithTyping, AsksToSaveFirst)

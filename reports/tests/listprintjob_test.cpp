@@ -90,7 +90,7 @@ TEST_F(ListPrintJobTest, PrintsHeaderRowsAndFooterWithoutTheKeyColumn)
 
     EXPECT_EQ(lines[1].simplified(), QStringLiteral("Asset Description Ser Nos Purchased"));
     EXPECT_EQ(lines[2].simplified(), QStringLiteral("GYM-001 Treadmill SN-44 07 March 2004"));
-    EXPECT_EQ(lines[3].simplified(), QStringLiteral("GYM-002 Rower NULL NULL"));
+    EXPECT_EQ(lines[3].simplified(), QStringLiteral("GYM-002 Rower"));
     EXPECT_FALSE(pages[0].contains(QStringLiteral("7001"))) << "the key column is not printed";
 
     const QString& footer = lines.back();

@@ -3,6 +3,7 @@
 // given by the test, the text of a PDF page by page, and where ink lies on a drawn image.
 
 #include "gprintjob.h"
+#include "pdftext.h"
 
 #include <QImage>
 #include <QPrinter>
@@ -62,10 +63,6 @@ private:
     std::function<void(GPrintJob&)> body_;
 };
 
-// `pdftotext -layout` of the file, one text per page (empty when the file cannot be read).
-std::vector<QString> PdfPages(const QString& file);
-// The page's lines that hold more than blanks, trimmed.
-std::vector<QString> NonEmptyLines(const QString& page);
 
 // An image the size of a printable area at 600 dpi, white, so that point sizes measure as on the
 // printer.

@@ -1,0 +1,17 @@
+#pragma once
+// CAddEditDepartmentsDlg (editor 131): adds and changes departments; new ones belong to company 1.
+
+#include "editordlg.h"
+#include "editorstatements.h"
+
+class CAddEditDepartmentsDlg : public CEditorDlg {
+    Q_OBJECT
+public:
+    explicit CAddEditDepartmentsDlg(QWidget* parent = nullptr);
+
+protected:
+    void ClearFields() override;
+    std::string LoadQuery(int key) const override { return DepartmentLoadQuery(key); }
+    void ShowRow(const ResultTable& row) override;
+    bool ComposeSave(std::string& statement) override;
+};

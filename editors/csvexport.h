@@ -1,0 +1,20 @@
+#pragma once
+// A list as comma-separated values (RFC 4180: fields holding a comma, a quote or a line break are
+// quoted, quotes doubled, lines ended by CR LF), in UTF-8, for spreadsheets.
+
+#include "resulttable.h"
+
+#include <string>
+#include <vector>
+
+// Appends one line of fields to `csv`.
+void AppendCsvLine(const std::vector<std::string>& fields, std::string& csv);
+
+// The rows of a query result as the list window shows them: the headings are the names of every
+// column but the first (the key), the last row of the result comes first, and each cell reads as
+// the list shows it.
+std::string ShownListCsv(const ColumnTable& columns, const ResultTable& rows);
+
+// Writes the text to `path` through a temporary file in the same folder, so that a failed write
+// never leaves half a file. False, with the reason in `error`, when it cannot be written.
+bool WriteTextFile(const std::string& path, const std::string& text, std::string& error);

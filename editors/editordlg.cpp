@@ -1,0 +1,96 @@
+#include "editordlg.h"
+
+#include "artwork.h"
+#include "cado.h"
+#include "picturebutton.h"
+#include "theme.h"
+#include "valuetext.h"
+
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+
+constexpr int kAccept = 1135, kCancel = 2, kClose = 1054, kMinimise = 1053;
+constexpr int kHeaderHeight = 24;
+
+QFont EditorFont()
+{
+    QFont font("DejaVu Sans");
+    font.setPointSize(9);
+    return font;
+}
+
+} // namespace
+
+CEditorDlg::CEditorDlg(const Frame& frame, QWidget* parent) : CDialog(parent)
+{
+    setWindowTitle(frame.title);
+    setFont(EditorFont());
+    setStyleSheet(WindowStyleSheet());
+    form_ = std::make_unique<FormBuilder>(*this);
+    BuildFrame(frame);
+}
+
+void CEditorDlg::BuildFrame(const Frame& frame)
+{
+    const DialogUnits& du = form_->Units();
+    const int buttonsTop = frame.height - 22;
+    QPushButton* accept = form_->AddButton(kAccept, "Accept", frame.width - 128, buttonsTop, 54, 15);
+    accept->setDefault(true);
+    accept->setAutoDefault(true);
+    accept->setProperty("role", "primary");
+    connect(accept, &QPushButton::clicked, this, &CEditorDlg::SaveRecord);
+    connect(form_->AddButton(kCancel, "Cancel", frame.width - 70, buttonsTop, 54, 15), &QPushButton::clicked, this,
+            &QDialog::reject);
+
+    const QRect closeBox = du.rect(frame.width - 16, 7, 10, 10);
+    QToolButton* close = MakePictureButton(this, kClose, CloseIcon(), "Close");
+    close->setGeometry(closeBox);
+    connect(close, &QToolButton::clicked, this, &QDialog::reject);
+    if (frame.minimiseButton) {
+        QToolButton* minimise = MakePictureButton(this, kMinimise, MinimizeIcon(), "Minimize");
+        minimise->setGeometry(closeBox.translated(-closeBox.width() - 4, 0));
+        minimise->hide();
+    }
+
+    BackgroundLayout background;
+    background.title = frame.title;
+    background.subtitle = frame.subtitle;
+    background.headerHeight = du.y(kHeaderHeight);
+    background.panels.push_back(du.rect(8, kHeaderHeight + 4, frame.width - 16, buttonsTop - kHeaderHeight - 8));
+    SetBackgroundPicture(MakeWindowBackground(QSize(du.x(frame.width), du.y(frame.height)), background));
+}
+
+void CEditorDlg::OnInitDialog() { LoadRecord(recordKey_); }
+
+void CEditorDlg::LoadRecord(int key)
+{
+    ClearFields();
+    if (newRecord_)
+        return;
+    CADO connection;
+    connection.SetConnection(connectionText_);
+    ColumnTable columns;
+    ResultTable row;
+    if (connection.GetADOData(LoadQuery(key), columns, row) > 0)
+        ShowRow(row);
+}
+
+void CEditorDlg::SaveRecord()
+{
+    std::string statement;
+    if (!ComposeSave(statement))
+        return;
+    CADO connection;
+    connection.SetConnection(connectionText_);
+    if (newRecord_) {
+        ResultTable result;
+        if (connection.ExecuteSQLGetID(statement, result) > 0) {
+            recordKey_ = TextToInt(GetCellText(0, 0, result));
+            accept();
+        }
+    } else if (connection.ExecuteSQL(statement) == 1) {
+        accept();
+    }
+}

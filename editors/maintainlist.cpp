@@ -1,0 +1,254 @@
+#include "maintainlist.h"
+
+#include "cado.h"
+#include "csvexport.h"
+#include "deletequestion.h"
+#include "dialogunits.h"
+#include "editorfactory.h"
+#include "listprintjob.h"
+#include "listview.h"
+#include "menurunner.h"
+#include "messagebox.h"
+#include "modalrunner.h"
+#include "printrunner.h"
+#include "savefile.h"
+#include "theme.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QResizeEvent>
+
+namespace {
+
+constexpr int kListView = 1126, kOk = 1, kCancel = 2, kNew = 1041, kPrint = 1089, kUnused = 1064;
+
+QPushButton* AddPushButton(QWidget* parent, int id, const QString& text)
+{
+    auto* button = new QPushButton(text, parent);
+    SetControlId(button, id);
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace
+
+CMaintainList::CMaintainList(QWidget* parent) : CDialog(parent)
+{
+    setWindowTitle("Select item to change, then right click for menu.");
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                   Qt::WindowCloseButtonHint);
+    setSizeGripEnabled(true);
+    setStyleSheet(WindowStyleSheet());
+    BuildControls();
+    const DialogUnits du(font());
+    resize(du.x(403), du.y(239));
+}
+
+void CMaintainList::BuildControls()
+{
+    auto* list = new CListView(this);
+    SetControlId(list, kListView);
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(list, &QWidget::customContextMenuRequested, this, &CMaintainList::OnListMenu);
+
+    QPushButton* ok = AddPushButton(this, kOk, "OK");
+    ok->setDefault(true);
+    ok->setProperty("role", "primary");
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(AddPushButton(this, kCancel, "Cancel"), &QPushButton::clicked, this, &QDialog::reject);
+    connect(AddPushButton(this, kNew, "&New"), &QPushButton::clicked, this, [this] {
+        OpenEditor(editor_, true);
+        ReloadList();
+    });
+    connect(AddPushButton(this, kPrint, "&Print"), &QPushButton::clicked, this, &CMaintainList::PrintList);
+    auto* unused = new QLineEdit(this);
+    SetControlId(unused, kUnused);
+    unused->hide();
+
+    menu_ = new QMenu(this);
+    const std::pair<int, const char*> commands[] = {
+        {kAddItem, "Add Item"}, {kEditItem, "Edit Selected Item"}, {kDeleteItem, "Delete Selected Item"}};
+    for (const auto& [command, text] : commands)
+        menu_->addAction(text)->setData(command);
+    menu_->addSeparator();
+    menu_->addAction("Refresh")->setData(kRefresh);
+    menu_->addAction("Export to CSV...")->setData(kExport);
+}
+
+void CMaintainList::Configure(const ListConfig& config, const std::string& connectionText)
+{
+    SetConnectionText(connectionText);
+    SetQuery(config.query);
+    SetTableName(config.tableName);
+    SetListCode(config.listCode);
+    SetEditor(config.editor);
+    SetAssetId(config.assetKey);
+    SetCheckBoxes(config.checkBoxes);
+    SetListTitle(config.listTitle);
+    SetPageHeading(config.pageHeading);
+    SetFooterLeft(config.footerLeft);
+    SetFooterMiddle(config.footerMiddle);
+}
+
+CListView& CMaintainList::List() const { return *ControlAs<CListView>(kListView); }
+
+void CMaintainList::OnInitDialog()
+{
+    if (query_.empty() && !tableName_.empty())
+        query_ = "Select * from " + tableName_;
+    if (!query_.empty())
+        ReloadList();
+    LayOut();
+    setWindowTitle(QString::fromStdString(listTitle_));
+}
+
+void CMaintainList::resizeEvent(QResizeEvent* event)
+{
+    CDialog::resizeEvent(event);
+    LayOut();
+}
+
+// The list fills the window above a row of buttons along its bottom right.
+void CMaintainList::LayOut()
+{
+    const int w = width(), h = height();
+    Control(kListView)->setGeometry(1, 1, w - 10, h - 70);
+    const std::pair<int, int> buttons[] = {{kCancel, 100}, {kNew, 200}, {kOk, 300}, {kPrint, 400}};
+    for (const auto& [id, fromRight] : buttons)
+        Control(id)->setGeometry(w - fromRight, h - 60, 90, 32);
+}
+
+void CMaintainList::ReloadList()
+{
+    CADO connection;
+    connection.SetConnection(connectionText_);
+    ColumnTable columns;
+    ResultTable rows;
+    const int count = connection.GetADOData(query_, columns, rows);
+    if (count > 0)
+        FillListFromResult(columns, std::move(rows), List(), QString::fromStdString(listCode_), checkBoxes_);
+    else if (count == 0)
+        List().DeleteAllItems();
+}
+
+int CMaintainList::SelectedRow() const
+{
+    const std::vector<int> selected = List().SelectedRows();
+    return selected.empty() ? -1 : selected.back();
+}
+
+int CMaintainList::SelectedKey() const
+{
+    const int row = SelectedRow();
+    return row < 0 ? 0 : List().ItemData(row);
+}
+
+void CMaintainList::OnListMenu(const QPoint& pos)
+{
+    if (SelectedRow() < 0)
+        return;
+    if (QAction* chosen = RunMenu(*menu_, List().viewport()->mapToGlobal(pos)))
+        RunCommand(chosen->data().toInt());
+}
+
+void CMaintainList::RunCommand(int command)
+{
+    switch (command) {
+    case kAddItem:
+        OpenEditor(editor_, true);
+        break;
+    case kEditItem:
+        OpenEditor(editor_, false);
+        break;
+    case kDeleteItem:
+        DeleteSelected();
+        return; // it reloads when it deleted
+    case kExport:
+        ExportToCsv();
+        return; // nothing changed
+    default:
+        break;
+    }
+    ReloadList();
+}
+
+void CMaintainList::OpenEditor(EditorNumber editor, bool newRecord)
+{
+    const int key = SelectedKey();
+    if (!newRecord && key == 0)
+        return;
+    const std::unique_ptr<CEditorDlg> dialog = MakeEditor(editor, this);
+    if (!dialog)
+        return;
+    dialog->SetNewRecord(newRecord);
+    dialog->SetConnectionText(connectionText_);
+    dialog->SetAssetId(assetKey_);
+    if (!newRecord)
+        dialog->SetRecordId(key);
+    RunModal(*dialog);
+}
+
+// Asks first, naming the record and what still uses it; a list without a table (the equipment
+// list) deletes nothing.
+void CMaintainList::DeleteSelected()
+{
+    const int key = SelectedKey();
+    if (key == 0)
+        return;
+    if (tableName_.empty()) {
+        ShowMessage("Equipment is not deleted from this list.\n\nAssets are looked after in the main window: to "
+                    "take one out of use, show it there and set its Status to \"Disposed\", so that its history "
+                    "stays in the register.",
+                    {}, MessageButtons::Ok, MessageIcon::Information);
+        return;
+    }
+    CADO connection;
+    connection.SetConnection(connectionText_);
+    const QString shownName = List().ItemText(SelectedRow(), NameColumnOf(tableName_));
+    const std::string question = DeleteQuestion(connection, tableName_, key, shownName.toStdString());
+    if (ShowMessage(QString::fromStdString(question), {}, MessageButtons::YesNo, MessageIcon::Question) !=
+        QMessageBox::Yes)
+        return;
+    connection.ExecuteSQL(DeleteStatement(tableName_, key));
+    ReloadList();
+}
+
+void CMaintainList::ExportToCsv()
+{
+    const QString title = QString::fromStdString(listTitle_.empty() ? tableName_ : listTitle_);
+    const QString file = AskSaveFile(this, {"Export to CSV", (title.isEmpty() ? "List" : title) + ".csv",
+                                            "CSV files (*.csv);;All files (*)"});
+    if (file.isEmpty())
+        return;
+    const CListView& list = List();
+    std::string csv;
+    std::vector<std::string> fields;
+    const int columns = list.rows().columnCount();
+    for (int c = 0; c < columns; ++c)
+        fields.push_back(list.rows().headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().toStdString());
+    AppendCsvLine(fields, csv);
+    for (int r = 0; r < list.ItemCount(); ++r) {
+        fields.clear();
+        for (int c = 0; c < columns; ++c)
+            fields.push_back(list.ItemText(r, c).toStdString());
+        AppendCsvLine(fields, csv);
+    }
+    std::string error;
+    if (!WriteTextFile(file.toStdString(), csv, error))
+        ShowMessage(QString::fromStdString(error), {}, MessageButtons::Ok, MessageIcon::Warning);
+}
+
+void CMaintainList::PrintList()
+{
+    CListPrintJob job;
+    job.SetConnectionText(connectionText_);
+    job.SetQuery(query_);
+    job.SetListTitle(listTitle_);
+    job.SetPageHeading(pageHeading_);
+    job.SetFooterLeft(footerLeft_);
+    job.SetFooterMiddle(footerMiddle_);
+    job.SetDialogParent(this);
+    RunPrintJob(job);
+}

@@ -1,0 +1,76 @@
+#pragma once
+// CMaintainList: the list window (dialog 133). It shows the rows of one query and lets the user
+// add a row or change the selected one through its editor, delete the selected row, refresh,
+// export and print the list. It knows no table of its own: its opener configures it.
+//
+//   CMaintainList list(parent);
+//   list.Configure(config, connectionText);   // or the setters one by one
+//   RunModal(list);                           // OK or Cancel, as the user closed it
+//
+// Each reload and delete opens its own connection; the window holds none between actions.
+
+#include "cdialog.h"
+#include "listqueries.h"
+
+#include <string>
+
+class CListView;
+class QMenu;
+
+class CMaintainList : public CDialog {
+    Q_OBJECT
+public:
+    // The commands of the right-click menu, by number; Export is the one beyond the original.
+    enum Command { kAddItem = 135, kEditItem = 136, kDeleteItem = 137, kRefresh = 138, kExport = 139 };
+
+    explicit CMaintainList(QWidget* parent = nullptr);
+
+    void SetConnectionText(const std::string& text) { connectionText_ = text; }
+    void SetQuery(const std::string& text) { query_ = text; }
+    void SetTableName(const std::string& text) { tableName_ = text; }
+    void SetListCode(const std::string& text) { listCode_ = text; }
+    void SetEditor(EditorNumber editor) { editor_ = editor; }
+    void SetAssetId(int assetKey) { assetKey_ = assetKey; }
+    void SetCheckBoxes(bool on) { checkBoxes_ = on; }
+    void SetListTitle(const std::string& text) { listTitle_ = text; }
+    void SetPageHeading(const std::string& text) { pageHeading_ = text; }
+    void SetFooterLeft(const std::string& text) { footerLeft_ = text; }
+    void SetFooterMiddle(const std::string& text) { footerMiddle_ = text; }
+    // Every setter at once, from one of the main window's lists.
+    void Configure(const ListConfig& config, const std::string& connectionText);
+
+    const std::string& Query() const { return query_; }
+    CListView& List() const;
+    // The key of the lowest selected row in list order; 0 when no row is selected.
+    int SelectedKey() const;
+
+    void ReloadList();
+    void OpenEditor(EditorNumber editor, bool newRecord);
+    void DeleteSelected();
+    void ExportToCsv();
+    void PrintList();
+
+protected:
+    void OnInitDialog() override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void BuildControls();
+    void LayOut();
+    void OnListMenu(const QPoint& pos);
+    void RunCommand(int command);
+    int SelectedRow() const;
+
+    std::string connectionText_;
+    std::string query_;
+    std::string tableName_;
+    std::string listCode_;
+    EditorNumber editor_ = EditorNumber::None;
+    int assetKey_ = 0;
+    bool checkBoxes_ = false;
+    std::string listTitle_;
+    std::string pageHeading_;
+    std::string footerLeft_;
+    std::string footerMiddle_;
+    QMenu* menu_ = nullptr;
+};

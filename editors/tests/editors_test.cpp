@@ -1,0 +1,288 @@
+// The six editors, opened from their lists as the user opens them: adding and changing records
+// with apostrophes and other awkward characters in every text, Cancel, refused saves, and the
+// certificate entered from a maintenance visit.
+
+#include "addeditcertificate.h"
+#include "cado.h"
+#include "datepicker.h"
+#include "editorsfixture.h"
+#include "listview.h"
+#include "trace.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <fstream>
+#include <sqlite3.h>
+
+namespace {
+
+// What the user does in an editor: types a text, picks an entry, or ticks a box.
+struct Entry {
+    enum Kind { Text, Choice, Tick } kind;
+    int id;
+    QString value;
+};
+
+struct EditorCase {
+    const char* name;
+    const char* listCode;
+    std::vector<Entry> added;
+    std::string addedCheck; // a plain query of the added record and what it gives
+    std::string addedRow;
+    const char* rowToChange; // the list's first column of the row to change
+    std::vector<Entry> changed;
+    std::string changedCheck;
+    std::string changedRow;
+};
+
+void PrintTo(const EditorCase& c, std::ostream* os) { *os << c.name; }
+
+void Fill(CDialog& editor, const std::vector<Entry>& entries)
+{
+    for (const Entry& e : entries) {
+        switch (e.kind) {
+        case Entry::Text:
+            EditorsTest::Type(editor, e.id, e.value);
+            break;
+        case Entry::Choice:
+            EditorsTest::Choose(editor, e.id, e.value);
+            break;
+        case Entry::Tick:
+            EditorsTest::Tick(editor, e.id, e.value == "1");
+            break;
+        }
+    }
+}
+
+class EachEditor : public EditorsTest, public ::testing::WithParamInterface<EditorCase> {};
+
+TEST_P(EachEditor, AddsAndChangesRecordsKeepingEveryTextVerbatim)
+{
+    const EditorCase& c = GetParam();
+    OpenList(c.listCode);
+    const int before = list->List().ItemCount();
+    OnNextWindow([&](CDialog& editor) {
+        Fill(editor, c.added);
+        return Accept(editor);
+    });
+    QTest::mouseClick(list->ControlAs<QPushButton>(1041), Qt::LeftButton);
+    EXPECT_TRUE(messages.empty()) << messages.front().text.toStdString();
+    EXPECT_EQ(Scalar(c.addedCheck), c.addedRow);
+    EXPECT_EQ(list->List().ItemCount(), before + 1); // the list reloads after the editor
+
+    SelectRow(c.rowToChange);
+    OnNextWindow([&](CDialog& editor) {
+        Fill(editor, c.changed);
+        return Accept(editor);
+    });
+    EXPECT_TRUE(ChooseFromMenu("Edit Selected Item"));
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(Scalar(c.changedCheck), c.changedRow);
+}
+
+const QString kAwkward = "O'Neil's #1 [main] -- \"best\"";
+const std::string kAwkwardStored = "O'Neil's #1 [main] -- \"best\"";
+
+INSTANTIATE_TEST_SUITE_P(
+    Editors, EachEditor,
+    ::testing::Values(
+        EditorCase{"person", "PERSON:",
+                   {{Entry::Text, 1033, "E'9"}, {Entry::Text, 1115, "D'Arcy"}, {Entry::Text, 1035, kAwkward},
+                    {Entry::Text, 1037, "Prefer not to say"}, {Entry::Choice, 1001, "Bar"},
+                    {Entry::Text, 1146, "d'arcy@club.example"}},
+                   "SELECT Employee_Number || '|' || First_Name || '|' || Last_Name || '|' || Gender || '|' || "
+                   "Department_ID || '|' || Date_Left || '|' || Email_Address FROM Person WHERE Person_ID = 3",
+                   "E'9|D'Arcy|" + kAwkwardStored + "|Prefer not to say|4|9999-12-31 00:00:00|d'arcy@club.example",
+                   "E002",
+                   {{Entry::Text, 1115, "Sara"}, {Entry::Choice, 1037, "Female"}},
+                   "SELECT First_Name || Last_Name || Department_ID || Gender FROM Person WHERE Person_ID = 2",
+                   "SaraO'Brien2Female"},
+        EditorCase{"department", "DEPTMT:", {{Entry::Text, 1133, kAwkward}, {Entry::Text, 1024, "C'1"}},
+                   "SELECT Description || '|' || Department_Code || '|' || Company_ID FROM Department "
+                   "WHERE Department_ID = 5",
+                   kAwkwardStored + "|C'1|1", "Gym", {{Entry::Text, 1133, "Gym 'n' Swim"}},
+                   "SELECT Description || Department_Code FROM Department WHERE Department_ID = 2", "Gym 'n' SwimG1"},
+        EditorCase{"supplier", "SUPPLR:",
+                   {{Entry::Text, 1107, kAwkward}, {Entry::Text, 1111, "R'1"}, {Entry::Text, 1116, "1 Mill's Lane"},
+                    {Entry::Text, 1105, "Leeds"}, {Entry::Text, 1045, "LS1"}, {Entry::Text, 1150, "Dev O'Hara"},
+                    {Entry::Text, 1043, "0113"}, {Entry::Text, 1047, "dev@s.c"}},
+                   "SELECT Description || '|' || Address_1 || '|' || Address_2 || '|' || Address_5 || '|' || "
+                   "Contact || '|' || Email_1 FROM Supplier WHERE Supplier_ID = 3",
+                   kAwkwardStored + "|1 Mill's Lane||Leeds|Dev O'Hara|dev@s.c", "Fitness Supplies",
+                   {{Entry::Text, 1047, "new@x.y"}},
+                   "SELECT Email_1 || '|' || Phone_Number_2 || '|' || Email_2 FROM Supplier WHERE Supplier_ID = 2",
+                   "new@x.y|0114|d@e.f"},
+        EditorCase{"equipment type", "ASTTYP:",
+                   {{Entry::Text, 1133, kAwkward}, {Entry::Tick, 1030, "1"}, {Entry::Tick, 1136, "1"},
+                    {Entry::Tick, 1110, "1"}, {Entry::Tick, 1106, "1"}},
+                   "SELECT Description || '|' || Is_Electrical || Is_Computer || Is_Networked || Is_Safety FROM "
+                   "Asset_Type WHERE Asset_Type_ID = 3",
+                   kAwkwardStored + "|-1-1-1-1", "Treadmill", {{Entry::Tick, 1030, "0"}, {Entry::Tick, 1110, "1"}},
+                   "SELECT Is_Electrical || Is_Networked || Is_Safety FROM Asset_Type WHERE Asset_Type_ID = 2",
+                   "0-1-1"},
+        EditorCase{"certificate", "CERTCTE:",
+                   {{Entry::Text, 1093, kAwkward}, {Entry::Text, 1069, "C'2"}, {Entry::Choice, 1011, "Fitness Supplies"},
+                    {Entry::Text, 1072, " 365 "}, {Entry::Text, 1023, "Don't lose it"}},
+                   "SELECT Description || '|' || Certificate_Number || '|' || Certificate_Validation_Period || '|' || "
+                   "Supplier_ID || '|' || Asset_ID || '|' || Note FROM Certificate WHERE Certificate_ID = 2",
+                   kAwkwardStored + "|C'2|365|2|10|Don't lose it", "PAT test", {{Entry::Text, 1069, "C-9"}},
+                   "SELECT Certificate_Number || Asset_ID || Supplier_ID FROM Certificate WHERE Certificate_ID = 1",
+                   "C-9102"},
+        EditorCase{"maintenance visit", "MAINTCE:",
+                   {{Entry::Text, 1083, kAwkward}, {Entry::Text, 1079, "Belt's worn"}, {Entry::Tick, 1080, "1"},
+                    {Entry::Choice, 1078, "Fitness Supplies"}, {Entry::Choice, 1081, "PAT test"}},
+                   "SELECT Description || '|' || Notes || '|' || Test_Failed || '|' || Supplier_ID || '|' || "
+                   "Certificate_ID || '|' || Asset_ID || '|' || Equipment_Tested FROM Maintenance WHERE "
+                   "Maintenance_ID = 2",
+                   kAwkwardStored + "|Belt's worn|-1|2|1|10|9999-12-31 00:00:00", "Annual service",
+                   {{Entry::Tick, 1080, "1"}, {Entry::Text, 1079, ""}},
+                   "SELECT Test_Failed || '|' || Notes || '|' || Certificate_ID FROM Maintenance WHERE "
+                   "Maintenance_ID = 1",
+                   "-1||1"}),
+    [](const ::testing::TestParamInfo<EditorCase>& info) {
+        std::string name = info.param.name;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        return name;
+    });
+
+using Editors = EditorsTest;
+
+TEST_F(Editors, CancelWritesNothing)
+{
+    OpenList("DEPTMT:");
+    SelectRow("Gym");
+    OnNextWindow([](CDialog& editor) {
+        Type(editor, 1133, "Never saved");
+        QTest::mouseClick(editor.ControlAs<QAbstractButton>(2), Qt::LeftButton);
+        return editor.result();
+    });
+    EXPECT_TRUE(ChooseFromMenu("Edit Selected Item"));
+    EXPECT_EQ(Scalar("SELECT Description FROM Department WHERE Department_ID = 2"), "Gym");
+    EXPECT_EQ(Scalar("SELECT count(*) FROM Department"), "4");
+}
+
+TEST_F(Editors, ARefusedSaveKeepsTheEditorOpenWithWhatWasTyped)
+{
+    OpenList("DEPTMT:");
+    SelectRow("Gym");
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(reg.path().c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    CADO::SetBusyTimeout(0);
+    OnNextWindow([&](CDialog& editor) {
+        Type(editor, 1133, "Gym & Pool");
+        EXPECT_NE(Accept(editor), QDialog::Accepted);
+        EXPECT_TRUE(editor.isVisible());
+        EXPECT_EQ(editor.TextOf(1133), "Gym & Pool");
+        sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+        return Accept(editor); // the user tries again once the other program is done
+    });
+    EXPECT_TRUE(ChooseFromMenu("Edit Selected Item"));
+    CADO::SetBusyTimeout(5000);
+    sqlite3_close(holder);
+    ASSERT_GE(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.contains("locked")) << messages[0].text.toStdString();
+    EXPECT_EQ(Scalar("SELECT Description FROM Department WHERE Department_ID = 2"), "Gym & Pool");
+}
+
+TEST_F(Editors, APeriodThatIsNoWholeNumberIsRefusedAndTheTypingStays)
+{
+    OpenList("CERTCTE:");
+    OnNextWindow([&](CDialog& editor) {
+        EXPECT_EQ(editor.TextOf(1072), " "); // a new certificate starts with a blank
+        EXPECT_EQ(editor.ControlAs<QComboBox>(1011)->currentIndex(), -1);
+        for (const char* typed : {"", "12 days", "1.5", "99999999999"}) {
+            Type(editor, 1072, typed);
+            EXPECT_NE(Accept(editor), QDialog::Accepted) << typed;
+        }
+        EXPECT_EQ(editor.TextOf(1072), "99999999999");
+        Type(editor, 1072, "-30");
+        return Accept(editor);
+    });
+    QTest::mouseClick(list->ControlAs<QPushButton>(1041), Qt::LeftButton);
+    EXPECT_EQ(Messages(), std::vector<QString>(4, CAddEditCertificate::kPeriodMessage));
+    EXPECT_EQ(Scalar("SELECT Certificate_Validation_Period || '|' || Supplier_ID FROM Certificate "
+                     "WHERE Certificate_ID = 2"),
+              "-30|-1");
+}
+
+TEST_F(Editors, ACertificateEnteredFromAVisitIsChosenForIt)
+{
+    OpenList("MAINTCE:");
+    SelectRow("Annual service");
+    OnNextWindow([&](CDialog& visit) {
+        auto* certificates = visit.ControlAs<QComboBox>(1081);
+        EXPECT_EQ(certificates->currentText(), "PAT test");
+        OnNextWindow([&](CDialog& certificate) {
+            Type(certificate, 1093, "Lift's check");
+            Type(certificate, 1072, "90");
+            return Accept(certificate);
+        });
+        QTest::mouseClick(visit.ControlAs<QPushButton>(1120), Qt::LeftButton);
+        EXPECT_EQ(certificates->currentText(), "Lift's check");
+        EXPECT_EQ(certificates->count(), 2);
+        return Accept(visit);
+    });
+    EXPECT_TRUE(ChooseFromMenu("Edit Selected Item"));
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(Scalar("SELECT Asset_ID || '|' || Description FROM Certificate WHERE Certificate_ID = 2"),
+              "10|Lift's check");
+    EXPECT_EQ(Scalar("SELECT Certificate_ID FROM Maintenance WHERE Maintenance_ID = 1"), "2");
+}
+
+TEST_F(Editors, ANewPersonStartsTodayUntilTheEndOfTime)
+{
+    OpenList("PERSON:");
+    OnNextWindow([&](CDialog& person) {
+        EXPECT_EQ(person.TextOf(1147), "Adding New Person");
+        EXPECT_EQ(person.TextOf(1037), "");
+        EXPECT_EQ(person.TextOf(1001), "Unassigned");
+        EXPECT_EQ(person.ControlAs<CDatePicker>(1104)->date(), QDate::currentDate());
+        EXPECT_EQ(person.ControlAs<CDatePicker>(1039)->date(), QDate(9999, 12, 31));
+        EXPECT_FALSE(person.Control(1053)); // the person editor has no minimise button
+        return static_cast<int>(QDialog::Rejected);
+    });
+    QTest::mouseClick(list->ControlAs<QPushButton>(1041), Qt::LeftButton);
+    SelectRow("E002");
+    OnNextWindow([&](CDialog& person) {
+        EXPECT_EQ(person.TextOf(1147), "Sarah O'Brien");
+        Type(person, 1115, "Sally");
+        EXPECT_EQ(person.TextOf(1147), "Sarah O'Brien"); // the name as loaded
+        return static_cast<int>(QDialog::Rejected);
+    });
+    EXPECT_TRUE(ChooseFromMenu("Edit Selected Item"));
+}
+
+TEST_F(Editors, LongTextsAreStoredWhole)
+{
+    const QString longName = QString(5000, 'x') + "'#[--";
+    OpenList("DEPTMT:");
+    OnNextWindow([&](CDialog& editor) {
+        editor.ControlAs<QLineEdit>(1133)->setText(longName); // as pasted
+        return Accept(editor);
+    });
+    QTest::mouseClick(list->ControlAs<QPushButton>(1041), Qt::LeftButton);
+    EXPECT_EQ(Scalar("SELECT Description FROM Department WHERE Department_ID = 5"), longName.toStdString());
+}
+
+TEST_F(Editors, TheWindowRunsTheStatementItsRecordGives)
+{
+    const std::string traceFile = reg.folder() + "/trace.txt";
+    SetTraceDestination(traceFile);
+    OpenList("DEPTMT:");
+    OnNextWindow([&](CDialog& editor) {
+        Type(editor, 1133, "Bar's back room");
+        Type(editor, 1024, "B'2");
+        return Accept(editor);
+    });
+    QTest::mouseClick(list->ControlAs<QPushButton>(1041), Qt::LeftButton);
+    SetTraceDestination("");
+    std::ifstream trace(traceFile);
+    const std::string text((std::istreambuf_iterator<char>(trace)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find(" SQL " + DepartmentInsert({"Bar's back room", "B'2"}) + " \n"), std::string::npos) << text;
+}
+
+} // namespace

@@ -1,0 +1,220 @@
+// The list window over each of the main window's lists: what it shows, its menu, deleting with a
+// question first, exporting and printing.
+
+#include "cado.h"
+#include "csvexport.h"
+#include "editorsfixture.h"
+#include "gprintjob.h"
+#include "listprintjob.h"
+#include "listview.h"
+#include "pdffilejob.h"
+#include "pdftext.h"
+#include "printrunner.h"
+#include "savefile.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+// Each list as the main window opens it: its caption, first heading, rows and top row, and the
+// editor (by its title) that "&New" opens.
+struct ListCase {
+    const char* name;
+    const char* code;
+    const char* caption;
+    const char* firstHeading;
+    int rows;
+    const char* topRow;
+    const char* editor; // "" for a list without one
+};
+
+void PrintTo(const ListCase& c, std::ostream* os) { *os << c.name; }
+
+class EightLists : public EditorsTest, public ::testing::WithParamInterface<ListCase> {};
+
+TEST_P(EightLists, ShowTheirRowsLastFirstAndOpenTheirEditor)
+{
+    const ListCase& c = GetParam();
+    CMaintainList& window = OpenList(c.code);
+    EXPECT_EQ(window.windowTitle(), c.caption);
+    ASSERT_EQ(window.List().ItemCount(), c.rows);
+    EXPECT_EQ(window.List().rows().headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), c.firstHeading);
+    EXPECT_EQ(window.List().ItemText(0, 0), c.topRow);
+
+    QString opened;
+    OnNextWindow([&](CDialog& editor) {
+        opened = editor.windowTitle();
+        return static_cast<int>(QDialog::Rejected);
+    });
+    QTest::mouseClick(window.ControlAs<QPushButton>(1041), Qt::LeftButton);
+    EXPECT_EQ(opened, c.editor);
+    EXPECT_EQ(windowsOpened, *c.editor ? 1 : 0);
+    EXPECT_EQ(window.List().ItemCount(), c.rows);
+    EXPECT_TRUE(messages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MainWindowLists, EightLists,
+    ::testing::Values(ListCase{"departments", "DEPTMT:", "", "Description", 4, "Unassigned", "Department"},
+                      ListCase{"people", "PERSON:", "", "Employee No", 2, "E002", "Person"},
+                      ListCase{"statuses", "STATUS:", "", "Description", 5, "Disposed", ""},
+                      ListCase{"suppliers", "SUPPLR:", "", "Supplier", 2, "Fitness Supplies", "Supplier"},
+                      ListCase{"types", "ASTTYP:", "", "Type", 2, "Treadmill", "Equipment Type"},
+                      ListCase{"equipment", "ASSETS:", "Equipment List", "Asset", 2, "T-11", ""},
+                      ListCase{"certificates", "CERTCTE:", "", "Description", 1, "PAT test", "Certificate"},
+                      ListCase{"visits", "MAINTCE:", "", "Description", 1, "Annual service", "Maintenance"}),
+    [](const ::testing::TestParamInfo<ListCase>& info) { return std::string(info.param.name); });
+
+using ListWindow = EditorsTest;
+
+TEST_F(ListWindow, RecordsPointingAtMissingRowsAreStillListedWithThatColumnBlank)
+{
+    reg.exec("UPDATE Person SET Department_ID = 99 WHERE Person_ID = 2;"
+             "UPDATE Asset SET Supplier_ID = -1, Person_ID = 77 WHERE Asset_ID = 11;"
+             "UPDATE Certificate SET Supplier_ID = -1;");
+    OpenList("PERSON:");
+    SelectRow("E002");
+    EXPECT_EQ(Column(2), (std::vector<QString>{"", "Unassigned"})); // the department column
+    OpenList("ASSETS:");
+    EXPECT_EQ(Column(0), (std::vector<QString>{"T-11", "T-10"}));
+    EXPECT_EQ(list->List().ItemText(0, 12), "");                     // its supplier
+    OpenList("CERTCTE:");
+    EXPECT_EQ(Column(0), std::vector<QString>{"PAT test"});
+}
+
+TEST_F(ListWindow, NoSelectedRowShowsNoMenuAndNewStillAdds)
+{
+    OpenList("DEPTMT:");
+    EXPECT_FALSE(ChooseFromMenu("Add Item"));
+    OnNextWindow([](CDialog& editor) {
+        Type(editor, 1133, "Pool");
+        return Accept(editor);
+    });
+    QTest::mouseClick(list->ControlAs<QPushButton>(1041), Qt::LeftButton);
+    EXPECT_EQ(Scalar("SELECT count(*) FROM Department WHERE Description = 'Pool'"), "1");
+    EXPECT_EQ(list->List().ItemCount(), 5);
+}
+
+TEST_F(ListWindow, ADismissedMenuDoesNotReloadAndEveryChosenCommandDoes)
+{
+    OpenList("DEPTMT:");
+    SelectRow("Gym");
+    reg.exec("INSERT INTO Department VALUES (5, 'Pool', 'P', 1)");
+    EXPECT_TRUE(ChooseFromMenu("no such command")); // the menu closed without a choice
+    EXPECT_EQ(list->List().ItemCount(), 4);
+    EXPECT_TRUE(ChooseFromMenu("Refresh"));
+    EXPECT_EQ(list->List().ItemCount(), 5);
+}
+
+TEST_F(ListWindow, EditAndDeleteActOnTheLowestSelectedRow)
+{
+    OpenList("DEPTMT:");
+    list->List().selectRow(1); // Gym
+    list->List().selectionModel()->select(list->List().model()->index(2, 0),
+                                          QItemSelectionModel::Select | QItemSelectionModel::Rows); // Bar
+    EXPECT_EQ(list->SelectedKey(), 4);
+    answer = QMessageBox::Yes;
+    EXPECT_TRUE(ChooseFromMenu("Delete Selected Item"));
+    EXPECT_EQ(Messages(), std::vector<QString>{"Delete the department \"Bar\"?"});
+    EXPECT_EQ(Scalar("SELECT count(*) FROM Department WHERE Department_ID = 4"), "0");
+    EXPECT_EQ(Column(), (std::vector<QString>{"Unassigned", "Gym", "Accounts"}));
+}
+
+TEST_F(ListWindow, DeleteAsksFirstSayingWhatStillUsesTheRecordAndNoKeepsIt)
+{
+    OpenList("DEPTMT:");
+    SelectRow("Gym");
+    reg.exec("INSERT INTO Department VALUES (5, 'Pool', 'P', 1)"); // seen only after a reload
+    answer = QMessageBox::No;
+    EXPECT_TRUE(ChooseFromMenu("Delete Selected Item"));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "Delete the department \"Gym\"?\n\n2 assets and 1 person use this department.");
+    EXPECT_EQ(messages[0].buttons, MessageButtons::YesNo);
+    EXPECT_EQ(Scalar("SELECT count(*) FROM Department WHERE Department_ID = 2"), "1");
+    EXPECT_EQ(list->List().ItemCount(), 4); // not reloaded
+
+    OpenList("SUPPLR:");
+    SelectRow("Fitness Supplies");
+    answer = QMessageBox::Yes;
+    EXPECT_TRUE(ChooseFromMenu("Delete Selected Item"));
+    EXPECT_EQ(messages.back().text, "Delete the supplier \"Fitness Supplies\"?\n\n"
+                                    "2 assets, 1 certificate and 1 maintenance visit use this supplier.");
+    EXPECT_EQ(Scalar("SELECT count(*) FROM Supplier WHERE Supplier_ID = 2"), "0");
+    EXPECT_EQ(list->List().ItemCount(), 1);
+}
+
+TEST_F(ListWindow, EquipmentIsNotDeletedFromTheEquipmentList)
+{
+    OpenList("ASSETS:");
+    SelectRow("T-10");
+    EXPECT_TRUE(ChooseFromMenu("Delete Selected Item"));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.contains("main window")) << messages[0].text.toStdString();
+    EXPECT_EQ(messages[0].buttons, MessageButtons::Ok);
+    EXPECT_EQ(Scalar("SELECT count(*) FROM Asset"), "2");
+}
+
+TEST_F(ListWindow, ExportWritesTheRowsAsShownWithTheirHeadingsAsCsv)
+{
+    reg.exec("UPDATE Department SET Description = 'Bar, \"The Local\"', Department_Code = 'line1\nline2' "
+             "WHERE Department_ID = 4");
+    OpenList("DEPTMT:");
+    SelectRow("Gym");
+    const QString file = QString::fromStdString(reg.folder()) + "/departments.csv";
+    SaveFileRequest asked;
+    {
+        const HandlerGuard where(SetSaveFileHandler, [&](const SaveFileRequest& request) {
+            asked = request;
+            return file;
+        });
+        EXPECT_TRUE(ChooseFromMenu("Export to CSV..."));
+    }
+    EXPECT_TRUE(asked.filter.contains("*.csv"));
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray csv = written.readAll();
+    EXPECT_EQ(csv, "Description,Code\r\nUnassigned,\r\nGym,G1\r\n\"Bar, \"\"The Local\"\"\",\"line1\nline2\"\r\n"
+                   "Accounts,200\r\n");
+
+    // The command line writes the very same text from the same query.
+    CADO connection;
+    connection.SetConnection(reg.connectionText());
+    ColumnTable columns;
+    ResultTable rows;
+    connection.GetADOData(list->Query(), columns, rows);
+    EXPECT_EQ(QByteArray::fromStdString(ShownListCsv(columns, rows)), csv);
+}
+
+TEST_F(ListWindow, PrintHandsTheListAndItsTextsToAPrintJobThatPrintsItsRows)
+{
+    OpenList("ASSETS:", 10, "Asset.Asset_ID = 10");
+    const QString file = QString::fromStdString(reg.folder()) + "/equipment.pdf";
+    ListReportTexts texts;
+    {
+        const HandlerGuard printing(SetPrintJobHandler, [&](GPrintJob& job) {
+            auto* listJob = dynamic_cast<CListPrintJob*>(&job);
+            EXPECT_TRUE(listJob);
+            if (!listJob)
+                return static_cast<int>(GPrintJob::kFailed);
+            texts = listJob->Texts();
+            PdfFileJob<CListPrintJob> pdf(file); // the same list, printed to a file
+            pdf.SetConnectionText(texts.connectionText);
+            pdf.SetQuery(texts.query);
+            pdf.SetListTitle(texts.listTitle);
+            pdf.SetPageHeading(texts.pageHeading);
+            return pdf.Print();
+        });
+        QTest::mouseClick(list->ControlAs<QPushButton>(1089), Qt::LeftButton);
+    }
+    EXPECT_EQ(texts.query, list->Query());
+    EXPECT_EQ(texts.listTitle, "Equipment List");
+    EXPECT_EQ(texts.footerMiddle, "Gym Check");
+    const std::vector<QString> pages = PdfPages(file);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_TRUE(pages[0].contains("T-10"));
+    EXPECT_FALSE(pages[0].contains("T-11"));
+}
+
+} // namespace

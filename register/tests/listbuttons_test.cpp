@@ -1,0 +1,106 @@
+// The main window's buttons that open the list window: the "..." beside each choice refill the
+// choice after OK, keeping what was chosen; the other three open the lists of the current set
+// and of the shown asset.
+
+#include "handlerguard.h"
+#include "listqueries.h"
+#include "maintainlist.h"
+#include "modalrunner.h"
+#include "registerfixture.h"
+
+#include <QComboBox>
+
+namespace {
+
+const char* const kRows = R"sql(
+INSERT INTO Department VALUES (2, 'Gym', 'G', 1);
+INSERT INTO Supplier (Supplier_ID, Description) VALUES (2, 'Fitness Ltd');
+INSERT INTO Asset_Type (Asset_Type_ID, Description) VALUES (2, 'Treadmill');
+INSERT INTO Person (Person_ID, First_Name, Last_Name, Department_ID) VALUES (2, 'Sarah', 'Jones', 2);
+INSERT INTO Asset (Asset_ID, Company_Asset_ID, Description, Department_ID, Person_ID, Supplier_ID, Asset_Type_ID,
+                   Asset_Status_ID) VALUES (10, 'T-10', 'Bike', 2, 2, 2, 2, 2), (11, 'T-11', 'Rower', 1, 1, 1, 1, 1);
+)sql";
+
+struct DotsCase {
+    const char* name;
+    int button;
+    int choice;
+    const char* listCode;
+    const char* added; // a row the user adds while the list is open (sorting before the chosen one)
+    const char* newEntry;
+};
+
+void PrintTo(const DotsCase& c, std::ostream* os) { *os << c.name; }
+
+class DotsButtons : public RegisterWindowTest, public ::testing::WithParamInterface<DotsCase> {
+protected:
+    void SetUp() override
+    {
+        RegisterWindowTest::SetUp();
+        reg.exec(kRows);
+        Open();
+    }
+};
+
+TEST_P(DotsButtons, RefillTheirChoiceAfterOkKeepingTheChosenEntry)
+{
+    const DotsCase& c = GetParam();
+    auto* choice = window->ControlAs<QComboBox>(c.choice);
+    const QString chosen = choice->currentText();
+    for (const bool ok : {false, true}) {
+        std::string opened;
+        const HandlerGuard listWindow(SetModalHandler, [&](CDialog& dialog) {
+            auto* list = dynamic_cast<CMaintainList*>(&dialog);
+            opened = list ? list->Query() : "";
+            reg.exec(c.added);
+            return static_cast<int>(ok ? QDialog::Accepted : QDialog::Rejected);
+        });
+        Click(c.button);
+        ListConfig expected;
+        ASSERT_TRUE(ListConfigFor(c.listCode, {}, expected));
+        EXPECT_EQ(opened, expected.query);
+        EXPECT_EQ(choice->findText(c.newEntry) >= 0, ok) << "refilled after " << (ok ? "OK" : "Cancel");
+        EXPECT_EQ(choice->currentText(), chosen);
+        EXPECT_FALSE(window->Modified()); // refilling is not a change of the asset
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MainWindow, DotsButtons,
+    ::testing::Values(
+        DotsCase{"department", 1012, 1001, "DEPTMT:", "INSERT OR IGNORE INTO Department VALUES (3, 'Aardvarks', 'A', 1)",
+                 "Aardvarks"},
+        DotsCase{"employee", 1013, 1005, "PERSON:",
+                 "INSERT OR IGNORE INTO Person (Person_ID, First_Name, Last_Name) VALUES (3, 'Abe', 'Ng')", "Abe Ng"},
+        DotsCase{"supplier", 1014, 1011, "SUPPLR:",
+                 "INSERT OR IGNORE INTO Supplier (Supplier_ID, Description) VALUES (3, 'Acme')", "Acme"},
+        DotsCase{"type", 1022, 1021, "ASTTYP:",
+                 "INSERT OR IGNORE INTO Asset_Type (Asset_Type_ID, Description) VALUES (3, 'Abacus')", "Abacus"},
+        DotsCase{"status", 1123, 1025, "STATUS:",
+                 "INSERT OR IGNORE INTO Asset_Status (Asset_Status_ID, Description) VALUES (6, 'Awaiting')",
+                 "Awaiting"}),
+    [](const ::testing::TestParamInfo<DotsCase>& info) { return std::string(info.param.name); });
+
+using ListButtons = RegisterWindowTest;
+
+TEST_F(ListButtons, OpenTheCurrentSetAndTheShownAssetsRecords)
+{
+    reg.exec(kRows);
+    Open();
+    Click(1017);
+    Type(1002, "Rower");
+    Click(22);
+    ASSERT_EQ(window->CurrentAssetID(), 11);
+    std::vector<std::string> opened;
+    const HandlerGuard listWindow(SetModalHandler, [&](CDialog& dialog) {
+        auto* list = dynamic_cast<CMaintainList*>(&dialog);
+        opened.push_back(list ? list->Query() + " | " + list->windowTitle().toStdString() : "");
+        return static_cast<int>(QDialog::Accepted);
+    });
+    for (int button : {1050, 1141, 1091})
+        Click(button);
+    EXPECT_EQ(opened, (std::vector<std::string>{EquipmentListQuery(window->SearchCondition()) + " | Equipment List",
+                                                CertificateListQuery(11) + " | ", MaintenanceListQuery(11) + " | "}));
+}
+
+} // namespace

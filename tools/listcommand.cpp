@@ -1,0 +1,129 @@
+#include "listcommand.h"
+
+#include "cado.h"
+#include "connectiontext.h"
+#include "csvexport.h"
+#include "listprintjob.h"
+#include "listqueries.h"
+#include "pdffilejob.h"
+#include "valuetext.h"
+
+#include <QGuiApplication>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <string>
+
+namespace {
+
+struct ListArguments {
+    std::string file;
+    std::string code;
+    ListContext context;
+    std::string csv;
+    std::string pdf;
+};
+
+int ArgumentError(const std::string& message)
+{
+    std::cerr << message << "\nUsage: tamberly-db list FILE CODE [--asset N] [--search CONDITION] "
+                            "(--csv OUT | --pdf OUT)\nCODE is one of:";
+    for (const std::string& code : ListCodes())
+        std::cerr << ' ' << code;
+    std::cerr << '\n';
+    return 2;
+}
+
+// Empty when the arguments are fine, else what is wrong with them.
+std::string ReadArguments(int argc, char** argv, ListArguments& args)
+{
+    if (argc < 4)
+        return "The register file and the list code are needed.";
+    args.file = argv[2];
+    args.code = argv[3];
+    for (int i = 4; i < argc; i += 2) {
+        const std::string option = argv[i];
+        if (i + 1 >= argc)
+            return option + " needs a value.";
+        const char* value = argv[i + 1];
+        if (option == "--asset") {
+            char* end = nullptr;
+            const long key = std::strtol(value, &end, 10);
+            if (!*value || *end || key < 0 || key > INT32_MAX)
+                return std::string("The asset must be a key (a whole number), not ") + value + ".";
+            args.context.assetKey = static_cast<int>(key);
+        } else if (option == "--search") {
+            args.context.searchCondition = value;
+        } else if (option == "--csv") {
+            args.csv = value;
+        } else if (option == "--pdf") {
+            args.pdf = value;
+        } else {
+            return "Unknown option " + option + ".";
+        }
+    }
+    if (args.csv.empty() == args.pdf.empty())
+        return "Give one of --csv OUT and --pdf OUT.";
+    return "";
+}
+
+int WriteCsv(const ListConfig& config, const ListArguments& args)
+{
+    CADO connection;
+    if (connection.SetConnection(ConnectionTextFor(args.file)) != 1)
+        return 1;
+    ColumnTable columns;
+    ResultTable rows;
+    const int count = connection.GetADOData(config.query, columns, rows);
+    if (count < 0)
+        return 1;
+    std::string error;
+    if (!WriteTextFile(args.csv, ShownListCsv(columns, rows), error)) {
+        std::cerr << error << '\n';
+        return 1;
+    }
+    std::cout << "Wrote " << count << " rows of " << args.code << " to " << args.csv << '\n';
+    return 0;
+}
+
+int WritePdf(const ListConfig& config, const ListArguments& args)
+{
+    // Printing needs fonts but no screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    int argc = 1;
+    char name[] = "tamberly-db";
+    char* argv[] = {name, nullptr};
+    QGuiApplication app(argc, argv);
+
+    CADO connection; // the print job runs the query itself; this only says whether the register opens
+    if (connection.SetConnection(ConnectionTextFor(args.file)) != 1)
+        return 1;
+    PdfFileJob<CListPrintJob> job(QString::fromStdString(args.pdf));
+    job.SetConnectionText(ConnectionTextFor(args.file));
+    job.SetQuery(config.query);
+    job.SetListTitle(config.listTitle);
+    job.SetPageHeading(config.pageHeading);
+    job.SetFooterLeft(config.footerLeft);
+    job.SetFooterMiddle(config.footerMiddle);
+    if (job.Print() != GPrintJob::kPrinted) {
+        std::cerr << "Cannot print to " << args.pdf << '\n';
+        return 1;
+    }
+    std::cout << "Printed " << args.code << " to " << args.pdf << '\n';
+    return 0;
+}
+
+} // namespace
+
+int ListCommand(int argc, char** argv)
+{
+    ListArguments args;
+    const std::string problem = ReadArguments(argc, argv, args);
+    if (!problem.empty())
+        return ArgumentError(problem);
+    ListConfig config;
+    if (!ListConfigFor(args.code, args.context, config))
+        return ArgumentError("There is no list " + args.code + ".");
+    return args.csv.empty() ? WritePdf(config, args) : WriteCsv(config, args);
+}

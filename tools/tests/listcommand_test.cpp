@@ -1,0 +1,102 @@
+// tamberly-db list, run as a script would run it.
+
+#include "demoregister.h"
+#include "pdftext.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ToolRun {
+    int exitCode;
+    std::string out, err;
+};
+
+ToolRun List(const QStringList& arguments)
+{
+    QProcess tool;
+    tool.start(TAMBERLY_DB, QStringList{"list"} + arguments);
+    tool.waitForFinished(120000);
+    return {tool.exitCode(), tool.readAllStandardOutput().toStdString(), tool.readAllStandardError().toStdString()};
+}
+
+class ListCommand : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string error;
+        ASSERT_TRUE(CreateDemoRegister(file.toStdString(), {40, "2026-12-16"}, error)) << error;
+    }
+    QByteArray Read(const QString& name) const
+    {
+        QFile f(dir.path() + "/" + name);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    QTemporaryDir dir;
+    QString file = dir.path() + "/club.adb";
+};
+
+TEST_F(ListCommand, WritesAListAsCsvWithTheRowsTheWindowShows)
+{
+    const ToolRun run = List({file, "STATUS:", "--csv", dir.path() + "/statuses.csv"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(Read("statuses.csv"),
+              "Description\r\nDisposed\r\nUnder Repair\r\nFound on Network\r\nIn Store\r\nIn Use\r\n");
+    EXPECT_NE(run.out.find("5 rows"), std::string::npos) << run.out;
+
+    ASSERT_EQ(List({file, "ASSETS:", "--search", "Asset.Asset_ID = 7", "--csv", dir.path() + "/one.csv"}).exitCode, 0);
+    EXPECT_EQ(Read("one.csv").count("\r\n"), 2); // headings and the one asset
+    EXPECT_TRUE(Read("one.csv").startsWith("Asset,Description,Ser Nos,Purchased,Last,Period,Due,Status,"));
+
+    ASSERT_EQ(List({file, "CERTCTE:", "--asset", "999", "--csv", dir.path() + "/none.csv"}).exitCode, 0);
+    EXPECT_EQ(Read("none.csv"), "Description,Number,Date,Validation,Supplier\r\n");
+}
+
+TEST_F(ListCommand, PrintsAListToPdfThroughThePrintJob)
+{
+    const QString pdf = dir.path() + "/people.pdf";
+    const ToolRun run = List({file, "PERSON:", "--pdf", pdf});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::vector<QString> pages = PdfPages(pdf);
+    ASSERT_FALSE(pages.empty());
+    EXPECT_TRUE(pages[0].contains("Employee No")) << pages[0].toStdString();
+}
+
+struct Mistake {
+    const char* name;
+    QStringList arguments; // "FILE" and "DIR" stand for the register and its folder
+    int exitCode;
+    const char* said;
+};
+
+void PrintTo(const Mistake& c, std::ostream* os) { *os << c.name; }
+
+class ListMistakes : public ListCommand, public ::testing::WithParamInterface<Mistake> {};
+
+TEST_P(ListMistakes, AreSaidWithTheirExitStatus)
+{
+    QStringList arguments;
+    for (QString argument : GetParam().arguments)
+        arguments << argument.replace("FILE", file).replace("DIR", dir.path());
+    const ToolRun run = List(arguments);
+    EXPECT_EQ(run.exitCode, GetParam().exitCode);
+    EXPECT_NE(run.err.find(GetParam().said), std::string::npos) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ListCommand, ListMistakes,
+    ::testing::Values(Mistake{"unknown_list", {"FILE", "NOPE:", "--csv", "DIR/x.csv"}, 2, "There is no list NOPE:"},
+                      Mistake{"no_output", {"FILE", "PERSON:"}, 2, "Give one of --csv OUT and --pdf OUT"},
+                      Mistake{"asset_not_a_key", {"FILE", "CERTCTE:", "--asset", "ten", "--csv", "DIR/x.csv"}, 2,
+                              "whole number"},
+                      Mistake{"missing_register", {"DIR/missing.adb", "PERSON:", "--csv", "DIR/x.csv"}, 1,
+                              "SetConnection"},
+                      Mistake{"unwritable_output", {"FILE", "PERSON:", "--csv", "DIR/no/such/folder/x.csv"}, 1,
+                              "Cannot write"}),
+    [](const ::testing::TestParamInfo<Mistake>& info) { return std::string(info.param.name); });
+
+} // namespace
