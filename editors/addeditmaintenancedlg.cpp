@@ -34,8 +34,8 @@ CAddEditMaintenanceDlg::CAddEditMaintenanceDlg(QWidget* parent)
     failed->setLayoutDirection(Qt::RightToLeft); // its text on the left, like the labels
     form.AddLabel(0, "Sent Away", kLabelX, FieldRow(4), kLabelWidth);
     form.AddDatePicker(kSentAway, kFieldX, FieldRow(4), 100);
-    form.AddLabel(0, "Returned", kFieldX + 110, FieldRow(4), 40);
-    form.AddDatePicker(kReturned, kFieldX + 146, FieldRow(4), kFieldWidth - 146);
+    form.AddLabel(0, "Returned", kFieldX + 106, FieldRow(4), 44);
+    form.AddDatePicker(kReturned, kFieldX + 152, FieldRow(4), kFieldWidth - 152);
     form.AddLabel(0, "Associated Certificate", kLabelX, FieldRow(5), kLabelWidth);
     form.AddList(kCertificate, kFieldX, FieldRow(5), kFieldWidth - 80);
     connect(form.AddButton(kEnterCertificate, "Enter Certificate", kFieldX + kFieldWidth - 76, FieldRow(5) - 1, 76),

@@ -33,8 +33,8 @@ CAddEditPersonsDlg::CAddEditPersonsDlg(QWidget* parent)
     form.AddEditableCombo(kGender, kFieldX, FieldRow(3), 100, {"Male", "Female"});
     form.AddLabel(0, "Date Joined", kLabelX, FieldRow(4), kLabelWidth);
     form.AddDatePicker(kDateJoined, kFieldX, FieldRow(4), 100);
-    form.AddLabel(0, "Date Left", kFieldX + 106, FieldRow(4), 40);
-    form.AddDatePicker(kDateLeft, kFieldX + 132, FieldRow(4), kFieldWidth - 132);
+    form.AddLabel(0, "Date Left", kFieldX + 106, FieldRow(4), 44);
+    form.AddDatePicker(kDateLeft, kFieldX + 152, FieldRow(4), kFieldWidth - 152);
     form.AddLabel(0, "Department", kLabelX, FieldRow(5), kLabelWidth);
     form.AddList(kDepartment, kFieldX, FieldRow(5), kFieldWidth);
     form.AddLabel(0, "Email Address", kLabelX, FieldRow(6), kLabelWidth);

@@ -156,6 +156,22 @@ void CListView::AppendColumn(const QString& heading, int width)
         setColumnWidth(static_cast<int>(c), pendingWidths_[c]);
 }
 
+void CListView::WidenColumnsToFit()
+{
+    constexpr int kRowsLookedAt = 200, kWidest = 360, kPadding = 18;
+    const QFontMetrics metrics(font());
+    const QFontMetrics headingMetrics(horizontalHeader()->font());
+    const int rows = std::min(ItemCount(), kRowsLookedAt);
+    for (int c = 0; c < model_.columnCount(); ++c) {
+        int needed = headingMetrics.horizontalAdvance(model_.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
+        for (int r = 0; r < rows && needed < kWidest; ++r)
+            needed = std::max(needed, metrics.horizontalAdvance(ItemText(r, c)));
+        const int width = std::min(needed + kPadding, kWidest);
+        if (width > columnWidth(c))
+            setColumnWidth(c, width);
+    }
+}
+
 QString CListView::ItemText(int row, int column) const
 {
     const ListRow& r = model_.row(row);
@@ -199,5 +215,6 @@ int FillListFromResult(const ColumnTable& columns, ResultTable rows, CListView& 
         row.resultRow = r;
     }
     list.rows().setResultRows(std::move(rows), std::move(filled));
+    list.WidenColumnsToFit();
     return 1;
 }

@@ -71,6 +71,9 @@ public:
     void DeleteAllColumns();
     // Appends a left-aligned column `width` pixels wide.
     void AppendColumn(const QString& heading, int width);
+    // Widens the columns whose heading or texts in the first rows do not fit, up to a limit, so
+    // that descriptions and names can be read without dragging every column.
+    void WidenColumnsToFit();
 
     int ItemCount() const { return model_.rowCount(); }
     QString ItemText(int row, int column) const;
@@ -87,7 +90,8 @@ private:
 };
 
 // Refills the list view from a query result: every result column but the first becomes a list
-// column headed with its name (130 pixels wide); each row's first column, read as a whole
+// column headed with its name (130 pixels wide, wider where its texts need it); each row's
+// first column, read as a whole
 // number, becomes the row's key. The rows appear in the reverse of the result's order, the last
 // row on top; a cell reads as ListCellText gives it. The list keeps the result (pass it with
 // std::move when it is no longer needed). The list code is not used. Always returns 1.

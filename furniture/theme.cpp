@@ -29,6 +29,7 @@ QProgressBar { border: 1px solid #c3cdd9; border-radius: 4px; background: #fffff
 QProgressBar::chunk { background: #e8892b; border-radius: 3px; }
 QTableView { background: #ffffff; alternate-background-color: #f5f8fb; gridline-color: #dde3ea;
              selection-background-color: #2c5f8a; selection-color: white; border: 1px solid #c3cdd9; }
+QCalendarWidget QTableView { border: none; padding: 0px; }
 QHeaderView::section { background: #e7ecf2; color: #183456; border: none; border-right: 1px solid #cfd8e2;
                        border-bottom: 1px solid #cfd8e2; padding: 3px 6px; font-weight: bold; }
 )css");

@@ -33,7 +33,7 @@ TEST(FillListFromResult, ShowsEveryColumnButTheKeyWithTheLastRowOnTop)
     ASSERT_EQ(list.rows().columnCount(), 2);
     EXPECT_EQ(list.rows().headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), "Description");
     EXPECT_EQ(list.rows().headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), "Code");
-    EXPECT_EQ(list.columnWidth(0), 130);
+    EXPECT_EQ(list.columnWidth(0), 130); // short texts keep the usual width
     ASSERT_EQ(list.ItemCount(), 3);
     EXPECT_EQ(list.ItemText(0, 0), "Gym");
     EXPECT_EQ(list.ItemText(0, 1), ""); // a missing value is blank, not the word NULL
@@ -72,6 +72,19 @@ TEST(ListView, ReportsTheSelectedRowsTopToBottom)
     EXPECT_EQ(list.SelectedRows(), (std::vector<int>{0, 2}));
     EXPECT_TRUE(list.IsSelected(2));
     EXPECT_FALSE(list.IsSelected(1));
+}
+
+TEST(FillListFromResult, WidensAColumnWhoseTextsDoNotFitButNotWithoutEnd)
+{
+    ResultTable rows = CreateResultArray(2, 0);
+    rows.at(0, 0) = CellValue::Int32(1);
+    rows.at(1, 0) = CellValue::Text("Rowing Machine - Concept2 Model D with PM5 monitor, black");
+    rows.at(2, 0) = CellValue::Text(std::string(500, 'w'));
+    CListView list;
+    FillListFromResult(Names({"ID", "Description", "Notes"}), std::move(rows), list, "ASSETS:", false);
+    EXPECT_GT(list.columnWidth(0), 130);
+    EXPECT_LE(list.columnWidth(0), 360);
+    EXPECT_EQ(list.columnWidth(1), 360);
 }
 
 } // namespace
