@@ -7,7 +7,6 @@
 #include "cado.h"
 #include "connectiontext.h"
 #include "csvexport.h"
-#include "demoregister.h"
 #include "listqueries.h"
 #include "listview.h"
 #include "maintainlist.h"
@@ -20,14 +19,11 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int assets = argc > 1 ? std::atoi(argv[1]) : 100000;
     QTemporaryDir dir;
-    const std::string path = dir.path().toStdString() + "/VELMOR.adb";
-    std::string error;
-    if (!CreateDemoRegister(path, {assets, "2026-12-16"}, error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+    int assets = 0;
+    const std::string path = MakeBenchRegister(dir.path().toStdString(), argc, argv, 100000, assets);
+    if (path.empty())
         return 1;
-    }
     ListConfig equipment;
     ListConfigFor(listcode::kAssets, {}, equipment);
     const std::string connectionText = ConnectionTextFor(path);

@@ -1,11 +1,25 @@
 #include "benchtools.h"
 
 #include "dateadd.h"
+#include "demoregister.h"
 #include "jetdialect.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
+
+std::string MakeBenchRegister(const std::string& folder, int argc, char** argv, int defaultAssets, int& assets)
+{
+    assets = argc > 1 ? std::atoi(argv[1]) : defaultAssets;
+    const std::string path = folder + "/VELMOR.adb";
+    std::string error;
+    if (!CreateDemoRegister(path, {assets, "2026-12-16"}, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return "";
+    }
+    return path;
+}
 
 double BestSeconds(int runs, const std::function<void()>& work, const std::function<void()>& setup)
 {

@@ -6,6 +6,10 @@
 #include <sqlite3.h>
 #include <string>
 
+// A demo register of `assets` assets (the number on the command line, else `defaultAssets`) made
+// as VELMOR.adb in `folder`; its path, or "" after saying why it could not be made.
+std::string MakeBenchRegister(const std::string& folder, int argc, char** argv, int defaultAssets, int& assets);
+
 // The best of `runs` timings of `work`, in seconds; `setup` runs untimed before each.
 double BestSeconds(int runs, const std::function<void()>& work, const std::function<void()>& setup = [] {});
 

@@ -74,19 +74,7 @@ void RegisterWindowTest::Choose(int listId, const QString& entry)
     list->setCurrentIndex(index); // as the user's pick from the drop-down
 }
 
-QString RegisterWindowTest::Text(int id) const
-{
-    QWidget* control = window->Control(id);
-    if (auto* box = qobject_cast<QLineEdit*>(control))
-        return box->text();
-    if (auto* notes = qobject_cast<QPlainTextEdit*>(control))
-        return notes->toPlainText();
-    if (auto* label = qobject_cast<QLabel*>(control))
-        return label->text();
-    if (auto* list = qobject_cast<QComboBox*>(control))
-        return list->currentText();
-    return {};
-}
+QString RegisterWindowTest::Text(int id) const { return window->TextOf(id); }
 
 bool RegisterWindowTest::Visible(int id) const { return window->Control(id)->isVisible(); }
 
