@@ -35,7 +35,7 @@ struct InstallerSettings {
 // Package, UpgradeItem1 up to the first "None" (at most 99), UpdateLabel, MSDELabel,
 // InstallLabel, the three version numbers, UpgradePath, the computer's name, ProjectName, and
 // last the installed folder: "InstallPath" of HKEY_LOCAL_MACHINE\SYSTEM\<ProjectName>\ in this
-// computer's registry. Missing files give the defaults; nothing is reported.
+// computer's registry. Each file is read once. Missing files give the defaults; nothing is reported.
 InstallerSettings ReadInstallerSettings(const std::string& startFile = kStartConfigFile);
 
 // A version key's number: leading white space skipped, the longest decimal floating-point prefix

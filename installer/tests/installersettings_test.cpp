@@ -4,6 +4,9 @@
 
 #include <QProcess>
 #include <gtest/gtest.h>
+#include <map>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace {
 
@@ -91,6 +94,56 @@ TEST_F(InstallerSettingsTest, UpgradeItemsEndAtTheFirstNone)
         WriteTestFile(disc / "Quorrel.ini", "[Settings]\nUseIni=" + disc / "Quorrel.ini" + "\n[Upgrade]\n" + c.items);
         EXPECT_EQ(ReadInstallerSettings(disc / "Quorrel.ini").upgradeItems.size(), c.count) << c.name;
     }
+}
+
+// Counts, by name, how often the files of a folder are opened, from the kernel's file events.
+// Closes are watched too: the kernel merges an event with an identical one just before it, so
+// opens are only told apart when something comes between them.
+class FileOpenCounter {
+public:
+    explicit FileOpenCounter(const std::string& folder) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        if (fd_ < 0 || inotify_add_watch(fd_, folder.c_str(), IN_OPEN | IN_CLOSE) < 0)
+            ADD_FAILURE() << "cannot watch " << folder;
+    }
+    ~FileOpenCounter() { close(fd_); }
+    FileOpenCounter(const FileOpenCounter&) = delete;
+    FileOpenCounter& operator=(const FileOpenCounter&) = delete;
+
+    // The opens since the last call.
+    std::map<std::string, int> Opens()
+    {
+        std::map<std::string, int> opens;
+        alignas(inotify_event) char buffer[64 * 1024];
+        for (ssize_t size; (size = read(fd_, buffer, sizeof buffer)) > 0;) {
+            for (ssize_t at = 0; at < size;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (event->len > 0 && (event->mask & IN_OPEN))
+                    ++opens[event->name];
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return opens;
+    }
+
+private:
+    int fd_;
+};
+
+TEST_F(InstallerSettingsTest, ReadsEachConfigurationFileOnce)
+{
+    std::string items;
+    for (int i = 1; i <= 20; ++i)
+        items += "UpgradeItem" + std::to_string(i) + "=f" + std::to_string(i) + "/ProgramFiles\n";
+    WriteTestFile(disc / "Quorrel.ini", "[Settings]\nUseIni=" + disc / "Club.ini" + "\n");
+    WriteTestFile(disc / "Club.ini", "[Settings]\nTitle=Club Manager\n[Upgrade]\n" + items);
+    FileOpenCounter counter(disc.path());
+
+    const InstallerSettings s = ReadInstallerSettings(disc / "Quorrel.ini");
+
+    EXPECT_EQ(s.title, "Club Manager");
+    EXPECT_EQ(s.UpgradeItemCount(), 20);
+    EXPECT_EQ(counter.Opens(), (std::map<std::string, int>{{"Club.ini", 1}, {"Quorrel.ini", 1}}));
 }
 
 TEST(ConfigNumber, ReadsTheLongestNumberAndTruncatesIt)
