@@ -1,4 +1,5 @@
 #include "installersettings.h"
+#include "startchoice.h"
 #include "testfiles.h"
 #include "windowsinfo.h"
 
@@ -184,13 +185,38 @@ TEST_F(InstallerSettingsTest, ShowConfigPrintsEveryValueWithoutAWindow)
     EXPECT_EQ(install.readAllStandardOutput().toStdString(), expected);
 }
 
-TEST_F(InstallerSettingsTest, AnUnknownOptionIsRefused)
+TEST(InstallProgram, HelpPrintsTheUsage)
 {
     QProcess install;
-    install.start(INSTALL_PROGRAM, {"--frobnicate"});
+    install.start(INSTALL_PROGRAM, {"--help"});
     ASSERT_TRUE(install.waitForFinished(60000));
-    EXPECT_EQ(install.exitCode(), 2);
-    EXPECT_NE(install.readAllStandardError().indexOf("unknown option --frobnicate"), -1);
+    EXPECT_EQ(install.exitCode(), 0);
+    EXPECT_EQ(install.readAllStandardOutput().toStdString(), kInstallUsage);
 }
+
+struct StartCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    StartChoice choice;
+};
+
+class ChooseStartTest : public ::testing::TestWithParam<StartCase> {};
+
+TEST_P(ChooseStartTest, OpensTheScreenWhateverItIsGiven)
+{
+    EXPECT_EQ(ChooseStart(GetParam().arguments), GetParam().choice);
+}
+
+const StartCase kStartCases[] = {
+    {"NoArguments", {}, StartChoice::Screen},
+    {"AnUnknownWord", {"foo"}, StartChoice::Screen},
+    {"AnUnknownOption", {"--frobnicate"}, StartChoice::Screen},
+    {"AutorunSwitches", {"/autorun", "-s", "D:\\"}, StartChoice::Screen},
+    {"HelpAfterAnotherArgument", {"foo", "--help"}, StartChoice::Screen},
+    {"ShowConfig", {"--show-config"}, StartChoice::ShowConfig},
+    {"Help", {"--help"}, StartChoice::Help},
+};
+INSTANTIATE_TEST_SUITE_P(CommandLines, ChooseStartTest, ::testing::ValuesIn(kStartCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
