@@ -73,7 +73,16 @@ InstallerSettings ReadInstallerSettings(const std::string& startFile)
 std::string ConfigurationReport(const InstallerSettings& s)
 {
     std::string report;
-    auto line = [&report](const std::string& key, const std::string& value) { report += key + "=" + value + "\n"; };
+    auto line = [&report](const std::string& key, const std::string& value) {
+        report += key + "=";
+        for (char c : value) {
+            if (c == '\0')
+                report += "\\0"; // a zero byte would end the printed text
+            else
+                report += c;
+        }
+        report += "\n";
+    };
     line("UseIni", s.configFile);
     line("Title", s.title);
     line("Information", s.information);

@@ -43,5 +43,6 @@ InstallerSettings ReadInstallerSettings(const std::string& startFile = kStartCon
 // same in every locale.
 int32_t ConfigNumber(const std::string& text);
 
-// One "Key=Value" line per value, in the order above, for disc authors to check their file.
+// One "Key=Value" line per value, in the order above, for disc authors to check their file. A
+// zero byte in a value is written as the two characters "\0", so the text holds none.
 std::string ConfigurationReport(const InstallerSettings& settings);

@@ -185,6 +185,21 @@ TEST_F(InstallerSettingsTest, ShowConfigPrintsEveryValueWithoutAWindow)
     EXPECT_EQ(install.readAllStandardOutput().toStdString(), expected);
 }
 
+TEST_F(InstallerSettingsTest, ShowConfigWritesAZeroByteEscapedAndEveryKeyAfterIt)
+{
+    using namespace std::string_literals;
+    WriteTestFile(disc / "Quorrel.ini", "[Settings]\nTitle=Club\0Manager\n[Install]\nProjectName=Club\n"s);
+    QProcess install;
+    install.setWorkingDirectory(QString::fromStdString(disc.path()));
+    install.start(INSTALL_PROGRAM, {"--show-config"});
+    ASSERT_TRUE(install.waitForFinished(60000));
+    const std::string output = install.readAllStandardOutput().toStdString();
+    EXPECT_NE(output.find("\nTitle=Club\\0Manager\nInformation="), std::string::npos) << output;
+    EXPECT_NE(output.find("\nProjectName=Club\nComputerName=" + GetComputerName() + "\nInstallPath=\n"),
+              std::string::npos)
+        << output;
+}
+
 TEST(InstallProgram, HelpPrintsTheUsage)
 {
     QProcess install;
