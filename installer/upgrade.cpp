@@ -14,11 +14,11 @@ constexpr int kCopyPause = 500;
 constexpr int kFailedLibraryPause = 1000;
 constexpr int kCompletePause = 2000;
 
-// A name that could lead out of the folder it is joined to.
+// A name that could lead out of the folder it is joined to: a path separator, a zero byte, or a
+// name that is "." or ".." itself. Other dots are ordinary ("a..b.txt").
 bool HoldsUnsafePart(const std::string& name)
 {
-    return name == "." || name.find_first_of(std::string("/\\\0", 3)) != std::string::npos ||
-           name.find("..") != std::string::npos;
+    return name == "." || name == ".." || name.find_first_of(std::string("/\\\0", 3)) != std::string::npos;
 }
 
 bool IsComponentLibrary(const std::string& fileName)

@@ -55,7 +55,7 @@ struct UpgradeItem {
 inline constexpr const char* kProgramFilesDestination = "ProgramFiles";
 
 // Splits an item. It is faulty when it holds no "/" (NoDestination), or when its file name is
-// empty or "." or its file name or destination holds "/", "\", ".." or a zero byte
+// empty, or its file name or destination is "." or "..", or holds "/", "\" or a zero byte
 // (UnsafeName): such names could reach outside the installed folder or the Windows folder.
 UpgradeItem ParseUpgradeItem(const std::string& text);
 

@@ -165,33 +165,56 @@ TEST_F(UpgradeTest, SkipsItemsThatCouldReachOutsideTheirFolders)
     EXPECT_EQ(Installed("ReadMe.txt"), "new notes");
 }
 
-TEST(ParseUpgradeItem, SplitsAtTheFirstSlashAndNamesFaults)
+TEST_F(UpgradeTest, ANameWithTwoDotsInsideIsCopiedAndAParentFolderIsRefused)
 {
-    using Fault = UpgradeItem::Fault;
-    struct Case {
-        const char* text;
-        const char* fileName;
-        const char* destination;
-        Fault fault;
-    };
-    const Case cases[] = {
-        {"a.exe/ProgramFiles", "a.exe", "ProgramFiles", Fault::None},
-        {"a.exe/", "a.exe", "", Fault::None},
-        {"a.exe", "a.exe", "", Fault::NoDestination},
-        {"/ProgramFiles", "", "ProgramFiles", Fault::UnsafeName},
-        {"../a.exe/ProgramFiles", "..", "a.exe/ProgramFiles", Fault::UnsafeName},
-        {"a.dll/system32/sub", "a.dll", "system32/sub", Fault::UnsafeName},
-        {"a.dll/..", "a.dll", "..", Fault::UnsafeName},
-        {"./ProgramFiles", ".", "ProgramFiles", Fault::UnsafeName},
-        {"a..b.dll/system32", "a..b.dll", "system32", Fault::UnsafeName},
-    };
-    for (const auto& c : cases) {
-        const UpgradeItem item = ParseUpgradeItem(c.text);
-        EXPECT_EQ(item.fileName, c.fileName) << c.text;
-        EXPECT_EQ(item.destination, c.destination) << c.text;
-        EXPECT_EQ(item.fault, c.fault) << c.text;
-    }
+    WriteTestFile(upgrade / "Notes..2024.txt", "notes");
+    WriteTestFile(upgrade / "x", "escape");
+    job.items = {"Notes..2024.txt/ProgramFiles", "../x/ProgramFiles"};
+    Run();
+
+    EXPECT_EQ(Installed("Notes..2024.txt"), "notes");
+    EXPECT_EQ(screen.statuses[4], "Quorrel Upgrade of ../x/ProgramFiles. Skipped (unsafe name) 100% Complete");
+    EXPECT_EQ(FolderNames(product.path()), std::vector<std::string>{"Marlowby"});
 }
+
+struct ItemCase {
+    const char* name;
+    const char* text;
+    const char* fileName;
+    const char* destination;
+    UpgradeItem::Fault fault;
+};
+
+class ParseUpgradeItemTest : public ::testing::TestWithParam<ItemCase> {};
+
+TEST_P(ParseUpgradeItemTest, SplitsAtTheFirstSlashAndNamesFaults)
+{
+    const ItemCase& c = GetParam();
+    const UpgradeItem item = ParseUpgradeItem(c.text);
+    EXPECT_EQ(item.fileName, c.fileName);
+    EXPECT_EQ(item.destination, c.destination);
+    EXPECT_EQ(item.fault, c.fault);
+}
+
+using Fault = UpgradeItem::Fault;
+const ItemCase kItemCases[] = {
+    {"ToTheInstalledFolder", "a.exe/ProgramFiles", "a.exe", "ProgramFiles", Fault::None},
+    {"EmptyDestination", "a.exe/", "a.exe", "", Fault::None},
+    {"NoSlash", "a.exe", "a.exe", "", Fault::NoDestination},
+    {"EmptyName", "/ProgramFiles", "", "ProgramFiles", Fault::UnsafeName},
+    {"ParentFolderAsName", "../a.exe/ProgramFiles", "..", "a.exe/ProgramFiles", Fault::UnsafeName},
+    {"SlashInDestination", "a.dll/system32/sub", "a.dll", "system32/sub", Fault::UnsafeName},
+    {"ParentFolderAsDestination", "a.dll/..", "a.dll", "..", Fault::UnsafeName},
+    {"ThisFolderAsName", "./ProgramFiles", ".", "ProgramFiles", Fault::UnsafeName},
+    {"ThisFolderAsDestination", "a.dll/.", "a.dll", ".", Fault::UnsafeName},
+    {"BackslashInName", "..\\a.dll/system32", "..\\a.dll", "system32", Fault::UnsafeName},
+    {"TwoDotsInsideAName", "a..b.dll/system32", "a..b.dll", "system32", Fault::None},
+    {"TwoDotsEndingAName", "notes../ProgramFiles", "notes..", "ProgramFiles", Fault::None},
+    {"ThreeDotsAsName", ".../ProgramFiles", "...", "ProgramFiles", Fault::None},
+    {"TwoDotsInsideADestination", "a.dll/system..32", "a.dll", "system..32", Fault::None},
+};
+INSTANTIATE_TEST_SUITE_P(Items, ParseUpgradeItemTest, ::testing::ValuesIn(kItemCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UpgradeTest, RefusesWhileAProgramOfAnItemRunsAndCopiesNothing)
 {
