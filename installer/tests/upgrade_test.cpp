@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <new>
 #include <signal.h>
+#include <unistd.h>
 
 namespace {
 
@@ -52,7 +53,7 @@ protected:
     void Run()
     {
         CRunningProcesses processes;
-        CComponentRegistrar registrar;
+        CComponentRegistrar registrar(REGISTRATION_PROGRAM);
         CUpgrade(job, screen, processes, registrar).Run();
     }
 
@@ -267,5 +268,67 @@ TEST_F(UpgradeTest, AnErrorDuringTheItemsIsShownAndTheRunStillCompletes)
     EXPECT_EQ(screen.statuses[screen.statuses.size() - 2], "Quorrel Upgrade of Marlowby. Upgrading Complete");
     EXPECT_EQ(screen.statuses.back(), "Status");
 }
+
+// One library item, "MBData.dll/system32", upgraded over what the system folder holds.
+struct LibraryCase {
+    const char* name;
+    const char* oldLibrary; // "" when there is none
+    const char* newLibrary; // "" when the disc lacks it
+    const char* itemStatus; // the item's last status
+    const char* log;        // what the entries noted; {lib} stands for the system folder's copy
+};
+
+class LibraryUpgradeTest : public UpgradeTest, public ::testing::WithParamInterface<LibraryCase> {
+protected:
+    void SetUp() override
+    {
+        UpgradeTest::SetUp();
+        const LibraryCase& c = GetParam();
+        job.items = {"MBData.dll/system32"};
+        if (*c.newLibrary)
+            WriteTestFile(upgrade / "MBData.dll", *ReadTestFile(c.newLibrary), 0644);
+        if (*c.oldLibrary)
+            WriteTestFile(target, *ReadTestFile(c.oldLibrary), 0555);
+    }
+
+    std::string ItemStatus() const
+    {
+        for (auto status = screen.statuses.rbegin(); status != screen.statuses.rend(); ++status)
+            if (status->find("MBData.dll") != std::string::npos)
+                return *status;
+        return "(none)";
+    }
+
+    std::string target = windows / "system32/MBData.dll";
+};
+
+TEST_P(LibraryUpgradeTest, ReplacesAndRegistersTheLibraryOrLeavesItAsItWas)
+{
+    const LibraryCase& c = GetParam();
+    CapturedMessages messages;
+    Run();
+
+    const bool copied = *c.newLibrary;
+    EXPECT_EQ(ItemStatus(), c.itemStatus);
+    std::string log = c.log;
+    for (auto at = log.find("{lib}"); at != std::string::npos; at = log.find("{lib}"))
+        log.replace(at, 5, target);
+    EXPECT_EQ(ReadTestFile(registered).value_or(""), log);
+    EXPECT_EQ(ReadTestFile(target), ReadTestFile(copied ? c.newLibrary : c.oldLibrary));
+    EXPECT_EQ(FolderNames(windows / "system32"), std::vector<std::string>{"MBData.dll"}) << "nothing left behind";
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+const char* const kRegistered = "Quorrel Upgrade of MBData.dll. Updateing registry  100% Complete";
+const LibraryCase kLibraryCases[] = {
+    {"OldCopyWithAUniqueSymbolIsReplacedAndTheNewEntryRuns", UNIQUE_SYMBOL_V1_LIBRARY, UNIQUE_SYMBOL_V2_LIBRARY,
+     kRegistered, "unregister {lib} 1\nregister {lib} 2\n"},
+    {"OldCopyLinkedNoDeleteIsReplacedAndTheNewEntryRuns", NO_DELETE_V1_LIBRARY, NO_DELETE_V2_LIBRARY, kRegistered,
+     "unregister {lib} 1\nregister {lib} 2\n"},
+    {"AnEntryThatThrowsFailsOnlyItsItem", "", THROWING_LIBRARY,
+     "Quorrel Upgrade of MBData.dll. Updateing registry (Reg failed) 100% Complete", "register {lib}\n"},
+};
+INSTANTIATE_TEST_SUITE_P(Libraries, LibraryUpgradeTest, ::testing::ValuesIn(kLibraryCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
