@@ -126,25 +126,37 @@ void CUpgrade::CopyToInstalledFolder(const UpgradeItem& item, int step)
     SetFileAttributesNormal(target);
 }
 
+// The new copy is complete beside the old one before the old one's registration is removed, so
+// a copy that fails leaves the installed library as it was, registered.
 void CUpgrade::CopyLibrary(const UpgradeItem& item, int step)
 {
     const std::string target = job_.windowsFolder + "/" + item.destination + "/" + item.fileName;
     ItemStatus(item.fileName, ". Updateing registry ", step);
-    if (CanOpenForReading(target)) {
+    StagedCopy copy;
+    if (!copy.Stage(Source(item), target)) {
+        ItemStatus(item.fileName, ". Updateing registry (Reg & copy failed)", step);
+        screen_.Pause(kFailedLibraryPause);
+        return;
+    }
+    const bool oldCopy = CanOpenForReading(target);
+    if (oldCopy) {
         ItemStatus(item.fileName, ". Updateing registry (Unreg)", step);
         registrar_.Unregister(target, true);
     }
-    SetFileAttributesNormal(target);
-    if (!CopyFileReplacing(Source(item), target)) {
+    if (!copy.Commit()) {
+        if (oldCopy)
+            registrar_.Register(target, true); // the old copy stays: give its registration back
         ItemStatus(item.fileName, ". Updateing registry (Reg & copy failed)", step);
         screen_.Pause(kFailedLibraryPause);
-    } else if (registrar_.Register(target, true)) {
+        return;
+    }
+    SetFileAttributesNormal(target);
+    if (registrar_.Register(target, true)) {
         ItemStatus(item.fileName, ". Updateing registry (Reg failed)", step);
         screen_.Pause(kFailedLibraryPause);
     } else {
         ItemStatus(item.fileName, ". Updateing registry ", step);
     }
-    SetFileAttributesNormal(target);
 }
 
 void CUpgrade::ReportSkipped(const std::string& text, const std::string& why, int step)

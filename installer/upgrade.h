@@ -10,15 +10,16 @@
 //   6 each item in order, its number giving the percentage:
 //       "<file>/ProgramFiles"      copy into the installed folder
 //       "<file>/"                  skipped
-//       "<file>/<folder>"          a .dll or .ocx: unregister the old copy, copy into that folder
-//                                  of the Windows folder, register the new copy by its full path;
-//                                  any other file: skipped
+//       "<file>/<folder>"          a .dll or .ocx: copy beside the old copy in that folder of the
+//                                  Windows folder; when the copy is complete, unregister the old
+//                                  copy, put the new one in its place and register it by its full
+//                                  path; any other file: skipped
 //       no "/", or a name that could reach outside its folder: reported and skipped
 //   7 status "... Upgrading Complete", 8 pause 2 s, 9 status "Status"
 // An error thrown while copying or registering is shown in a box and ends step 6 early.
 //
-// Each copy is written beside its target and renamed over it (see CopyFileReplacing), so a copy
-// that fails leaves the old file in place.
+// Each copy is written beside its target and renamed over it (see StagedCopy), so a copy that
+// fails leaves the old file in place, and an old library registered.
 
 #include <string>
 #include <vector>

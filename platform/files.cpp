@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -57,6 +58,8 @@ bool WriteAll(int fd, const char* data, size_t size)
     return true;
 }
 
+constexpr std::string_view kCopyPrefix = ".quorrel-copy-";
+
 bool CopyContents(int from, int to)
 {
     std::vector<char> buffer(1 << 16);
@@ -75,29 +78,58 @@ bool CopyContents(int from, int to)
 
 } // namespace
 
-bool CopyFileReplacing(const std::string& source, const std::string& target, std::string* error)
+StagedCopy::~StagedCopy()
 {
+    if (!temporary_.empty())
+        unlink(temporary_.c_str());
+}
+
+bool StagedCopy::Stage(const std::string& source, const std::string& target, std::string* error)
+{
+    if (!temporary_.empty()) { // a copy staged before and not committed
+        unlink(temporary_.c_str());
+        temporary_.clear();
+    }
     FileDescriptor from(open(source.c_str(), O_RDONLY | O_CLOEXEC));
     if (from.get() < 0)
         return Fail(error, "cannot open " + source);
-    struct stat info {};
-    if (fstat(from.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    struct stat sourceInfo {};
+    if (fstat(from.get(), &sourceInfo) != 0 || !S_ISREG(sourceInfo.st_mode)) {
         errno = EISDIR;
         return Fail(error, source + " is not a file");
     }
-    std::string temporary = FolderOf(target) + "/.quorrel-copy-XXXXXX";
+    std::string temporary = FolderOf(target) + "/" + std::string(kCopyPrefix) + "XXXXXX";
     FileDescriptor to(mkstemp(temporary.data()));
     if (to.get() < 0)
         return Fail(error, "cannot write in the folder of " + target);
-    const bool written = CopyContents(from.get(), to.get()) && fchmod(to.get(), info.st_mode & 07777) == 0 &&
-                         fsync(to.get()) == 0 && close(to.release()) == 0;
-    if (!written || rename(temporary.c_str(), target.c_str()) != 0) {
+    if (!CopyContents(from.get(), to.get()) || fchmod(to.get(), sourceInfo.st_mode & 07777) != 0 ||
+        fsync(to.get()) != 0 || close(to.release()) != 0) {
         const int saved = errno;
         unlink(temporary.c_str());
         errno = saved;
         return Fail(error, "cannot write " + target);
     }
+    temporary_ = temporary;
+    target_ = target;
     return true;
+}
+
+bool StagedCopy::Commit(std::string* error)
+{
+    if (temporary_.empty()) {
+        errno = ENOENT;
+        return Fail(error, "nothing to put in place of " + target_);
+    }
+    if (rename(temporary_.c_str(), target_.c_str()) != 0)
+        return Fail(error, "cannot replace " + target_);
+    temporary_.clear();
+    return true;
+}
+
+bool CopyFileReplacing(const std::string& source, const std::string& target, std::string* error)
+{
+    StagedCopy copy;
+    return copy.Stage(source, target, error) && copy.Commit(error);
 }
 
 bool SetFileAttributesNormal(const std::string& path)

@@ -3,11 +3,34 @@
 
 #include <string>
 
-// Copies `source` over `target`, allowing an existing target to be replaced (also a read-only
-// one, as long as its folder may be written). The copy is written to a temporary name in the
-// target's folder and renamed over the target only when it is complete, so a failed copy
-// leaves the old target exactly as it was and no partial file behind. The copy keeps the
-// source's permission bits. Returns true on success; on failure `error` (when given) says why.
+// A copy of a file written beside its target under a temporary name (".quorrel-copy-" and six
+// more characters), renamed over the target only by Commit. A copy that is not committed is
+// removed with the object, so a failed or abandoned copy leaves the old target exactly as it was
+// and nothing behind. The copy keeps the source's permission bits.
+class StagedCopy {
+public:
+    StagedCopy() = default;
+    ~StagedCopy();
+    StagedCopy(const StagedCopy&) = delete;
+    StagedCopy& operator=(const StagedCopy&) = delete;
+
+    // Writes the whole copy of `source` for `target`. Returns true when it is complete; false
+    // when the source cannot be read (or is not a file) or the copy cannot be written in the
+    // target's folder, with `error` (when given) saying why. Nothing of the target changes.
+    bool Stage(const std::string& source, const std::string& target, std::string* error = nullptr);
+
+    // Renames the staged copy over the target. Returns false when nothing was staged or the
+    // rename fails (the target is then as it was).
+    bool Commit(std::string* error = nullptr);
+
+private:
+    std::string temporary_;
+    std::string target_;
+};
+
+// Stages and commits a copy of `source` over `target` (see StagedCopy), allowing an existing
+// target to be replaced (also a read-only one, as long as its folder may be written). Returns
+// true on success; on failure `error` (when given) says why, and the old target is as it was.
 bool CopyFileReplacing(const std::string& source, const std::string& target, std::string* error = nullptr);
 
 // Gives the file's owner write permission back (the stand-in for clearing the read-only

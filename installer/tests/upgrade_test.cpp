@@ -320,11 +320,13 @@ TEST_P(LibraryUpgradeTest, ReplacesAndRegistersTheLibraryOrLeavesItAsItWas)
 }
 
 const char* const kRegistered = "Quorrel Upgrade of MBData.dll. Updateing registry  100% Complete";
+const char* const kCopyFailed = "Quorrel Upgrade of MBData.dll. Updateing registry (Reg & copy failed) 100% Complete";
 const LibraryCase kLibraryCases[] = {
     {"OldCopyWithAUniqueSymbolIsReplacedAndTheNewEntryRuns", UNIQUE_SYMBOL_V1_LIBRARY, UNIQUE_SYMBOL_V2_LIBRARY,
      kRegistered, "unregister {lib} 1\nregister {lib} 2\n"},
     {"OldCopyLinkedNoDeleteIsReplacedAndTheNewEntryRuns", NO_DELETE_V1_LIBRARY, NO_DELETE_V2_LIBRARY, kRegistered,
      "unregister {lib} 1\nregister {lib} 2\n"},
+    {"MissingSourceLeavesTheOldCopyRegistered", UNIQUE_SYMBOL_V1_LIBRARY, "", kCopyFailed, ""},
     {"AnEntryThatThrowsFailsOnlyItsItem", "", THROWING_LIBRARY,
      "Quorrel Upgrade of MBData.dll. Updateing registry (Reg failed) 100% Complete", "register {lib}\n"},
 };

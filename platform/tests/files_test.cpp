@@ -25,6 +25,20 @@ TEST_F(CopyFileReplacingTest, ReplacesAReadOnlyTargetAndKeepsTheSourcesPermissio
     EXPECT_EQ(FolderNames(folder.path()), (std::vector<std::string>{"new.exe", "old.exe"}));
 }
 
+TEST_F(CopyFileReplacingTest, AStagedCopyThatIsNotCommittedLeavesNothingBehind)
+{
+    WriteTestFile(source, "new contents");
+    WriteTestFile(target, "old");
+    {
+        StagedCopy copy;
+        ASSERT_TRUE(copy.Stage(source, target));
+        EXPECT_EQ(FolderNames(folder.path()).size(), 3u) << "the copy waits beside the target";
+        EXPECT_EQ(ReadTestFile(target), "old");
+    }
+    EXPECT_EQ(FolderNames(folder.path()), (std::vector<std::string>{"new.exe", "old.exe"}));
+    EXPECT_EQ(ReadTestFile(target), "old");
+}
+
 TEST_F(CopyFileReplacingTest, AFailedCopyLeavesTheOldFileWholeAndNothingBehind)
 {
     WriteTestFile(target, "old", 0644);
