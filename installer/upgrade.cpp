@@ -114,16 +114,15 @@ void CUpgrade::UpgradeItemNumber(int step)
 void CUpgrade::CopyToInstalledFolder(const UpgradeItem& item, int step)
 {
     const std::string target = job_.installedFolder + "/" + item.fileName;
-    SetFileAttributesNormal(target);
     ItemStatus(item.fileName, ". Upgrading ", step);
     screen_.Pause(kCopyPause);
-    if (CopyFileReplacing(Source(item), target)) {
-        ItemStatus(item.fileName, ". Upgrading ", step);
-    } else {
+    if (!CopyFileReplacing(Source(item), target)) {
         ItemStatus(item.fileName, ". Copy Failed ", step);
         screen_.Pause(kCopyPause);
+        return;
     }
     SetFileAttributesNormal(target);
+    ItemStatus(item.fileName, ". Upgrading ", step);
 }
 
 // The new copy is complete beside the old one before the old one's registration is removed, so

@@ -18,8 +18,9 @@
 //   7 status "... Upgrading Complete", 8 pause 2 s, 9 status "Status"
 // An error thrown while copying or registering is shown in a box and ends step 6 early.
 //
-// Each copy is written beside its target and renamed over it (see StagedCopy), so a copy that
-// fails leaves the old file in place, and an old library registered.
+// Each copy is written beside its target and renamed over it (see StagedCopy): a copy that fails
+// leaves the old file in place (and an old library registered), a symbolic link at the target is
+// replaced and never followed, and the new file keeps the old one's owner, group and permissions.
 
 #include <string>
 #include <vector>

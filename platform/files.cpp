@@ -59,6 +59,18 @@ bool WriteAll(int fd, const char* data, size_t size)
 }
 
 constexpr std::string_view kCopyPrefix = ".quorrel-copy-";
+// Gives the staged file the old target's owner, group and permission bits, or the source's
+// permission bits when the target is no plain file. The owner is given first: a change of owner
+// clears the set-user and set-group bits.
+bool TakeOldFilesPlace(int fd, const std::string& target, mode_t sourceMode)
+{
+    struct stat old {};
+    if (lstat(target.c_str(), &old) != 0 || !S_ISREG(old.st_mode))
+        return fchmod(fd, sourceMode & 07777) == 0;
+    if (fchown(fd, old.st_uid, old.st_gid) != 0)
+        (void)!fchown(fd, static_cast<uid_t>(-1), old.st_gid); // not root: at least the group, when ours
+    return fchmod(fd, old.st_mode & 07777) == 0;
+}
 
 bool CopyContents(int from, int to)
 {
@@ -102,7 +114,7 @@ bool StagedCopy::Stage(const std::string& source, const std::string& target, std
     FileDescriptor to(mkstemp(temporary.data()));
     if (to.get() < 0)
         return Fail(error, "cannot write in the folder of " + target);
-    if (!CopyContents(from.get(), to.get()) || fchmod(to.get(), sourceInfo.st_mode & 07777) != 0 ||
+    if (!CopyContents(from.get(), to.get()) || !TakeOldFilesPlace(to.get(), target, sourceInfo.st_mode) ||
         fsync(to.get()) != 0 || close(to.release()) != 0) {
         const int saved = errno;
         unlink(temporary.c_str());
@@ -135,9 +147,10 @@ bool CopyFileReplacing(const std::string& source, const std::string& target, std
 bool SetFileAttributesNormal(const std::string& path)
 {
     struct stat info {};
-    if (stat(path.c_str(), &info) != 0)
+    if (fstatat(AT_FDCWD, path.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode))
         return false;
-    return chmod(path.c_str(), (info.st_mode & 07777) | S_IWUSR) == 0;
+    // Fails rather than follows, should a link take the file's place in the meantime.
+    return fchmodat(AT_FDCWD, path.c_str(), (info.st_mode & 07777) | S_IWUSR, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 bool CanOpenForReading(const std::string& path)

@@ -1,12 +1,19 @@
 #pragma once
-// File operations of the upgrade: replacing a file and clearing its read-only state.
+// File operations of the upgrade: replacing a file and clearing its read-only state. None of them
+// follows a symbolic link at the name it changes: a link there is replaced itself or left alone,
+// so no file outside the folders the caller names is ever changed.
 
 #include <string>
 
 // A copy of a file written beside its target under a temporary name (".quorrel-copy-" and six
 // more characters), renamed over the target only by Commit. A copy that is not committed is
 // removed with the object, so a failed or abandoned copy leaves the old target exactly as it was
-// and nothing behind. The copy keeps the source's permission bits.
+// and nothing behind.
+//
+// The new file takes the old target's permission bits, and its owner and group as far as this
+// process may give them (root gives both; another user only a group it belongs to). Where there
+// is no old file, or the target is a symbolic link (the link is replaced, never followed), it
+// takes the source's permission bits.
 class StagedCopy {
 public:
     StagedCopy() = default;
@@ -28,13 +35,13 @@ private:
     std::string target_;
 };
 
-// Stages and commits a copy of `source` over `target` (see StagedCopy), allowing an existing
-// target to be replaced (also a read-only one, as long as its folder may be written). Returns
-// true on success; on failure `error` (when given) says why, and the old target is as it was.
+// Stages and commits a copy of `source` over `target` (see StagedCopy). Returns true on
+// success; on failure `error` (when given) says why, and the old target is as it was.
 bool CopyFileReplacing(const std::string& source, const std::string& target, std::string* error = nullptr);
 
 // Gives the file's owner write permission back (the stand-in for clearing the read-only
-// attribute). Returns false when the file does not exist or cannot be changed.
+// attribute). Returns false when the file does not exist, is not a plain file (a symbolic link is
+// never followed) or cannot be changed.
 bool SetFileAttributesNormal(const std::string& path);
 
 // True when `path` is a file (not a folder) that can be opened for reading.

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <new>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -42,7 +43,7 @@ protected:
         MakeTestFolder(windows / "system32");
         WriteTestFile(upgrade / "Marlowby.exe", "new program", 0555);
         WriteTestFile(upgrade / "ReadMe.txt", "new notes", 0444);
-        WriteTestFile(installed + "/Marlowby.exe", "old program", 0444);
+        WriteTestFile(installed + "/Marlowby.exe", "old program", 0555);
         WriteTestFile(installed + "/ReadMe.txt", "old notes", 0644);
         job.upgradePath = upgrade.path();
         job.projectName = "Marlowby";
@@ -271,7 +272,9 @@ TEST_F(UpgradeTest, AnErrorDuringTheItemsIsShownAndTheRunStillCompletes)
 
 // One library item, "MBData.dll/system32", upgraded over what the system folder holds.
 struct LibraryCase {
+    enum class OldCopy { None, File, LinkToAFileOutside, FileOfAnotherOwner };
     const char* name;
+    OldCopy oldCopy;
     const char* oldLibrary; // "" when there is none
     const char* newLibrary; // "" when the disc lacks it
     const char* itemStatus; // the item's last status
@@ -284,11 +287,31 @@ protected:
     {
         UpgradeTest::SetUp();
         const LibraryCase& c = GetParam();
+        if (c.oldCopy == LibraryCase::OldCopy::FileOfAnotherOwner && geteuid() != 0)
+            GTEST_SKIP() << "only root can give a file another owner";
         job.items = {"MBData.dll/system32"};
         if (*c.newLibrary)
             WriteTestFile(upgrade / "MBData.dll", *ReadTestFile(c.newLibrary), 0644);
-        if (*c.oldLibrary)
+        PlaceOldCopy(c);
+    }
+
+    void PlaceOldCopy(const LibraryCase& c)
+    {
+        switch (c.oldCopy) {
+        case LibraryCase::OldCopy::None:
+            return;
+        case LibraryCase::OldCopy::File:
             WriteTestFile(target, *ReadTestFile(c.oldLibrary), 0555);
+            return;
+        case LibraryCase::OldCopy::LinkToAFileOutside:
+            WriteTestFile(outside, *ReadTestFile(c.oldLibrary), 0555);
+            ASSERT_EQ(symlink(outside.c_str(), target.c_str()), 0);
+            return;
+        case LibraryCase::OldCopy::FileOfAnotherOwner:
+            WriteTestFile(target, *ReadTestFile(c.oldLibrary), 0750);
+            ASSERT_EQ(chown(target.c_str(), kOtherOwner, kOtherGroup), 0);
+            return;
+        }
     }
 
     std::string ItemStatus() const
@@ -299,7 +322,11 @@ protected:
         return "(none)";
     }
 
+    static constexpr uid_t kOtherOwner = 4321;
+    static constexpr gid_t kOtherGroup = 4322;
     std::string target = windows / "system32/MBData.dll";
+    TestFolder elsewhere;
+    std::string outside = elsewhere / "MBData.dll";
 };
 
 TEST_P(LibraryUpgradeTest, ReplacesAndRegistersTheLibraryOrLeavesItAsItWas)
@@ -316,18 +343,37 @@ TEST_P(LibraryUpgradeTest, ReplacesAndRegistersTheLibraryOrLeavesItAsItWas)
     EXPECT_EQ(ReadTestFile(registered).value_or(""), log);
     EXPECT_EQ(ReadTestFile(target), ReadTestFile(copied ? c.newLibrary : c.oldLibrary));
     EXPECT_EQ(FolderNames(windows / "system32"), std::vector<std::string>{"MBData.dll"}) << "nothing left behind";
+    struct stat after {};
+    ASSERT_EQ(lstat(target.c_str(), &after), 0);
+    if (c.oldCopy == LibraryCase::OldCopy::LinkToAFileOutside) {
+        EXPECT_EQ(ReadTestFile(outside), ReadTestFile(c.oldLibrary)) << "the file outside keeps its contents";
+        EXPECT_EQ(PermissionsOf(outside), 0555u) << "and its permissions";
+        EXPECT_EQ(S_ISLNK(after.st_mode), !copied) << "the link itself is replaced";
+    }
+    if (c.oldCopy == LibraryCase::OldCopy::FileOfAnotherOwner) {
+        EXPECT_EQ(after.st_uid, kOtherOwner);
+        EXPECT_EQ(after.st_gid, kOtherGroup);
+        EXPECT_EQ(after.st_mode & 07777, 0750u);
+    }
     EXPECT_TRUE(messages.shown.empty());
 }
 
+using OldCopy = LibraryCase::OldCopy;
 const char* const kRegistered = "Quorrel Upgrade of MBData.dll. Updateing registry  100% Complete";
 const char* const kCopyFailed = "Quorrel Upgrade of MBData.dll. Updateing registry (Reg & copy failed) 100% Complete";
 const LibraryCase kLibraryCases[] = {
-    {"OldCopyWithAUniqueSymbolIsReplacedAndTheNewEntryRuns", UNIQUE_SYMBOL_V1_LIBRARY, UNIQUE_SYMBOL_V2_LIBRARY,
+    {"OldCopyWithAUniqueSymbolIsReplacedAndTheNewEntryRuns", OldCopy::File, UNIQUE_SYMBOL_V1_LIBRARY,
+     UNIQUE_SYMBOL_V2_LIBRARY, kRegistered, "unregister {lib} 1\nregister {lib} 2\n"},
+    {"OldCopyLinkedNoDeleteIsReplacedAndTheNewEntryRuns", OldCopy::File, NO_DELETE_V1_LIBRARY, NO_DELETE_V2_LIBRARY,
      kRegistered, "unregister {lib} 1\nregister {lib} 2\n"},
-    {"OldCopyLinkedNoDeleteIsReplacedAndTheNewEntryRuns", NO_DELETE_V1_LIBRARY, NO_DELETE_V2_LIBRARY, kRegistered,
+    {"MissingSourceLeavesTheOldCopyRegistered", OldCopy::File, UNIQUE_SYMBOL_V1_LIBRARY, "", kCopyFailed, ""},
+    {"LinkToAFileOutsideIsReplacedNotFollowed", OldCopy::LinkToAFileOutside, UNIQUE_SYMBOL_V1_LIBRARY,
+     UNIQUE_SYMBOL_V2_LIBRARY, kRegistered, "unregister {lib} 1\nregister {lib} 2\n"},
+    {"LinkToAFileOutsideStaysWhenTheCopyFails", OldCopy::LinkToAFileOutside, UNIQUE_SYMBOL_V1_LIBRARY, "", kCopyFailed,
+     ""},
+    {"OwnerGroupAndModeAreKept", OldCopy::FileOfAnotherOwner, NO_DELETE_V1_LIBRARY, NO_DELETE_V2_LIBRARY, kRegistered,
      "unregister {lib} 1\nregister {lib} 2\n"},
-    {"MissingSourceLeavesTheOldCopyRegistered", UNIQUE_SYMBOL_V1_LIBRARY, "", kCopyFailed, ""},
-    {"AnEntryThatThrowsFailsOnlyItsItem", "", THROWING_LIBRARY,
+    {"AnEntryThatThrowsFailsOnlyItsItem", OldCopy::None, "", THROWING_LIBRARY,
      "Quorrel Upgrade of MBData.dll. Updateing registry (Reg failed) 100% Complete", "register {lib}\n"},
 };
 INSTANTIATE_TEST_SUITE_P(Libraries, LibraryUpgradeTest, ::testing::ValuesIn(kLibraryCases),
