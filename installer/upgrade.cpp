@@ -116,6 +116,7 @@ void CUpgrade::CopyToInstalledFolder(const UpgradeItem& item, int step)
     const std::string target = job_.installedFolder + "/" + item.fileName;
     ItemStatus(item.fileName, ". Upgrading ", step);
     screen_.Pause(kCopyPause);
+    RemoveStaleCopies(job_.installedFolder);
     if (!CopyFileReplacing(Source(item), target)) {
         ItemStatus(item.fileName, ". Copy Failed ", step);
         screen_.Pause(kCopyPause);
@@ -129,8 +130,10 @@ void CUpgrade::CopyToInstalledFolder(const UpgradeItem& item, int step)
 // a copy that fails leaves the installed library as it was, registered.
 void CUpgrade::CopyLibrary(const UpgradeItem& item, int step)
 {
-    const std::string target = job_.windowsFolder + "/" + item.destination + "/" + item.fileName;
+    const std::string folder = job_.windowsFolder + "/" + item.destination;
+    const std::string target = folder + "/" + item.fileName;
     ItemStatus(item.fileName, ". Updateing registry ", step);
+    RemoveStaleCopies(folder);
     StagedCopy copy;
     if (!copy.Stage(Source(item), target)) {
         ItemStatus(item.fileName, ". Updateing registry (Reg & copy failed)", step);

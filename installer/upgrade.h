@@ -21,6 +21,7 @@
 // Each copy is written beside its target and renamed over it (see StagedCopy): a copy that fails
 // leaves the old file in place (and an old library registered), a symbolic link at the target is
 // replaced and never followed, and the new file keeps the old one's owner, group and permissions.
+// Temporary files that an interrupted run left in a folder are removed before copying into it.
 
 #include <string>
 #include <vector>

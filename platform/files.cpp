@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <string_view>
 #include <sys/stat.h>
@@ -59,6 +60,13 @@ bool WriteAll(int fd, const char* data, size_t size)
 }
 
 constexpr std::string_view kCopyPrefix = ".quorrel-copy-";
+constexpr size_t kCopyNameLength = kCopyPrefix.size() + 6; // mkstemp's six characters
+
+bool IsCopyName(std::string_view name)
+{
+    return name.size() == kCopyNameLength && name.starts_with(kCopyPrefix);
+}
+
 // Gives the staged file the old target's owner, group and permission bits, or the source's
 // permission bits when the target is no plain file. The owner is given first: a change of owner
 // clears the set-user and set-group bits.
@@ -142,6 +150,22 @@ bool CopyFileReplacing(const std::string& source, const std::string& target, std
 {
     StagedCopy copy;
     return copy.Stage(source, target, error) && copy.Commit(error);
+}
+
+int RemoveStaleCopies(const std::string& folder)
+{
+    DIR* listing = opendir(folder.c_str());
+    if (!listing)
+        return 0;
+    int removed = 0;
+    while (const dirent* entry = readdir(listing)) {
+        struct stat info {};
+        if (IsCopyName(entry->d_name) && fstatat(dirfd(listing), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(info.st_mode) && unlinkat(dirfd(listing), entry->d_name, 0) == 0)
+            ++removed;
+    }
+    closedir(listing);
+    return removed;
 }
 
 bool SetFileAttributesNormal(const std::string& path)

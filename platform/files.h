@@ -39,6 +39,10 @@ private:
 // success; on failure `error` (when given) says why, and the old target is as it was.
 bool CopyFileReplacing(const std::string& source, const std::string& target, std::string* error = nullptr);
 
+// Removes what copies interrupted before their rename (a killed installer) left in `folder`:
+// files named as StagedCopy names its temporary files. Returns how many were removed.
+int RemoveStaleCopies(const std::string& folder);
+
 // Gives the file's owner write permission back (the stand-in for clearing the read-only
 // attribute). Returns false when the file does not exist, is not a plain file (a symbolic link is
 // never followed) or cannot be changed.

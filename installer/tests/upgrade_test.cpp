@@ -218,6 +218,18 @@ const ItemCase kItemCases[] = {
 INSTANTIATE_TEST_SUITE_P(Items, ParseUpgradeItemTest, ::testing::ValuesIn(kItemCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(UpgradeTest, RemovesWhatAnInterruptedCopyLeftBehind)
+{
+    WriteTestFile(installed + "/.quorrel-copy-Ab12Cd", "half a program");
+    WriteTestFile(installed + "/.quorrel-copy-notes.txt", "the user's own file");
+    job.items = {"ReadMe.txt/ProgramFiles"};
+    Run();
+
+    EXPECT_EQ(FolderNames(installed),
+              (std::vector<std::string>{".quorrel-copy-notes.txt", "Marlowby.exe", "ReadMe.txt"}));
+    EXPECT_EQ(Installed("ReadMe.txt"), "new notes");
+}
+
 TEST_F(UpgradeTest, RefusesWhileAProgramOfAnItemRunsAndCopiesNothing)
 {
     TestFolder elsewhere;

@@ -66,6 +66,19 @@ TEST_F(CopyFileReplacingTest, AStagedCopyThatIsNotCommittedLeavesNothingBehind)
     EXPECT_EQ(ReadTestFile(target), "old");
 }
 
+TEST(RemoveStaleCopies, RemovesOnlyTheTemporaryFilesOfCopies)
+{
+    TestFolder folder;
+    WriteTestFile(folder / ".quorrel-copy-Ab12Cd", "half a copy");
+    WriteTestFile(folder / ".quorrel-copy-x", "someone's file");
+    WriteTestFile(folder / "quorrel-copy-Ab12Cd", "someone's file");
+    MakeTestFolder(folder / ".quorrel-copy-Folder");
+    EXPECT_EQ(RemoveStaleCopies(folder.path()), 1);
+    EXPECT_EQ(FolderNames(folder.path()),
+              (std::vector<std::string>{".quorrel-copy-Folder", ".quorrel-copy-x", "quorrel-copy-Ab12Cd"}));
+    EXPECT_EQ(RemoveStaleCopies(folder / "missing"), 0);
+}
+
 TEST_F(CopyFileReplacingTest, AFailedCopyLeavesTheOldFileWholeAndNothingBehind)
 {
     WriteTestFile(target, "old", 0644);
