@@ -15,8 +15,10 @@
 //                                  copy, put the new one in its place and register it by its full
 //                                  path; any other file: skipped
 //       no "/", or a name that could reach outside its folder: reported and skipped
-//   7 status "... Upgrading Complete", 8 pause 2 s, 9 status "Status"
-// An error thrown while copying or registering is shown in a box and ends step 6 early.
+//   7 every item done: status "... Upgrading Complete", 8 pause 2 s, 9 status "Status";
+//     any item failed or refused: status "... Upgrading Complete, <n> item(s) failed", which stays
+// An error thrown while copying or registering is shown in a box and ends step 6 early; the item
+// and those after it count as failed.
 //
 // Each copy is written beside its target and renamed over it (see StagedCopy): a copy that fails
 // leaves the old file in place (and an old library registered), a symbolic link at the target is
@@ -74,12 +76,15 @@ private:
     void UpgradeItemNumber(int step);
     void CopyToInstalledFolder(const UpgradeItem& item, int step);
     void CopyLibrary(const UpgradeItem& item, int step);
-    void ReportSkipped(const std::string& text, const std::string& why, int step);
+    void ShowCompletion();
     void ItemStatus(const std::string& fileName, const std::string& what, int step);
+    // Shows the item's failure, counts it and pauses so that the user can read it.
+    void ItemFailed(const std::string& fileName, const std::string& what, int step, int pause);
     std::string Source(const UpgradeItem& item) const;
 
     const UpgradeJob& job_;
     UpgradeScreen& screen_;
     CRunningProcesses& processes_;
     CComponentRegistrar& registrar_;
+    int failedItems_ = 0;
 };

@@ -261,12 +261,12 @@ TEST_F(MainScreenTest, UpgradeReplacesTheInstalledFilesAndReportsOnTheStatusLine
     Click(*screen, 131);
 
     EXPECT_EQ(ReadTestFile(installed + "/ReadMe.txt"), "new notes");
-    EXPECT_EQ(pauses, (std::vector<int>{500, 500, 500, 2000}));
+    EXPECT_EQ(pauses, (std::vector<int>{500, 500, 500}));
     EXPECT_EQ(shown, (std::vector<QString>{"Quorrel Upgrade of ReadMe.txt. Upgrading  50% Complete",
                                            "Quorrel Upgrade of Missing.txt. Upgrading  100% Complete",
-                                           "Quorrel Upgrade of Missing.txt. Copy Failed  100% Complete",
-                                           "Quorrel Upgrade of Marlowby. Upgrading Complete"}));
-    EXPECT_EQ(Text(*screen, 1002), "Status");
+                                           "Quorrel Upgrade of Missing.txt. Copy Failed  100% Complete"}));
+    EXPECT_EQ(Text(*screen, 1002), "Quorrel Upgrade of Marlowby. Upgrading Complete, 1 item failed")
+        << "a half-done upgrade never ends looking done";
 }
 
 TEST_F(MainScreenTest, SetStatusShowsThePercentage)

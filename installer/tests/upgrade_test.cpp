@@ -79,8 +79,7 @@ const std::vector<std::string> kThreeItemStatuses = {
     "Quorrel Upgrade of Missing.exe. Copy Failed  66% Complete",
     "Quorrel Upgrade of ReadMe.txt. Upgrading  100% Complete",
     "Quorrel Upgrade of ReadMe.txt. Upgrading  100% Complete",
-    "Quorrel Upgrade of Marlowby. Upgrading Complete",
-    "Status",
+    "Quorrel Upgrade of Marlowby. Upgrading Complete, 1 item failed",
 };
 
 TEST_F(UpgradeTest, CopiesEachItemOverReadOnlyFilesAndReportsAMissingSource)
@@ -90,7 +89,7 @@ TEST_F(UpgradeTest, CopiesEachItemOverReadOnlyFilesAndReportsAMissingSource)
     Run();
 
     EXPECT_EQ(screen.statuses, kThreeItemStatuses);
-    EXPECT_EQ(screen.pauses, (std::vector<int>{500, 500, 500, 500, 2000}));
+    EXPECT_EQ(screen.pauses, (std::vector<int>{500, 500, 500, 500}));
     EXPECT_EQ(Installed("Marlowby.exe"), "new program");
     EXPECT_EQ(PermissionsOf(installed + "/Marlowby.exe"), 0755u) << "executable, and writable again";
     EXPECT_EQ(Installed("ReadMe.txt"), "new notes");
@@ -129,11 +128,10 @@ TEST_F(UpgradeTest, RegistersLibrariesByTheFullPathOfTheNewCopy)
         "Quorrel Upgrade of Broken.dll. Updateing registry (Reg failed) 83% Complete",
         "Quorrel Upgrade of Gone.dll. Updateing registry  100% Complete",
         "Quorrel Upgrade of Gone.dll. Updateing registry (Reg & copy failed) 100% Complete",
-        "Quorrel Upgrade of Marlowby. Upgrading Complete",
-        "Status",
+        "Quorrel Upgrade of Marlowby. Upgrading Complete, 2 items failed",
     };
     EXPECT_EQ(screen.statuses, expected);
-    EXPECT_EQ(screen.pauses, (std::vector<int>{1000, 1000, 2000}));
+    EXPECT_EQ(screen.pauses, (std::vector<int>{1000, 1000}));
     EXPECT_EQ(ReadTestFile(registered), "unregister " + system32 + "/MBData.dll\nregister " + system32 +
                                             "/MBData.dll\nregister " + system32 + "/Extra.OCX\n");
     EXPECT_EQ(FolderNames(system32), (std::vector<std::string>{"Broken.dll", "Extra.OCX", "MBData.dll"}));
@@ -157,8 +155,7 @@ TEST_F(UpgradeTest, SkipsItemsThatCouldReachOutsideTheirFolders)
         "Quorrel Upgrade of NoSlash.exe. Skipped (no destination) 80% Complete",
         "Quorrel Upgrade of ReadMe.txt. Upgrading  100% Complete",
         "Quorrel Upgrade of ReadMe.txt. Upgrading  100% Complete",
-        "Quorrel Upgrade of Marlowby. Upgrading Complete",
-        "Status",
+        "Quorrel Upgrade of Marlowby. Upgrading Complete, 4 items failed",
     };
     EXPECT_EQ(screen.statuses, expected);
     EXPECT_EQ(FolderNames(product.path()), std::vector<std::string>{"Marlowby"});
@@ -216,6 +213,49 @@ const ItemCase kItemCases[] = {
     {"TwoDotsInsideADestination", "a.dll/system..32", "a.dll", "system..32", Fault::None},
 };
 INSTANTIATE_TEST_SUITE_P(Items, ParseUpgradeItemTest, ::testing::ValuesIn(kItemCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct EndCase {
+    const char* name;
+    std::vector<std::string> items;
+    std::vector<std::string> lastStatuses;
+    std::vector<int> pauses;
+};
+
+class UpgradeEndTest : public UpgradeTest, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(UpgradeEndTest, TheLastStatusSaysWhetherEveryItemWasDone)
+{
+    job.items = GetParam().items;
+    Run();
+    const auto& expected = GetParam().lastStatuses;
+    ASSERT_GE(screen.statuses.size(), expected.size());
+    const auto last = screen.statuses.end() - static_cast<long>(expected.size());
+    EXPECT_EQ(std::vector<std::string>(last, screen.statuses.end()), expected);
+    EXPECT_EQ(screen.pauses, GetParam().pauses);
+}
+
+const EndCase kEndCases[] = {
+    {"EveryItemDone",
+     {"Marlowby.exe/ProgramFiles", "ReadMe.txt/ProgramFiles"},
+     {"Quorrel Upgrade of Marlowby. Upgrading Complete", "Status"},
+     {500, 500, 2000}},
+    {"OneCopyFailed",
+     {"Marlowby.exe/ProgramFiles", "Missing.exe/ProgramFiles"},
+     {"Quorrel Upgrade of Missing.exe. Copy Failed  100% Complete",
+      "Quorrel Upgrade of Marlowby. Upgrading Complete, 1 item failed"},
+     {500, 500, 500}},
+    {"ARefusedItemAndAFailedLibrary",
+     {"NoSlash.exe", "ReadMe.txt/ProgramFiles", "Gone.dll/system32"},
+     {"Quorrel Upgrade of Gone.dll. Updateing registry (Reg & copy failed) 100% Complete",
+      "Quorrel Upgrade of Marlowby. Upgrading Complete, 2 items failed"},
+     {500, 500, 1000}},
+    {"SkippedItemsAreNotFailures",
+     {"Kept.dll/", "Notes.txt/system32", "ReadMe.txt/ProgramFiles"},
+     {"Quorrel Upgrade of Marlowby. Upgrading Complete", "Status"},
+     {500, 2000}},
+};
+INSTANTIATE_TEST_SUITE_P(Ends, UpgradeEndTest, ::testing::ValuesIn(kEndCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UpgradeTest, RemovesWhatAnInterruptedCopyLeftBehind)
@@ -277,9 +317,8 @@ TEST_F(UpgradeTest, AnErrorDuringTheItemsIsShownAndTheRunStillCompletes)
     EXPECT_EQ(messages.shown[0].icon, MessageIcon::Error);
     EXPECT_EQ(Installed("Marlowby.exe"), "new program");
     EXPECT_EQ(Installed("ReadMe.txt"), "old notes") << "the items after the error are skipped";
-    ASSERT_GE(screen.statuses.size(), 2u);
-    EXPECT_EQ(screen.statuses[screen.statuses.size() - 2], "Quorrel Upgrade of Marlowby. Upgrading Complete");
-    EXPECT_EQ(screen.statuses.back(), "Status");
+    ASSERT_FALSE(screen.statuses.empty());
+    EXPECT_EQ(screen.statuses.back(), "Quorrel Upgrade of Marlowby. Upgrading Complete, 2 items failed");
 }
 
 // One library item, "MBData.dll/system32", upgraded over what the system folder holds.
