@@ -3,7 +3,6 @@
 #include "files.h"
 #include "locations.h"
 
-#include <cstdlib>
 #include <sstream>
 #include <strings.h>
 
@@ -36,15 +35,7 @@ bool SameClass(const std::string& a, const std::string& b)
 
 } // namespace
 
-std::string ClassRegistrationPath()
-{
-    if (const char* file = std::getenv("TAMBERLY_CLASSES"); file && *file)
-        return file;
-    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config == '/')
-        return std::string(config) + "/tamberly/classes";
-    const char* home = std::getenv("HOME");
-    return std::string(home && *home ? home : ".") + "/.config/tamberly/classes";
-}
+std::string ClassRegistrationPath() { return ConfigLocationSetting("TAMBERLY_CLASSES", "tamberly/classes"); }
 
 std::string RegisteredClassServer(const std::string& classId)
 {

@@ -39,34 +39,10 @@ struct Variant {
     Variant() = default;
     Variant(const char* text) : kind(Kind::Text), text(text) {}
     Variant(std::string text) : kind(Kind::Text), text(std::move(text)) {}
-    static Variant Integer(int32_t v)
-    {
-        Variant r;
-        r.kind = Kind::Integer;
-        r.integer = v;
-        return r;
-    }
-    static Variant Double(double v)
-    {
-        Variant r;
-        r.kind = Kind::Double;
-        r.number = v;
-        return r;
-    }
-    static Variant Boolean(bool v)
-    {
-        Variant r;
-        r.kind = Kind::Boolean;
-        r.boolean = v;
-        return r;
-    }
-    static Variant Object(DispatchPtr o)
-    {
-        Variant r;
-        r.kind = Kind::Object;
-        r.object = std::move(o);
-        return r;
-    }
+    static Variant Integer(int32_t v) { return {Kind::Integer, {}, v, 0, false, nullptr}; }
+    static Variant Double(double v) { return {Kind::Double, {}, 0, v, false, nullptr}; }
+    static Variant Boolean(bool v) { return {Kind::Boolean, {}, 0, 0, v, nullptr}; }
+    static Variant Object(DispatchPtr o) { return {Kind::Object, {}, 0, 0, false, std::move(o)}; }
 
     Kind kind = Kind::Empty;
     std::string text;
@@ -74,6 +50,12 @@ struct Variant {
     double number = 0;
     bool boolean = false;
     DispatchPtr object;
+
+private:
+    Variant(Kind k, std::string t, int32_t i, double n, bool b, DispatchPtr o)
+        : kind(k), text(std::move(t)), integer(i), number(n), boolean(b), object(std::move(o))
+    {
+    }
 };
 
 // The error info of a failed member: which component failed and what went wrong.

@@ -67,8 +67,9 @@ TEST_P(DispatchCreation, FailsForRealWhenTheClassCannotBeServed)
     if (server.starts_with("{folder}"))
         server.replace(0, 8, folder.path());
     std::string error;
-    if (!server.empty())
+    if (!server.empty()) {
         ASSERT_TRUE(RegisterClassServer(kEngine, server, error)) << error;
+    }
     DispatchPtr object;
     EXPECT_EQ(CreateDispatchObject(kEngine, object), GetParam().result);
     EXPECT_FALSE(object);
