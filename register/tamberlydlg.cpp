@@ -52,8 +52,7 @@ void CTamberlyDlg::contextMenuEvent(QContextMenuEvent* event)
     QWidget* under = childAt(event->pos());
     if (under && !qobject_cast<QLabel*>(under))
         return;
-    if (QAction* chosen = RunMenu(*systemMenu_, event->globalPos()))
-        chosen->trigger();
+    RunMenu(*systemMenu_, event->globalPos());
 }
 
 // Escape while an asset is being changed, added or searched for is the form's Cancel: it would
