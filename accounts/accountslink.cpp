@@ -30,15 +30,15 @@ void ReportRefusal(const std::string& description)
 std::string SyncProgressText(const SyncProgress& progress)
 {
     if (progress.step == SyncProgress::Step::Reading)
-        return "Reading accounts record " + progress.reference + " ...";
-    return "Sending asset " + progress.reference + " (" + IntToText(progress.done) + " of " +
+        return "Reading " + progress.reference + " ...";
+    return "Sending " + progress.reference + " (" + IntToText(progress.done) + " of " +
            IntToText(progress.total) + ") ...";
 }
 
 std::string SyncSummaryText(const SyncSummary& summary)
 {
-    return "Sync complete ... " + IntToText(summary.recordsRead) + " records read, " + IntToText(summary.assetsSent) +
-           " assets sent, " + IntToText(summary.failed) + " failed";
+    return "Sync: " + IntToText(summary.recordsRead) + " read, " + IntToText(summary.assetsSent) + " sent, " +
+           IntToText(summary.failed) + " failed";
 }
 
 CAccountsLink::CAccountsLink(AccountsErrorSink& errors, SyncProgressHandler progress)

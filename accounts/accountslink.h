@@ -58,9 +58,9 @@ struct SyncSummary {
     long long recordsVisited = 0; // accounts records the export's searches walked over
 };
 
-// "Reading accounts record RSC-00001 ...", "Sending asset RSC-00001 (3 of 500) ...".
+// "Reading RSC-00001 ...", "Sending RSC-00001 (3 of 500) ...": short, as the window's status label is.
 std::string SyncProgressText(const SyncProgress& progress);
-// "Sync complete ... 40 records read, 500 assets sent, 0 failed".
+// "Sync: 40 read, 500 sent, 0 failed": records read, assets sent, records and assets that failed.
 std::string SyncSummaryText(const SyncSummary& summary);
 
 // The fifteen column texts of one exported asset, as the export query gives them.

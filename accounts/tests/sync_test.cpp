@@ -25,14 +25,14 @@ TEST_F(AccountsFixture, ImportsThenExportsReportingEachStepAndTheTotals)
                            LedgerRow("T-10", "1500", "Treadmill Pro", "G1", "E002", "FIT001")}));
     const SyncSummary summary = Sync();
 
-    EXPECT_EQ(SyncSummaryText(summary), "Sync complete ... 2 records read, 2 assets sent, 0 failed");
+    EXPECT_EQ(SyncSummaryText(summary), "Sync: 2 read, 2 sent, 0 failed");
     EXPECT_TRUE(summary.reachedAccounts);
     ASSERT_EQ(progress.size(), 4u);
-    EXPECT_EQ(SyncProgressText(progress[0]), "Reading accounts record NEW-1 ...");
+    EXPECT_EQ(SyncProgressText(progress[0]), "Reading NEW-1 ...");
     EXPECT_EQ(progress[1].step, Step::Reading);
     EXPECT_EQ(progress[1].done, 2);
     EXPECT_EQ(progress[2].step, Step::Sending);
-    EXPECT_EQ(SyncProgressText(progress[3]), "Sending asset " + progress[3].reference + " (2 of 2) ...");
+    EXPECT_EQ(SyncProgressText(progress[3]), "Sending " + progress[3].reference + " (2 of 2) ...");
     // The accounts values came in first and went back out.
     EXPECT_EQ(reg.scalar("SELECT Description FROM Asset WHERE Asset_ID = 10"), "Treadmill Pro");
     EXPECT_EQ(LedgerField("T-10", "COST_PRICE"), "1500");
@@ -95,7 +95,7 @@ TEST_F(AccountsFixture, AWrongLoginShowsOneWarningForEachTransferAndChangesNothi
     EXPECT_EQ(errors.texts, (std::vector<std::string>{box, box}));
     EXPECT_EQ(LedgerText(), before);
     EXPECT_EQ(reg.scalar("SELECT count(*) FROM Asset"), "3");
-    EXPECT_EQ(SyncSummaryText(summary), "Sync complete ... 0 records read, 0 assets sent, 2 failed");
+    EXPECT_EQ(SyncSummaryText(summary), "Sync: 0 read, 0 sent, 2 failed");
 }
 
 TEST_F(AccountsFixture, AnEngineThatIsNotRegisteredDoesNothingVisible)
@@ -174,7 +174,7 @@ TEST_F(AccountsFixture, ALedgerLockedWhenTheExportWritesItIsReportedAndNothingCo
     ASSERT_EQ(errors.texts.size(), 1u);
     EXPECT_NE(errors.texts[0].find("is being written by another program"), std::string::npos) << errors.texts[0];
     EXPECT_EQ(LedgerText(), before);
-    EXPECT_EQ(SyncSummaryText(summary), "Sync complete ... 0 records read, 0 assets sent, 2 failed");
+    EXPECT_EQ(SyncSummaryText(summary), "Sync: 0 read, 0 sent, 2 failed");
 }
 
 TEST_F(AccountsFixture, AnAssetTheLedgerCannotKeepEndsOnlyThatAsset)

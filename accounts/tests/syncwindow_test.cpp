@@ -86,7 +86,7 @@ TEST_F(SyncFromTheWindow, ExchangesTheAssetsAndTheStatusLabelSaysWhatItDid)
     ChooseSyncFromTheBackgroundMenu();
 
     EXPECT_TRUE(boxes.empty());
-    EXPECT_EQ(Status(), "Sync complete ... 1 records read, 2 assets sent, 0 failed");
+    EXPECT_EQ(Status(), "Sync: 1 read, 2 sent, 0 failed");
     EXPECT_FALSE(BarVisible());
     EXPECT_EQ(window->ControlAs<QLineEdit>(1002)->text(), "Kettle (office)"); // shown again as imported
     EXPECT_EQ(LedgerRows("T-10").size(), 1u);
@@ -101,9 +101,9 @@ TEST_F(SyncFromTheWindow, ShowsTheRecordBeingReadWhileItRuns)
 
     ASSERT_EQ(boxes.size(), 1u); // the refused record, reported as the register reports failures
     EXPECT_TRUE(boxes[0].request.text.contains("COST_PRICE \"lots\" is not a number"));
-    EXPECT_EQ(boxes[0].status, "Reading accounts record BAD-1 ...");
+    EXPECT_EQ(boxes[0].status, "Reading BAD-1 ...");
     EXPECT_TRUE(boxes[0].barVisible);
-    EXPECT_EQ(Status(), "Sync complete ... 1 records read, 2 assets sent, 1 failed");
+    EXPECT_EQ(Status(), "Sync: 1 read, 2 sent, 1 failed");
     EXPECT_FALSE(BarVisible());
 }
 
@@ -125,7 +125,7 @@ TEST_F(SyncFromTheWindow, AnErrorOfTheAccountsSystemIsAWarningBox)
         EXPECT_EQ(box.request.buttons, MessageButtons::Ok);
         EXPECT_EQ(box.request.caption, "Items List");
     }
-    EXPECT_EQ(Status(), "Sync complete ... 0 records read, 0 assets sent, 2 failed");
+    EXPECT_EQ(Status(), "Sync: 0 read, 0 sent, 2 failed");
 }
 
 TEST_F(SyncFromTheWindow, WithoutTheAccountsSystemNothingShows)

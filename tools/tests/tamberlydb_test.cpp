@@ -211,7 +211,7 @@ TEST_F(DemoAccounts, TheDemoCarriesACompanyThatSyncReachesAtOnce)
 
     const RunResult sync = RunTool({"sync", file}, "", env);
     EXPECT_EQ(sync.exitCode, 0) << sync.err;
-    EXPECT_EQ(sync.out, "Sync complete ... 13 records read, 60 assets sent, 0 failed\n");
+    EXPECT_EQ(sync.out, "Sync: 13 read, 60 sent, 0 failed\n");
     EXPECT_EQ(sync.err, "");
     EXPECT_EQ(Setting("SageCompany"), "Value\nAccounts/Riverside\n-- 1\n");
     EXPECT_NE(ledger().find("\nrsc-00007,"), std::string::npos);
@@ -219,7 +219,7 @@ TEST_F(DemoAccounts, TheDemoCarriesACompanyThatSyncReachesAtOnce)
     EXPECT_EQ(LedgerLines(), 13 + 60 - 6);
 
     const RunResult again = RunTool({"sync", file}, "", env);
-    EXPECT_EQ(again.out, "Sync complete ... 67 records read, 60 assets sent, 0 failed\n");
+    EXPECT_EQ(again.out, "Sync: 67 read, 60 sent, 0 failed\n");
     EXPECT_EQ(RunTool({"sql", file}, "Select count(*) as [n] from Asset where Department_ID < 2\n", env).out,
               "n\n0\n-- 1\n");
 }
@@ -231,7 +231,7 @@ TEST_F(DemoAccounts, SyncSaysWhatWentWrongAndExitsOne)
     ASSERT_EQ(RunTool({"set-secret", file, "SagePassword"}, wrong + "\n", env).exitCode, 0);
     const RunResult refused = RunTool({"sync", file}, "", env);
     EXPECT_EQ(refused.exitCode, 1);
-    EXPECT_EQ(refused.out, "Sync complete ... 0 records read, 0 assets sent, 20 failed\n");
+    EXPECT_EQ(refused.out, "Sync: 0 read, 0 sent, 20 failed\n");
     const std::string box = "AccountsData.Workspace\n\nhas returned the error\n\nThe user name or password is not "
                             "correct: user \"manager\" cannot log on to the company in Accounts/Riverside.\n";
     EXPECT_EQ(refused.err, box + box);
