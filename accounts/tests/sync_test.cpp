@@ -177,15 +177,17 @@ TEST_F(AccountsFixture, ALedgerLockedWhenTheExportWritesItIsReportedAndNothingCo
     EXPECT_EQ(SyncSummaryText(summary), "Sync: 0 read, 0 sent, 2 failed");
 }
 
-TEST_F(AccountsFixture, AnAssetTheLedgerCannotKeepEndsOnlyThatAsset)
+// T-11 is sent after T-10: the disconnect after its error keeps what T-10 wrote.
+TEST_F(AccountsFixture, AnAssetTheLedgerCannotKeepEndsOnlyThatAssetAndKeepsTheOnesBefore)
 {
-    reg.exec("UPDATE Asset SET Description = CAST(X'436166E9' AS TEXT) WHERE Asset_ID = 10");
+    reg.exec("UPDATE Asset SET Description = CAST(X'436166E9' AS TEXT) WHERE Asset_ID = 11");
     const SyncSummary summary = Sync();
     ASSERT_EQ(errors.texts.size(), 1u);
     EXPECT_EQ(errors.texts[0], Box("AccountsData.Field", "The value for the field DETAILS_1 is not UTF-8 text, so the "
                                                          "ledger cannot keep it."));
-    EXPECT_EQ(LedgerRows("T-10").size(), 0u);
-    EXPECT_EQ(LedgerRows("T-11").size(), 1u);
+    EXPECT_EQ(progress.back().reference, "T-11");
+    EXPECT_EQ(LedgerRows("T-11").size(), 0u);
+    EXPECT_EQ(LedgerRows("T-10").size(), 1u);
     EXPECT_EQ(summary.assetsSent, 1);
     EXPECT_EQ(summary.failed, 1);
 }
