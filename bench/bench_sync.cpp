@@ -4,10 +4,11 @@
 //  2. the export, and its walk: the records each asset's search visits, timed alone through the
 //     engine's objects and against the same comparisons over a plain list of texts;
 //  3. one connection: logging on, reading the ledger and writing it back.
-// Usage: bench_sync [N...]   (default 500 5000). Prints the figures and their ratios.
+// Usage: bench_sync [N...]   (default 500 5000). Prints the best of three runs and their ratios.
 
 #include "accountslink.h"
 #include "accountssession.h"
+#include "benchtools.h"
 #include "classregistration.h"
 #include "companyfolder.h"
 #include "connectiontext.h"
@@ -17,10 +18,9 @@
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
+#include <optional>
 #include <sqlite3.h>
 #include <string>
 #include <vector>
@@ -28,13 +28,7 @@
 namespace {
 
 const char kPassword[] = "bench password";
-
-double Seconds(const std::function<void()>& work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+constexpr int kRuns = 3;
 
 class QuietErrors : public AccountsErrorSink
 {
@@ -62,9 +56,7 @@ CsvTable Ledger(int records)
 // The import's statements for every record, as plain prepared statements with bound texts.
 void BareImport(const std::string& path, int records)
 {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
+    sqlite3* db = OpenPlain(path);
     const char* const lookups[] = {"SELECT Asset_ID FROM Asset WHERE Company_Asset_ID = ?",
                                    "SELECT Department_ID FROM Department WHERE Department_Code = ?",
                                    "SELECT Person_ID FROM Person WHERE Employee_Number = ?",
@@ -164,35 +156,52 @@ bool Run(int assets)
     settings.SetSetting("SageCompany", company);
 
     QuietErrors errors;
-    CAccountsLink link(errors);
-    link.Connect(ConnectionTextFor(path));
-    const double import = Seconds([&] { link.ImportAssets(); });
-    const double bareImport = Seconds([&] { BareImport(path, assets); });
-    const double exportTime = Seconds([&] { link.ExportAssets(); });
-    const SyncSummary& summary = link.Summary();
+    std::optional<CAccountsLink> link;
+    const auto connectLink = [&] {
+        link.emplace(errors);
+        link->Connect(ConnectionTextFor(path));
+    };
+    SyncSummary imported, exported;
+    const auto importing = [&] {
+        link->ImportAssets();
+        imported = link->Summary();
+    };
+    const auto exporting = [&] {
+        link->ExportAssets();
+        exported = link->Summary();
+    };
+    const double import = BestSeconds(kRuns, importing, connectLink);
+    const double bareImport = BestSeconds(kRuns, [&] { BareImport(path, assets); });
+    const double exportTime = BestSeconds(kRuns, exporting, connectLink);
 
     AccountsSession session;
-    double connection = Seconds([&] { Open(session, company); });
+    Open(session, company);
     long long visited = 0;
-    const double walk = Seconds([&] { visited = Walk(session, assets); });
-    connection += Seconds([&] {
-        session.AddNew();
-        session.WriteField("ASSET_REF", Variant("BENCH"));
-        session.Update();
-        session.Disconnect();
+    const double walk = BestSeconds(kRuns, [&] { visited = Walk(session, assets); });
+    session.Disconnect();
+    const double connection = BestSeconds(kRuns, [&] {
+        AccountsSession one;
+        Open(one, company);
+        one.AddNew();
+        one.WriteField("ASSET_REF", Variant("BENCH"));
+        one.Update();
+        one.Disconnect();
     });
     std::vector<std::string> references;
     for (int i = 1; i <= assets; ++i)
         references.push_back(Reference(i));
     long long plainVisited = 0;
-    const double plainWalk = Seconds([&] { plainVisited = PlainWalk(references); });
+    const double plainWalk = BestSeconds(kRuns, [&] { plainVisited = PlainWalk(references); });
 
-    std::printf("%d assets, %d ledger records (%d read, %d sent, %d failed)\n", assets, assets, summary.recordsRead,
-                summary.assetsSent, summary.failed);
-    std::printf("  import: %.1f ms, %.1f us a record; the same statements as plain SQLite %.1f ms; ratio %.2f\n",
-                import * 1e3, import / assets * 1e6, bareImport * 1e3, import / bareImport);
+    std::printf("%d assets, %d ledger records (%d read, %d sent, %d failed)\n", assets, assets, imported.recordsRead,
+                exported.assetsSent, imported.failed + exported.failed);
+    // Both transfers log on once; the log-on's hash is made slow on purpose, so it is told apart.
+    const double importWork = import - connection;
+    std::printf("  import: %.1f ms, of it %.1f ms records, %.1f us a record; the same statements as plain SQLite "
+                "%.1f ms; ratio %.2f\n",
+                import * 1e3, importWork * 1e3, importWork / assets * 1e6, bareImport * 1e3, importWork / bareImport);
     std::printf("  export: %.1f ms, %.1f us an asset; %lld records visited by its searches\n", exportTime * 1e3,
-                exportTime / assets * 1e6, summary.recordsVisited);
+                exportTime / assets * 1e6, exported.recordsVisited);
     std::printf("  walk: %lld records visited, %.3f us a record; over a plain list %.4f us; ratio %.1f\n", visited,
                 walk / visited * 1e6, plainWalk / plainVisited * 1e6, (walk / visited) / (plainWalk / plainVisited));
     std::printf("  one connection (log on, read the ledger, write it back): %.1f ms, %.1f%% of the export\n",
