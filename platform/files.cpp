@@ -30,14 +30,6 @@ private:
     int fd_;
 };
 
-std::string FolderOf(const std::string& path)
-{
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 bool Fail(std::string* error, const std::string& what)
 {
     if (error)
@@ -80,23 +72,35 @@ bool TakeOldFilesPlace(int fd, const std::string& target, mode_t sourceMode)
     return fchmod(fd, old.st_mode & 07777) == 0;
 }
 
-bool CopyContents(int from, int to)
+// Reads the descriptor to its end, handing each piece to `take` (which returns false to stop).
+template <typename Take> bool ReadPieces(int from, Take&& take)
 {
     std::vector<char> buffer(1 << 16);
     for (;;) {
         const ssize_t count = read(from, buffer.data(), buffer.size());
         if (count < 0 && errno == EINTR)
             continue;
-        if (count < 0)
-            return false;
-        if (count == 0)
-            return true;
-        if (!WriteAll(to, buffer.data(), static_cast<size_t>(count)))
+        if (count <= 0)
+            return count == 0;
+        if (!take(buffer.data(), static_cast<size_t>(count)))
             return false;
     }
 }
 
+bool CopyContents(int from, int to)
+{
+    return ReadPieces(from, [to](const char* data, size_t size) { return WriteAll(to, data, size); });
+}
+
 } // namespace
+
+std::string FolderOf(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
 
 StagedCopy::~StagedCopy()
 {
@@ -150,6 +154,35 @@ bool CopyFileReplacing(const std::string& source, const std::string& target, std
 {
     StagedCopy copy;
     return copy.Stage(source, target, error) && copy.Commit(error);
+}
+
+bool WriteFileReplacing(const std::string& path, const std::string& contents, unsigned mode, std::string* error)
+{
+    std::string temporary = FolderOf(path) + "/" + std::string(kCopyPrefix) + "XXXXXX";
+    FileDescriptor to(mkstemp(temporary.data()));
+    if (to.get() < 0)
+        return Fail(error, "cannot write in the folder of " + path);
+    if (!WriteAll(to.get(), contents.data(), contents.size()) || fchmod(to.get(), mode & 07777) != 0 ||
+        fsync(to.get()) != 0 || close(to.release()) != 0 || rename(temporary.c_str(), path.c_str()) != 0) {
+        const int saved = errno;
+        unlink(temporary.c_str());
+        errno = saved;
+        return Fail(error, "cannot write " + path);
+    }
+    return true;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& contents, std::string* error)
+{
+    FileDescriptor from(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (from.get() < 0)
+        return Fail(error, "cannot open " + path);
+    contents.clear();
+    const bool read = ReadPieces(from.get(), [&](const char* data, size_t size) {
+        contents.append(data, size);
+        return true;
+    });
+    return read || Fail(error, "cannot read " + path);
 }
 
 int RemoveStaleCopies(const std::string& folder)

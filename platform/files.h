@@ -1,9 +1,13 @@
 #pragma once
-// File operations of the upgrade: replacing a file and clearing its read-only state. None of them
-// follows a symbolic link at the name it changes: a link there is replaced itself or left alone,
-// so no file outside the folders the caller names is ever changed.
+// File operations: replacing a file (the upgrade's copies, a file written whole), reading one, and
+// clearing its read-only state. None of them follows a symbolic link at the name it changes: a
+// link there is replaced itself or left alone, so no file outside the folders the caller names is
+// ever changed.
 
 #include <string>
+
+// The folder part of a path: "." for a bare name, "/" for a file in the root.
+std::string FolderOf(const std::string& path);
 
 // A copy of a file written beside its target under a temporary name (".quorrel-copy-" and six
 // more characters), renamed over the target only by Commit. A copy that is not committed is
@@ -38,6 +42,15 @@ private:
 // Stages and commits a copy of `source` over `target` (see StagedCopy). Returns true on
 // success; on failure `error` (when given) says why, and the old target is as it was.
 bool CopyFileReplacing(const std::string& source, const std::string& target, std::string* error = nullptr);
+
+// Writes `contents` as the file `path` the same way: under a temporary name beside it, renamed over
+// `path` only when complete, with the permission bits `mode`. Returns false with `error` (when
+// given); `path` is then as it was.
+bool WriteFileReplacing(const std::string& path, const std::string& contents, unsigned mode = 0644,
+                        std::string* error = nullptr);
+
+// Reads the whole file into `contents`. Returns false with `error` (when given).
+bool ReadWholeFile(const std::string& path, std::string& contents, std::string* error = nullptr);
 
 // Removes what copies interrupted before their rename (a killed installer) left in `folder`:
 // files named as StagedCopy names its temporary files. Returns how many were removed.

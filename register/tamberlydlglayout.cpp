@@ -110,7 +110,7 @@ void CTamberlyDlg::BuildControls()
     auto* auditProgress = new QProgressBar(this);
     SetControlId(auditProgress, 1045);
     auditProgress->setTextVisible(false);
-    auditProgress->setGeometry(du.rect(16, kBar + 23, 150, 5));
+    auditProgress->setGeometry(du.rect(16, kBar + 21, 150, 5)); // clear of the buttons below
 
     form.AddButton(23, "<<", 176, kBar, 26, 16);
     form.AddButton(27, "<", 204, kBar, 26, 16);

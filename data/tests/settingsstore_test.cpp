@@ -97,6 +97,34 @@ TEST_F(SettingsStoreTest, APlainPasswordIsReadAsItIs)
     EXPECT_EQ(store.GetSetting("SagePassword"), "plain words");
 }
 
+TEST_F(SettingsStoreTest, APasswordKeptInClearTextIsSealedWhenNextWritten)
+{
+    reg.exec("UPDATE Settings SET Value = 'plain words' WHERE Setting = 'SagePassword'");
+    EXPECT_EQ(store.GetSetting("SagePassword"), "plain words");
+    EXPECT_EQ(store.SetSetting("sagepassword", "new w0rds"), 1);
+    const std::string stored = reg.scalar("SELECT Value FROM Settings WHERE Setting = 'SagePassword'");
+    EXPECT_EQ(stored.rfind("enc:", 0), 0u) << stored;
+    EXPECT_EQ(stored.find("w0rds"), std::string::npos);
+    EXPECT_EQ(store.GetSetting("SagePassword"), "new w0rds");
+
+    std::string sealed, error;
+    ASSERT_TRUE(EncryptSetting("already sealed", sealed, error)) << error;
+    EXPECT_EQ(store.SetSetting("SagePassword", sealed), 1);
+    EXPECT_EQ(reg.scalar("SELECT Value FROM Settings WHERE Setting = 'SagePassword'"), sealed);
+    EXPECT_EQ(store.SetSetting("SageLogin", "manager"), 1);
+    EXPECT_EQ(reg.scalar("SELECT Value FROM Settings WHERE Setting = 'SageLogin'"), "manager");
+}
+
+TEST_F(SettingsStoreTest, APasswordThatCannotBeSealedIsNotWrittenAtAll)
+{
+    setenv("TAMBERLY_KEY_FILE", "/proc/no-such-folder/settings.key", 1);
+    EXPECT_EQ(store.SetSetting("SagePassword", "open s3same"), -1);
+    EXPECT_EQ(reg.scalar("SELECT Value FROM Settings WHERE Setting = 'SagePassword'"), "");
+    ASSERT_EQ(failures.messages().size(), 1u);
+    EXPECT_NE(failures.messages()[0].find("\"SagePassword\" was not written"), std::string::npos);
+    EXPECT_EQ(failures.messages()[0].find("s3same"), std::string::npos);
+}
+
 TEST_F(SettingsStoreTest, ASealedValueWithoutItsKeyReadsEmptyAndSaysWhy)
 {
     std::string sealed, error;
