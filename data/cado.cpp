@@ -167,10 +167,12 @@ public:
     sqlite3_stmt* handle = nullptr;
 };
 
-bool OnlyBlanksAndSemicolons(const char* tail)
+// Whether what follows the first statement, up to the end of the text (NUL bytes included), is
+// only blanks and semicolons.
+bool OnlyBlanksAndSemicolons(const char* tail, const char* end)
 {
-    for (; tail && *tail; ++tail)
-        if (!std::isspace(static_cast<unsigned char>(*tail)) && *tail != ';')
+    for (; tail && tail < end; ++tail)
+        if (*tail != ';' && *tail != ' ' && *tail != '\t' && *tail != '\n' && *tail != '\f' && *tail != '\r')
             return false;
     return true;
 }
@@ -302,8 +304,9 @@ bool CADO::Prepare(const std::string& jet, sqlite3_stmt*& statement, DbError& er
                  "Invalid SQL statement; expected 'DELETE', 'INSERT', 'PROCEDURE', 'SELECT', or 'UPDATE'."};
         return false;
     }
-    // One statement a call: whatever follows it would otherwise be ignored, or worse, run.
-    if (!OnlyBlanksAndSemicolons(tail)) {
+    // One statement a call. SQLite's own reading says where the first statement ends (its tail),
+    // so whatever our tokenizer made of the text, a second statement never runs, not even partly.
+    if (!OnlyBlanksAndSemicolons(tail, sql.data() + sql.size())) {
         error = {DbStatus::kErrorsInCommand, "Characters found after end of SQL statement."};
         return false;
     }

@@ -12,8 +12,11 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <functional>
 #include <sstream>
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -291,5 +294,53 @@ TEST_F(CadoTest, WritesItsTraceLinesWhenTheTraceIsOn)
                                    std::string(" Error GetADOData Error ...  -2147217900")})
         EXPECT_NE(trace.find(line), std::string::npos) << line << "\nin:\n" << trace;
 }
+
+enum class Run { Query, Execute };
+
+struct RefusedStatement {
+    const char* name;
+    Run run;
+    std::string statement;
+    const char* words;
+};
+
+class RefusedStatements : public CadoTest, public ::testing::WithParamInterface<RefusedStatement> {};
+
+TEST_P(RefusedStatements, RunNothingAndSayWhy)
+{
+    const RefusedStatement& c = GetParam();
+    CADO ado;
+    ASSERT_EQ(ado.SetConnection(reg.connectionText()), 1);
+    ColumnTable columns;
+    ResultTable rows;
+    EXPECT_EQ(c.run == Run::Query ? ado.GetADOData(c.statement, columns, rows) : ado.ExecuteSQL(c.statement), -1);
+    ASSERT_EQ(failures.messages().size(), 1u);
+    EXPECT_NE(failures.messages()[0].find(c.words), std::string::npos) << failures.messages()[0];
+    EXPECT_EQ(reg.scalar("SELECT count(*) || ' assets, notes ' || ifnull(max(Notes), 'none') FROM Asset"),
+              "2 assets, notes none");
+    EXPECT_EQ(reg.scalar("SELECT count(*) FROM Person"), "1");
+}
+
+using namespace std::string_literals;
+
+INSTANTIATE_TEST_SUITE_P(
+    Statements, RefusedStatements,
+    ::testing::Values(
+        RefusedStatement{"NulBeforeTheCondition", Run::Execute, "Delete from Asset\0 where Asset_ID = 10"s, "NUL"},
+        RefusedStatement{"NulAfterAText", Run::Execute, "Update Asset Set Notes = 'x'\0 Where Asset_ID = 10"s, "NUL"},
+        RefusedStatement{"NulInAQuery", Run::Query, "Select * from Asset where Asset_ID = 10\0 or 1 = 1"s, "NUL"},
+        RefusedStatement{"ParameterHidingASecondStatement", Run::Execute,
+                         "Update Asset Set Notes = :a('x);Delete from Person;--') Where Asset_ID = 10", "parameter"},
+        RefusedStatement{"BackQuotedName", Run::Execute, "Update Asset Set Notes = `'` Where Asset_ID = 10 -- '",
+                         "Back-quoted"},
+        RefusedStatement{"BlobLiteral", Run::Execute, "Update Asset Set Notes = x'''' Where Asset_ID = 10", "blob"},
+        RefusedStatement{"DateRightAfterAText", Run::Execute,
+                         "Update Asset Set Notes = 'a'#1/1/2000# Where Asset_ID = 10", "syntax error"},
+        RefusedStatement{"BetweenBoundOverAnUnclosedBracket", Run::Execute,
+                         "Delete from Asset where Asset_ID between 1 and (20; Delete from Person", "syntax error"},
+        RefusedStatement{"SecondStatementAfterSemicolons", Run::Execute,
+                         "Update Asset Set Notes = 'x' Where Asset_ID = 10;; Delete from Person",
+                         "Characters found after end of SQL statement."}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
