@@ -196,7 +196,12 @@ void CADO::SetBusyTimeout(int milliseconds)
 
 DbError CADO::ErrorFromDatabase(int resultCode) const
 {
-    return {StatusFor(resultCode), db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(resultCode)};
+    DbError error{StatusFor(resultCode), db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(resultCode)};
+    // A damaged file or one that holds no register: say which file, so that it can be found.
+    const int primary = resultCode & 0xFF;
+    if (db_ && (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB))
+        error.description += std::string(" (") + sqlite3_db_filename(db_, "main") + ")";
+    return error;
 }
 
 void CADO::Fail(const char* pattern, const DbError& error, bool trace)

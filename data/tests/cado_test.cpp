@@ -49,42 +49,69 @@ TEST_F(CadoTest, OpensOnceAndKeepsItsConnection)
 
 struct BadFileCase {
     const char* name;
-    std::string content; // empty: no file at all
+    bool exists;
+    std::string content;
     const char* words;
 };
 
-TEST_F(CadoTest, RefusesFilesThatHoldNoRegisterAndTriesAgainLater)
-{
-    const std::string path = reg.folder() + "/bad.adb";
-    const BadFileCase cases[] = {
-        {"missing file", "", "unable to open database file"},
-        {"not a database", "This is a letter, not a register.\n" + std::string(600, 'x'), "file is not a database"},
-        {"empty file", std::string(), "file is empty"},
-    };
-    for (const auto& c : cases) {
-        unlink(path.c_str());
-        if (std::string(c.name) != "missing file")
-            std::ofstream(path) << c.content;
-        failures.clear();
-        CADO ado;
-        EXPECT_EQ(ado.SetConnection(ConnectionTextFor(path)), -1) << c.name;
-        EXPECT_EQ(ado.State(), -1) << c.name;
-        ASSERT_EQ(failures.messages().size(), 1u) << c.name;
-        EXPECT_EQ(failures.messages()[0].rfind("SetConnection  -2147467259 : Unspecified error \n ", 0), 0u)
-            << failures.messages()[0];
-        EXPECT_NE(failures.messages()[0].find(c.words), std::string::npos) << failures.messages()[0];
+class FilesHoldingNoRegister : public CadoTest, public ::testing::WithParamInterface<BadFileCase> {};
 
-        ColumnTable columns;
-        ResultTable rows;
-        EXPECT_EQ(ado.GetADOData("Select * from Asset", columns, rows), -1) << c.name;
-        EXPECT_NE(failures.all().find("not allowed when the object is closed"), std::string::npos);
-    }
-    // The file appears later: the same object opens it on its next attempt.
-    unlink(path.c_str());
-    std::string error;
-    ASSERT_EQ(rename(reg.path().c_str(), path.c_str()), 0);
+TEST_P(FilesHoldingNoRegister, AreRefusedWithAMessageNamingTheFile)
+{
+    const BadFileCase& c = GetParam();
+    const std::string path = reg.folder() + "/bad.adb";
+    if (c.exists)
+        std::ofstream(path) << c.content;
     CADO ado;
+    EXPECT_EQ(ado.SetConnection(ConnectionTextFor(path)), -1);
+    EXPECT_EQ(ado.State(), -1);
+    ASSERT_EQ(failures.messages().size(), 1u);
+    const std::string& message = failures.messages()[0];
+    EXPECT_EQ(message.rfind("SetConnection  -2147467259 : Unspecified error \n ", 0), 0u) << message;
+    EXPECT_NE(message.find(c.words), std::string::npos) << message;
+    EXPECT_NE(message.find(path), std::string::npos) << message;
+
+    ColumnTable columns;
+    ResultTable rows;
+    EXPECT_EQ(ado.GetADOData("Select * from Asset", columns, rows), -1);
+    EXPECT_NE(failures.all().find("not allowed when the object is closed"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, FilesHoldingNoRegister,
+    ::testing::Values(BadFileCase{"MissingFile", false, "", "unable to open database file"},
+                      BadFileCase{"NotADatabase", true, "This is a letter, not a register.\n" + std::string(600, 'x'),
+                                  "file is not a database"},
+                      BadFileCase{"EmptyFile", true, "", "file is empty"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CadoTest, AFailedOpenIsTriedAgainLater)
+{
+    const std::string path = reg.folder() + "/later.adb";
+    CADO ado;
+    EXPECT_EQ(ado.SetConnection(ConnectionTextFor(path)), -1);
+    // The file appears later: the same object opens it on its next attempt.
+    ASSERT_EQ(rename(reg.path().c_str(), path.c_str()), 0);
     EXPECT_EQ(ado.SetConnection(ConnectionTextFor(path)), 1);
+    EXPECT_EQ(ado.State(), 1);
+}
+
+TEST_F(CadoTest, ADamagedFileIsNamedInTheMessage)
+{
+    // Overwrite the first page of the Asset table, as a failing disk or a stray write would.
+    const long page = std::stol(reg.scalar("SELECT rootpage FROM sqlite_master WHERE name = 'Asset'"));
+    {
+        std::fstream file(reg.path(), std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp((page - 1) * 4096);
+        file << std::string(4096, '\xA5');
+    }
+    CADO ado;
+    ASSERT_EQ(ado.SetConnection(reg.connectionText()), 1);
+    ColumnTable columns;
+    ResultTable rows;
+    EXPECT_EQ(ado.GetADOData("Select * from Asset", columns, rows), -1);
+    EXPECT_NE(failures.all().find("database disk image is malformed (" + reg.path() + ")"), std::string::npos)
+        << failures.all();
 }
 
 TEST_F(CadoTest, MissingFileIsNeverCreated)
