@@ -370,4 +370,73 @@ INSTANTIATE_TEST_SUITE_P(
                          "Characters found after end of SQL statement."}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct PastTheRange {
+    const char* name;
+    const char* lastTest;
+    const char* period;
+};
+
+class DueDatesPastTheDateRange : public CadoTest, public ::testing::WithParamInterface<PastTheRange> {};
+
+TEST_P(DueDatesPastTheDateRange, LeaveThatAssetWithoutADueDateAndListTheOthers)
+{
+    const PastTheRange& c = GetParam();
+    reg.exec("UPDATE Asset SET Last_Test = '2026-01-01 00:00:00', Test_Valid_Period = 30 WHERE Asset_ID = 10;"
+             "INSERT INTO Asset (Asset_ID, Description, Last_Test, Test_Valid_Period) VALUES (12, 'Odd', " +
+             std::string(c.lastTest) + ", " + c.period + ");");
+    CADO ado;
+    ASSERT_EQ(ado.SetConnection(reg.connectionText()), 1);
+    ColumnTable columns;
+    ResultTable due, overdue;
+    ASSERT_EQ(ado.GetADOData("Select Asset_ID, DateAdd('d',Asset.Test_Valid_Period,Asset.Last_Test) as [Due] "
+                             "from Asset order by Asset_ID",
+                             columns, due),
+              3)
+        << failures.all();
+    EXPECT_EQ(GetCellText(0, 1, due), "31 January 2026");
+    EXPECT_EQ(GetCellText(2, 1, due), "NULL");
+    // The overdue list's condition, as the main window builds it.
+    ASSERT_EQ(ado.GetADOData("Select [Asset].* from [Asset] where DateAdd('d',Asset.Test_Valid_Period,"
+                             "Asset.Last_Test) < DateAdd('d',1,#16/Dec/2026 10:00:00#) Order By [Description]",
+                             columns, overdue),
+              1)
+        << failures.all();
+    EXPECT_EQ(GetCellText(0, 0, overdue), "10");
+    EXPECT_TRUE(failures.messages().empty()) << failures.all();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Assets, DueDatesPastTheDateRange,
+    ::testing::Values(PastTheRange{"LastTestInTheYear9999", "'9999-12-31 00:00:00'", "365"},
+                      PastTheRange{"PeriodOfMinus2147483648", "'2020-01-01 00:00:00'", "-2147483648"},
+                      PastTheRange{"PeriodOf2147483647", "'2020-01-01 00:00:00'", "2147483647"},
+                      PastTheRange{"LastTestOnTheFirstDayAndAPeriodBackwards", "'0100-01-01 00:00:00'", "-1"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct DateAddCase {
+    const char* name;
+    const char* expression;
+};
+
+class DateAddPastTheRange : public CadoTest, public ::testing::WithParamInterface<DateAddCase> {};
+
+TEST_P(DateAddPastTheRange, GivesNull)
+{
+    CADO ado;
+    ASSERT_EQ(ado.SetConnection(reg.connectionText()), 1);
+    ColumnTable columns;
+    ResultTable rows;
+    ASSERT_EQ(ado.GetADOData(std::string("Select ") + GetParam().expression + " as [Due]", columns, rows), 1)
+        << failures.all();
+    EXPECT_EQ(GetCellText(0, 0, rows), "NULL");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Expressions, DateAddPastTheRange,
+    ::testing::Values(DateAddCase{"YearsPastTheLastYear", "DateAdd('yyyy', 8000, #1/1/2000#)"},
+                      DateAddCase{"MonthsBeforeTheFirstYear", "DateAdd('m', -30000, #1/1/2000#)"},
+                      DateAddCase{"OneSecondPastTheLastSecond", "DateAdd('s', 1, #31/Dec/9999 23:59:59#)"},
+                      DateAddCase{"DaysBeyondAnyRange", "DateAdd('d', 1e300, #1/1/2000#)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
