@@ -12,6 +12,7 @@
 #include <cstring>
 #include <sqlite3.h>
 #include <strings.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -177,6 +178,54 @@ bool OnlyBlanksAndSemicolons(const char* tail, const char* end)
     return true;
 }
 
+enum class OpenForm { ReadWrite, ReadOnly, Immutable };
+
+// A register that cannot be written (Mode=Read, a file the user may not write, or a folder
+// where no log file can be made, as on a disc) is opened read-only. When no write-ahead log lies
+// beside it, its file holds every change: it is then opened immutable, read without a log or
+// locks, so that nothing (no -wal or -shm file) is made beside it.
+OpenForm ChooseOpenForm(const std::string& path, bool readOnlyAsked)
+{
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    if (!readOnlyAsked && access(path.c_str(), W_OK) == 0 && access(folder.c_str(), W_OK) == 0)
+        return OpenForm::ReadWrite;
+    return access((path + "-wal").c_str(), F_OK) == 0 ? OpenForm::ReadOnly : OpenForm::Immutable;
+}
+
+// The file's name as a URI that opens it read-only (and immutable), every character that could
+// change the URI's meaning percent-encoded.
+std::string ReadOnlyUri(const std::string& path, bool immutable)
+{
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string uri = !path.empty() && path.front() == '/' ? "file://" : "file:";
+    for (const unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 15];
+        }
+    }
+    return uri + (immutable ? "?mode=ro&immutable=1" : "?mode=ro");
+}
+
+// The name and flags with which SQLite opens the file in that form.
+std::string SqliteName(const std::string& path, OpenForm form)
+{
+    if (form != OpenForm::ReadWrite)
+        return ReadOnlyUri(path, form == OpenForm::Immutable);
+    // A name that looks like a URI is still a file name.
+    return strncasecmp(path.c_str(), "file:", 5) == 0 ? "./" + path : path;
+}
+
+int SqliteFlags(OpenForm form)
+{
+    return SQLITE_OPEN_NOMUTEX |
+           (form == OpenForm::ReadWrite ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+}
+
 } // namespace
 
 CADO::CADO() { Trace("Starting up CADO Interface\n"); }
@@ -184,7 +233,7 @@ CADO::CADO() { Trace("Starting up CADO Interface\n"); }
 CADO::~CADO()
 {
     Forget(db_);
-    sqlite3_close_v2(db_);
+    Close();
 }
 
 void CADO::SetBusyTimeout(int milliseconds)
@@ -220,19 +269,39 @@ bool CADO::Open(const std::string& connectionText, DbError& error)
         error = {DbStatus::kUnspecified, "The connection text names no Data Source."};
         return false;
     }
-    // A name that looks like a URI is still a file name.
-    std::string path = source->second;
-    if (strncasecmp(path.c_str(), "file:", 5) == 0)
-        path = "./" + path;
+    const std::string& path = source->second;
     const auto mode = pairs.find("mode");
-    const bool readOnly = mode != pairs.end() && strcasecmp(mode->second.c_str(), "read") == 0;
+    const bool readOnlyAsked = mode != pairs.end() && strcasecmp(mode->second.c_str(), "read") == 0;
 
-    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
-    int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
+    const OpenForm form = ChooseOpenForm(path, readOnlyAsked);
+    bool opened = OpenFile(path, SqliteName(path, form), SqliteFlags(form), error);
+    // A log beside a register on a read-only medium cannot be read without its index file:
+    // the register is then read as its file holds it.
+    if (!opened && form == OpenForm::ReadOnly)
+        opened = OpenFile(path, SqliteName(path, OpenForm::Immutable), SqliteFlags(OpenForm::Immutable), error);
+    if (!opened)
+        return false;
+
+    const bool writable = form == OpenForm::ReadWrite && sqlite3_db_readonly(db_, "main") == 0;
+    const char* pragmas = !writable ? "PRAGMA foreign_keys=OFF;"
+                                   : "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=OFF; PRAGMA mmap_size=268435456;";
+    int rc = sqlite3_exec(db_, pragmas, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = RegisterDateAdd(db_);
+    if (rc != SQLITE_OK) {
+        error = ErrorFromDatabase(rc);
+        Close();
+        return false;
+    }
+    return true;
+}
+
+bool CADO::OpenFile(const std::string& path, const std::string& name, int flags, DbError& error)
+{
+    int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
         error = {StatusFor(rc), std::string(sqlite3_errmsg(db_)) + " (" + path + ")"};
-        sqlite3_close_v2(db_);
-        db_ = nullptr;
+        Close();
         return false;
     }
     sqlite3_busy_timeout(db_, g_busyTimeoutMs);
@@ -249,24 +318,16 @@ bool CADO::Open(const std::string& connectionText, DbError& error)
     if (rc != SQLITE_ROW || empty) {
         error = rc != SQLITE_ROW ? ErrorFromDatabase(rc)
                                  : DbError{DbStatus::kUnspecified, "file is empty: it holds no register (" + path + ")"};
-        sqlite3_close_v2(db_);
-        db_ = nullptr;
-        return false;
-    }
-    // A file the user may not write (one copied from a disc) is still opened for reading.
-    const bool writable = !readOnly && sqlite3_db_readonly(db_, "main") == 0;
-    const char* pragmas = !writable ? "PRAGMA foreign_keys=OFF;"
-                                   : "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=OFF; PRAGMA mmap_size=268435456;";
-    rc = sqlite3_exec(db_, pragmas, nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK)
-        rc = RegisterDateAdd(db_);
-    if (rc != SQLITE_OK) {
-        error = ErrorFromDatabase(rc);
-        sqlite3_close_v2(db_);
-        db_ = nullptr;
+        Close();
         return false;
     }
     return true;
+}
+
+void CADO::Close()
+{
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
 }
 
 int CADO::SetConnection(const std::string& connectionText)

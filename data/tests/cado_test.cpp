@@ -283,20 +283,81 @@ TEST_F(CadoTest, ReadOnlyAndLockedDatabasesRefuseWritesWithAMessage)
     EXPECT_EQ(writer.ExecuteSQL("Update Asset Set Notes = 'x'"), 1);
 }
 
-TEST_F(CadoTest, AFileTheUserMayNotWriteOpensForReading)
+// Runs `check` in a child process that permission bits bind: a superuser's child first becomes
+// an unprivileged user, so that the test means the same whoever runs it. Returns the child's
+// exit status, or -1 when it did not exit normally.
+int InUnprivilegedChild(const std::function<int()>& check)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "file permissions do not bind the superuser";
-    reg.exec("PRAGMA journal_mode=DELETE;");
-    ASSERT_EQ(chmod(reg.path().c_str(), 0444), 0);
-    CADO ado;
-    ASSERT_EQ(ado.SetConnection(reg.connectionText()), 1);
-    ColumnTable columns;
-    ResultTable rows;
-    EXPECT_EQ(ado.GetADOData("Select * from Asset", columns, rows), 2);
-    EXPECT_EQ(ado.ExecuteSQL("Update Asset Set Notes = 'x'"), -1);
-    EXPECT_NE(failures.all().find("readonly"), std::string::npos) << failures.all();
+    const pid_t child = fork();
+    if (child == 0) {
+        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(100);
+        _exit(check());
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
 }
+
+// Gives the folder back its owner-only permissions when the test ends, so that it can be removed.
+class FolderModeScope {
+public:
+    FolderModeScope(const std::string& folder, mode_t mode) : folder_(folder) { chmod(folder.c_str(), mode); }
+    ~FolderModeScope() { chmod(folder_.c_str(), 0700); }
+
+private:
+    std::string folder_;
+};
+
+struct ReadOnlyCase {
+    const char* name;
+    mode_t fileMode;
+    mode_t folderMode;
+    const char* journal;
+    const char* connectionSuffix;
+};
+
+class ReadOnlyRegister : public CadoTest, public ::testing::WithParamInterface<ReadOnlyCase> {};
+
+// What the child reports back.
+enum BrowseResult { kBrowsed = 0, kNotOpened, kWrongRows, kWriteNotRefused, kNoReadOnlyMessage };
+
+TEST_P(ReadOnlyRegister, OpensForBrowsingRefusesWritesAndLeavesNoLogBehind)
+{
+    const ReadOnlyCase& c = GetParam();
+    reg.exec(std::string("PRAGMA journal_mode=") + c.journal);
+    ASSERT_EQ(chmod(reg.path().c_str(), c.fileMode), 0);
+    FolderModeScope folderMode(reg.folder(), c.folderMode);
+    const std::string connection = reg.connectionText() + c.connectionSuffix;
+
+    const int result = InUnprivilegedChild([&] {
+        CADO ado;
+        if (ado.SetConnection(connection) != 1)
+            return (std::fputs(failures.all().c_str(), stderr), kNotOpened);
+        ColumnTable columns;
+        ResultTable rows;
+        if (ado.GetADOData("Select * from Asset", columns, rows) != 2)
+            return (std::fputs(failures.all().c_str(), stderr), kWrongRows);
+        if (ado.ExecuteSQL("Update Asset Set Notes = 'x'") != -1)
+            return kWriteNotRefused;
+        const bool said = failures.all().find("attempt to write a readonly database") != std::string::npos;
+        return (std::fputs(failures.all().c_str(), stderr), said ? kBrowsed : kNoReadOnlyMessage);
+    });
+    EXPECT_EQ(result, kBrowsed);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(reg.path() + "-wal")));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(reg.path() + "-shm")));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(reg.path() + "-journal")));
+    EXPECT_EQ(reg.scalar("SELECT count(*) FROM Asset WHERE Notes IS NULL"), "2");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Media, ReadOnlyRegister,
+    ::testing::Values(ReadOnlyCase{"ReadOnlyFileInAReadOnlyFolder", 0444, 0555, "WAL", ""},
+                      ReadOnlyCase{"ReadOnlyFileInAWritableFolder", 0444, 0777, "WAL", ""},
+                      ReadOnlyCase{"ReadModeInAWritableFolder", 0666, 0777, "WAL", ";Mode=Read"},
+                      ReadOnlyCase{"ReadOnlyFileWithARollbackJournal", 0444, 0777, "DELETE", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CadoTest, WritesItsTraceLinesWhenTheTraceIsOn)
 {
