@@ -500,4 +500,27 @@ INSTANTIATE_TEST_SUITE_P(
                       DateAddCase{"DaysBeyondAnyRange", "DateAdd('d', 1e300, #1/1/2000#)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Sets the process's file creation mask for the life of the object.
+class UmaskScope {
+public:
+    explicit UmaskScope(mode_t mask) : saved_(umask(mask)) {}
+    ~UmaskScope() { umask(saved_); }
+
+private:
+    mode_t saved_;
+};
+
+TEST(Trace, FileIsCreatedReadableByTheUserOnly)
+{
+    UmaskScope everyoneMayRead(022);
+    QTemporaryDir dir;
+    const std::string traceFile = dir.path().toStdString() + "/trace.txt";
+    SetTraceDestination(traceFile);
+    Trace("a statement with a member's name\n");
+    SetTraceDestination("");
+    struct stat info {};
+    ASSERT_EQ(stat(traceFile.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
 } // namespace
