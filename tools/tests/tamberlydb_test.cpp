@@ -1,3 +1,4 @@
+#include "cado.h"
 #include "capturefailures.h"
 #include "connectiontext.h"
 #include "demoregister.h"
@@ -11,25 +12,39 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <sqlite3.h>
 #include <sstream>
+#include <sys/resource.h>
 
 namespace {
+
+using namespace std::string_literals;
 
 struct RunResult {
     int exitCode;
     std::string out, err;
 };
 
-RunResult RunTool(const QStringList& arguments, const std::string& input = "", const QProcessEnvironment& env = {})
+RunResult RunTool(const QStringList& arguments, const std::string& input = "", const QProcessEnvironment& env = {},
+                  rlim_t fileSizeLimit = RLIM_INFINITY)
 {
     QProcess tool;
     if (!env.isEmpty())
         tool.setProcessEnvironment(env);
+    // A file size limit stops the tool with SIGXFSZ as soon as it writes past it: an
+    // interruption at a point that does not depend on timing.
+    tool.setChildProcessModifier([fileSizeLimit] {
+        if (fileSizeLimit != RLIM_INFINITY) {
+            const rlimit limit{fileSizeLimit, fileSizeLimit};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
+    });
     tool.start(TAMBERLY_DB, arguments);
     tool.write(input.c_str());
     tool.closeWriteChannel();
     tool.waitForFinished(60000);
-    return {tool.exitCode(), tool.readAllStandardOutput().toStdString(), tool.readAllStandardError().toStdString()};
+    const int exitCode = tool.exitStatus() == QProcess::CrashExit ? -1 : tool.exitCode();
+    return {exitCode, tool.readAllStandardOutput().toStdString(), tool.readAllStandardError().toStdString()};
 }
 
 TEST(SqlScript, RunsEachLineAsItsKindAndReportsEveryResult)
@@ -262,6 +277,22 @@ TEST_F(DemoAccounts, TheDemoLeavesAnAccountsCompanyAlreadyBesideTheRegister)
     EXPECT_NE(demo.err.find("already holds an accounts company; it was left as it is"), std::string::npos) << demo.err;
     EXPECT_EQ(ReadFile(club + "/Accounts/COMPANY"), "OurRealBooks\n");
     EXPECT_FALSE(QFile::exists(club + "/Accounts/Riverside"));
+}
+
+TEST(Demo, AnInterruptedRunLeavesNoRegisterAndCanBeRunAgain)
+{
+    QTemporaryDir dir;
+    const QString file = dir.path() + "/VELMOR.adb";
+    RunResult stopped = RunTool({"demo", file, "--assets", "20000"}, "", {}, 256 * 1024);
+    ASSERT_NE(stopped.exitCode, 0) << "the demo should have been stopped by the file size limit";
+    EXPECT_FALSE(QFile::exists(file));
+
+    RunResult again = RunTool({"demo", file, "--assets", "50"});
+    EXPECT_EQ(again.exitCode, 0) << again.err;
+    std::istringstream in("Select Count(*) as [n] from Asset\n");
+    std::ostringstream out;
+    EXPECT_EQ(RunSqlScript(ConnectionTextFor(file.toStdString()), in, out), 0);
+    EXPECT_EQ(out.str(), "n\n50\n-- 1\n");
 }
 
 } // namespace
