@@ -279,6 +279,18 @@ TEST_F(DemoAccounts, TheDemoLeavesAnAccountsCompanyAlreadyBesideTheRegister)
     EXPECT_FALSE(QFile::exists(club + "/Accounts/Riverside"));
 }
 
+TEST(SqlScript, ALineWithANulByteRunsNothing)
+{
+    TempRegister reg;
+    reg.exec("INSERT INTO Asset (Description) VALUES ('Treadmill'), ('Rower');");
+    CaptureFailures failures;
+    std::istringstream in("Delete from Asset\0 where Asset_ID = 1\n"s);
+    std::ostringstream out;
+    EXPECT_EQ(RunSqlScript(reg.connectionText(), in, out), 1);
+    EXPECT_EQ(out.str(), "-- -1\n");
+    EXPECT_EQ(reg.scalar("SELECT count(*) FROM Asset"), "2");
+}
+
 TEST(Demo, AnInterruptedRunLeavesNoRegisterAndCanBeRunAgain)
 {
     QTemporaryDir dir;
