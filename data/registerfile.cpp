@@ -1,5 +1,7 @@
 #include "registerfile.h"
 
+#include "openform.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -55,6 +57,35 @@ void RemoveWorkFile(const std::string& work)
         ::unlink((work + suffix).c_str());
 }
 
+// Copies every page of the register `source`, as one read of it, into the empty file `work`.
+bool CopyWithBackup(const std::string& source, const std::string& work, std::string& error)
+{
+    const OpenForm form = ChooseOpenForm(source, false);
+    sqlite3* from = nullptr;
+    sqlite3* to = nullptr;
+    int rc = sqlite3_open_v2(SqliteName(source, form).c_str(), &from, SqliteFlags(form), nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_open_v2(work.c_str(), &to, SQLITE_OPEN_READWRITE, nullptr);
+    int pages = 0;
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(from, 5000);
+        sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
+        rc = backup ? sqlite3_backup_step(backup, -1) : sqlite3_errcode(to);
+        pages = backup ? sqlite3_backup_pagecount(backup) : 0;
+        if (backup && sqlite3_backup_finish(backup) != SQLITE_OK && rc == SQLITE_DONE)
+            rc = sqlite3_errcode(to);
+    }
+    const bool copied = rc == SQLITE_DONE && pages > 0;
+    if (!copied)
+        error = "Cannot copy the register " + source + ": " +
+                (rc == SQLITE_DONE ? "the file is empty; it holds no register"
+                 : to && sqlite3_errcode(to) != SQLITE_OK ? sqlite3_errmsg(to)
+                                                          : sqlite3_errmsg(from));
+    sqlite3_close_v2(to);
+    sqlite3_close_v2(from);
+    return copied;
+}
+
 } // namespace
 
 bool BuildRegisterFile(const std::string& path, const RegisterFiller& fill, std::string& error)
@@ -95,3 +126,8 @@ bool CreateRegister(const std::string& path, std::string& error)
     return BuildRegisterFile(path, WriteRegisterSchema, error);
 }
 
+bool BackupRegister(const std::string& source, const std::string& copy, std::string& error)
+{
+    return BuildRegisterFile(
+        copy, [&source](const std::string& work, std::string& e) { return CopyWithBackup(source, work, e); }, error);
+}

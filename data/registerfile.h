@@ -1,5 +1,5 @@
 #pragma once
-// Making register database files: a new register from the schema.
+// Making register database files: a new register from the schema, and a copy of one in use.
 //
 // Each is built under a temporary name beside its final one ("NAME.partial-XXXXXX") and renamed
 // into place only once complete: an interrupted run (a full disk, a killed program) never leaves
@@ -25,3 +25,9 @@ bool WriteRegisterSchema(const std::string& file, std::string& error);
 
 // Creates `path` as a new register (BuildRegisterFile with WriteRegisterSchema).
 bool CreateRegister(const std::string& path, std::string& error);
+
+// Copies the register `source` to the new file `copy` with SQLite's online backup: the copy holds
+// every change committed when it started, also while other programs use the register (a plain
+// file copy can catch a write half done). Refuses an existing `copy` and a source that holds no
+// register; returns false with `error` on failure.
+bool BackupRegister(const std::string& source, const std::string& copy, std::string& error);

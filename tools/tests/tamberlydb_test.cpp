@@ -307,4 +307,35 @@ TEST(Demo, AnInterruptedRunLeavesNoRegisterAndCanBeRunAgain)
     EXPECT_EQ(out.str(), "n\n50\n-- 1\n");
 }
 
+TEST(TamberlyDb, BackupCopiesEveryCommittedChangeWhileTheRegisterIsInUse)
+{
+    TempRegister reg;
+    reg.exec("INSERT INTO Asset (Asset_ID, Description) VALUES (10, 'Treadmill'), (11, 'Rower');");
+    CADO window; // a window keeps its connection open while the backup runs
+    ASSERT_EQ(window.SetConnection(reg.connectionText()), 1);
+    ASSERT_EQ(window.ExecuteSQL("Update Asset Set Description = 'Rowing machine' Where Asset_ID = 11"), 1);
+    sqlite3* other = nullptr; // another program, in the middle of a change it has not committed
+    ASSERT_EQ(sqlite3_open(reg.path().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN; DELETE FROM Asset WHERE Asset_ID = 10;", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+
+    const QString copy = QString::fromStdString(reg.folder() + "/backup.adb");
+    RunResult backup = RunTool({"backup", QString::fromStdString(reg.path()), copy});
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(backup.exitCode, 0) << backup.err;
+    EXPECT_FALSE(QFile::exists(copy + "-wal"));
+    EXPECT_FALSE(QFile::exists(copy + "-shm"));
+    RunResult listed = RunTool({"sql", copy}, "Select Asset_ID, Description from Asset order by Asset_ID\n");
+    EXPECT_EQ(listed.out, "Asset_ID\tDescription\n10\tTreadmill\n11\tRowing machine\n-- 2\n") << listed.err;
+
+    RunResult again = RunTool({"backup", QString::fromStdString(reg.path()), copy});
+    EXPECT_EQ(again.exitCode, 1);
+    EXPECT_NE(again.err.find("already exists"), std::string::npos) << again.err;
+    RunResult missing = RunTool({"backup", QString::fromStdString(reg.folder() + "/none.adb"), copy + "2"});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.err.find(reg.folder() + "/none.adb"), std::string::npos) << missing.err;
+    EXPECT_FALSE(QFile::exists(copy + "2"));
+}
+
 } // namespace
