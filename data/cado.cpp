@@ -234,9 +234,13 @@ bool CADO::Open(const std::string& connectionText, DbError& error)
     if (!opened)
         return false;
 
+    // A writer checkpoints after every commit that wrote to the log (wal_autocheckpoint=1): the
+    // register file itself then holds every saved change, and a copy of it holds them too. The
+    // checkpoint is passive (it never waits) and copies only what the commit wrote.
     const bool writable = form == OpenForm::ReadWrite && sqlite3_db_readonly(db_, "main") == 0;
     const char* pragmas = !writable ? "PRAGMA foreign_keys=OFF;"
-                                   : "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=OFF; PRAGMA mmap_size=268435456;";
+                                   : "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=1; "
+                                     "PRAGMA foreign_keys=OFF; PRAGMA mmap_size=268435456;";
     int rc = sqlite3_exec(db_, pragmas, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK)
         rc = RegisterDateAdd(db_);

@@ -500,6 +500,52 @@ INSTANTIATE_TEST_SUITE_P(
                       DateAddCase{"DaysBeyondAnyRange", "DateAdd('d', 1e300, #1/1/2000#)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The first cell of a plain SQLite query on a file of its own (a copy of the register).
+std::string ScalarIn(const std::string& path, const std::string& sql)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* statement = nullptr;
+    std::string value = "(cannot read)";
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_text(statement, 0))
+        value = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    sqlite3_finalize(statement);
+    sqlite3_close_v2(db);
+    return value;
+}
+
+struct SavedChanges {
+    const char* name;
+    std::vector<std::string> statements;
+};
+
+class CopyOfTheFileAlone : public CadoTest, public ::testing::WithParamInterface<SavedChanges> {};
+
+TEST_P(CopyOfTheFileAlone, HoldsEverySavedChangeWhileTheRegisterIsOpen)
+{
+    CADO ado;
+    ASSERT_EQ(ado.SetConnection(reg.connectionText()), 1);
+    for (const std::string& statement : GetParam().statements)
+        ASSERT_EQ(ado.ExecuteSQL(statement), 1) << statement << failures.all();
+    // What a file manager copies while Tamberly is open: the register file without its log.
+    const std::string copy = reg.folder() + "/copy.adb";
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(reg.path()), QString::fromStdString(copy)));
+    EXPECT_EQ(ScalarIn(copy, "SELECT group_concat(Asset_ID || ' ' || Description, ', ') FROM Asset"),
+              "10 Rowing machine");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Saves, CopyOfTheFileAlone,
+    ::testing::Values(SavedChanges{"EachStatementOnItsOwn",
+                                   {"Update Asset Set Description = 'Rowing machine' Where Asset_ID = 10",
+                                    "Delete from Asset Where Asset_ID = 11"}},
+                      SavedChanges{"StatementsInOneTransaction",
+                                   {"Begin Transaction",
+                                    "Update Asset Set Description = 'Rowing machine' Where Asset_ID = 10",
+                                    "Delete from Asset Where Asset_ID = 11", "Commit Transaction"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Sets the process's file creation mask for the life of the object.
 class UmaskScope {
 public:
