@@ -154,13 +154,13 @@ int main(int argc, char** argv)
     const auto ourInserts = [&](size_t count, bool oneTransaction) {
         CADO ado;
         ado.SetConnection(ConnectionTextFor(empty));
-        if (oneTransaction && ado.ExecuteSQL("Begin Transaction") != 1)
+        if (oneTransaction && ado.BeginTransaction() != 1)
             std::abort();
         ResultTable id;
         for (size_t i = 0; i < count; ++i)
             if (ado.ExecuteSQLGetID(jet[i], id) != 1)
                 std::abort();
-        if (oneTransaction && ado.ExecuteSQL("Commit Transaction") != 1)
+        if (oneTransaction && ado.CommitTransaction() != 1)
             std::abort();
         if (TextToInt(GetCellText(0, 0, id)) != static_cast<int>(count))
             std::abort();

@@ -10,14 +10,13 @@
 // refused, and nothing runs.
 //
 // Saved changes are in the register file itself. When ExecuteSQL or ExecuteSQLGetID returns 1
-// for a statement that changed the register outside a transaction, or for the "Commit
-// Transaction" that ends one, the change has been copied from the write-ahead log into the file,
-// so that a plain copy of the file taken afterwards holds it. (Only while another program is
-// reading the register at that very moment can part of it stay in the log until the next save;
-// `tamberly-db backup` copies safely in every case.) That costs each such statement a checkpoint
-// (two flushes to disk, a few milliseconds): bulk work (an import, an audit run) runs its
-// statements between ExecuteSQL("Begin Transaction") and ExecuteSQL("Commit Transaction") and
-// pays once, at the commit.
+// for a statement that changed the register outside a transaction, or CommitTransaction returns
+// 1, the change has been copied from the write-ahead log into the file, so that a plain copy of
+// the file taken afterwards holds it. (Only while another program is reading the register at that
+// very moment can part of it stay in the log until the next save; `tamberly-db backup` copies
+// safely in every case.) That costs each such statement a checkpoint (two flushes to disk, a few
+// milliseconds): bulk work (an import, an audit run) runs its statements between
+// BeginTransaction and CommitTransaction and pays once, at the commit.
 
 #include "resulttable.h"
 

@@ -517,6 +517,7 @@ std::string ScalarIn(const std::string& path, const std::string& sql)
 
 struct SavedChanges {
     const char* name;
+    bool oneTransaction;
     std::vector<std::string> statements;
 };
 
@@ -526,8 +527,12 @@ TEST_P(CopyOfTheFileAlone, HoldsEverySavedChangeWhileTheRegisterIsOpen)
 {
     CADO ado;
     ASSERT_EQ(ado.SetConnection(reg.connectionText()), 1);
+    if (GetParam().oneTransaction)
+        ASSERT_EQ(ado.BeginTransaction(), 1);
     for (const std::string& statement : GetParam().statements)
         ASSERT_EQ(ado.ExecuteSQL(statement), 1) << statement << failures.all();
+    if (GetParam().oneTransaction)
+        ASSERT_EQ(ado.CommitTransaction(), 1);
     // What a file manager copies while Tamberly is open: the register file without its log.
     const std::string copy = reg.folder() + "/copy.adb";
     ASSERT_TRUE(QFile::copy(QString::fromStdString(reg.path()), QString::fromStdString(copy)));
@@ -537,13 +542,12 @@ TEST_P(CopyOfTheFileAlone, HoldsEverySavedChangeWhileTheRegisterIsOpen)
 
 INSTANTIATE_TEST_SUITE_P(
     Saves, CopyOfTheFileAlone,
-    ::testing::Values(SavedChanges{"EachStatementOnItsOwn",
+    ::testing::Values(SavedChanges{"EachStatementOnItsOwn", false,
                                    {"Update Asset Set Description = 'Rowing machine' Where Asset_ID = 10",
                                     "Delete from Asset Where Asset_ID = 11"}},
-                      SavedChanges{"StatementsInOneTransaction",
-                                   {"Begin Transaction",
-                                    "Update Asset Set Description = 'Rowing machine' Where Asset_ID = 10",
-                                    "Delete from Asset Where Asset_ID = 11", "Commit Transaction"}}),
+                      SavedChanges{"StatementsInOneTransaction", true,
+                                   {"Update Asset Set Description = 'Rowing machine' Where Asset_ID = 10",
+                                    "Delete from Asset Where Asset_ID = 11"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Sets the process's file creation mask for the life of the object.
