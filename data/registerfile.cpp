@@ -47,7 +47,8 @@ bool MoveIntoPlace(const std::string& work, const std::string& path, std::string
         ::unlink(work.c_str());
         return true;
     }
-    error = errno == EEXIST ? AlreadyExists(path) : "Cannot put the register in place as " + path + ": " + std::strerror(errno);
+    error = errno == EEXIST ? AlreadyExists(path)
+                            : "Cannot put the register in place as " + path + ": " + std::strerror(errno);
     return false;
 }
 

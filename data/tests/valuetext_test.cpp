@@ -108,9 +108,11 @@ TEST_P(TextToNumbers, ReadTheLeadingNumberAndIgnoreTheRest)
 INSTANTIATE_TEST_SUITE_P(
     Texts, TextToNumbers,
     ::testing::Values(NumberTextCase{"Null", "NULL", 0, 0}, NumberTextCase{"Empty", "EMPTY", 0, 0},
-                      NumberTextCase{"NoText", "", 0, 0}, NumberTextCase{"BlankThenDigitsThenLetters", " 42abc", 42, 42},
+                      NumberTextCase{"NoText", "", 0, 0},
+                      NumberTextCase{"BlankThenDigitsThenLetters", " 42abc", 42, 42},
                       NumberTextCase{"Negative", "-7", -7, -7}, NumberTextCase{"PlusAndFraction", "+3.5", 3, 3.5},
-                      NumberTextCase{"Exponent", " -3e2x", -3, -300}, NumberTextCase{"ExponentWithoutDigits", "1e", 1, 1},
+                      NumberTextCase{"Exponent", " -3e2x", -3, -300},
+                      NumberTextCase{"ExponentWithoutDigits", "1e", 1, 1},
                       NumberTextCase{"TrailingPoint", "12.", 12, 12}, NumberTextCase{"LeadingPoint", ".5", 0, 0.5},
                       NumberTextCase{"BlankAfterSign", "- 4", 0, 0},
                       NumberTextCase{"AboveTheIntegerRange", "99999999999", 2147483647, 99999999999.0},
