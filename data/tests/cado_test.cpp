@@ -316,6 +316,7 @@ struct ReadOnlyCase {
     mode_t folderMode;
     const char* journal;
     const char* connectionSuffix;
+    bool logBeside; // a -wal file lies beside the register, as when it was copied while open
 };
 
 class ReadOnlyRegister : public CadoTest, public ::testing::WithParamInterface<ReadOnlyCase> {};
@@ -327,6 +328,8 @@ TEST_P(ReadOnlyRegister, OpensForBrowsingRefusesWritesAndLeavesNoLogBehind)
 {
     const ReadOnlyCase& c = GetParam();
     reg.exec(std::string("PRAGMA journal_mode=") + c.journal);
+    if (c.logBeside)
+        std::ofstream(reg.path() + "-wal");
     ASSERT_EQ(chmod(reg.path().c_str(), c.fileMode), 0);
     FolderModeScope folderMode(reg.folder(), c.folderMode);
     const std::string connection = reg.connectionText() + c.connectionSuffix;
@@ -345,7 +348,7 @@ TEST_P(ReadOnlyRegister, OpensForBrowsingRefusesWritesAndLeavesNoLogBehind)
         return (std::fputs(failures.all().c_str(), stderr), said ? kBrowsed : kNoReadOnlyMessage);
     });
     EXPECT_EQ(result, kBrowsed);
-    EXPECT_FALSE(QFile::exists(QString::fromStdString(reg.path() + "-wal")));
+    EXPECT_EQ(QFile::exists(QString::fromStdString(reg.path() + "-wal")), c.logBeside);
     EXPECT_FALSE(QFile::exists(QString::fromStdString(reg.path() + "-shm")));
     EXPECT_FALSE(QFile::exists(QString::fromStdString(reg.path() + "-journal")));
     EXPECT_EQ(reg.scalar("SELECT count(*) FROM Asset WHERE Notes IS NULL"), "2");
@@ -353,10 +356,11 @@ TEST_P(ReadOnlyRegister, OpensForBrowsingRefusesWritesAndLeavesNoLogBehind)
 
 INSTANTIATE_TEST_SUITE_P(
     Media, ReadOnlyRegister,
-    ::testing::Values(ReadOnlyCase{"ReadOnlyFileInAReadOnlyFolder", 0444, 0555, "WAL", ""},
-                      ReadOnlyCase{"ReadOnlyFileInAWritableFolder", 0444, 0777, "WAL", ""},
-                      ReadOnlyCase{"ReadModeInAWritableFolder", 0666, 0777, "WAL", ";Mode=Read"},
-                      ReadOnlyCase{"ReadOnlyFileWithARollbackJournal", 0444, 0777, "DELETE", ""}),
+    ::testing::Values(ReadOnlyCase{"ReadOnlyFileInAReadOnlyFolder", 0444, 0555, "WAL", "", false},
+                      ReadOnlyCase{"ReadOnlyFileInAWritableFolder", 0444, 0777, "WAL", "", false},
+                      ReadOnlyCase{"ReadModeInAWritableFolder", 0666, 0777, "WAL", ";Mode=Read", false},
+                      ReadOnlyCase{"ReadOnlyFileWithARollbackJournal", 0444, 0777, "DELETE", "", false},
+                      ReadOnlyCase{"DiscCopyWithALogButNoIndexFile", 0444, 0555, "WAL", "", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CadoTest, WritesItsTraceLinesWhenTheTraceIsOn)
@@ -527,12 +531,14 @@ TEST_P(CopyOfTheFileAlone, HoldsEverySavedChangeWhileTheRegisterIsOpen)
 {
     CADO ado;
     ASSERT_EQ(ado.SetConnection(reg.connectionText()), 1);
-    if (GetParam().oneTransaction)
+    if (GetParam().oneTransaction) {
         ASSERT_EQ(ado.BeginTransaction(), 1);
+    }
     for (const std::string& statement : GetParam().statements)
         ASSERT_EQ(ado.ExecuteSQL(statement), 1) << statement << failures.all();
-    if (GetParam().oneTransaction)
+    if (GetParam().oneTransaction) {
         ASSERT_EQ(ado.CommitTransaction(), 1);
+    }
     // What a file manager copies while Tamberly is open: the register file without its log.
     const std::string copy = reg.folder() + "/copy.adb";
     ASSERT_TRUE(QFile::copy(QString::fromStdString(reg.path()), QString::fromStdString(copy)));

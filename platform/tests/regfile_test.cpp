@@ -101,7 +101,7 @@ TEST(RegistryTree, FreesADeepTreeWithoutRecursion)
         for (int level = 0; level < 100000; ++level) {
             auto& child = node->children["k"];
             child = std::make_unique<RegistryNode>();
-            child->name = "k";
+            child->name.push_back('k');
             node = child.get();
         }
         EXPECT_EQ(Depth(tree.localMachine), 100000u);
