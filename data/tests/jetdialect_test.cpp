@@ -69,34 +69,21 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"two dates side by side stay apart", "Select #1/1/2000##1/2/2000#",
              "Select '2000-01-01 00:00:00' '2000-01-02 00:00:00'"},
         Case{"date right after a name stays apart", "Select x#1/1/2000#", "Select x '2000-01-01 00:00:00'"},
+        Case{"comment marks in a text stay", "Select 'O''Neil + ''x'' -- not a comment' from t",
+             "Select 'O''Neil + ''x'' -- not a comment' from t"},
+        Case{"jet marks in texts stay",
+             "Select 'a # b # c', 'x+y', '[not a name', '@@Identity', 'true', '/* no */' from t",
+             "Select 'a # b # c', 'x+y', '[not a name', '@@Identity', 'true', '/* no */' from t"},
+        Case{"marks in a name stay", "Select [Odd -- name + #1#] from t", "Select [Odd -- name + #1#] from t"},
+        Case{"doubled apostrophe stays", "Select * from t where Description like '%''%'",
+             "Select * from t where Description like '%''%'"},
+        Case{"between words in a text stay", "Select 'between 1 and 2' from t", "Select 'between 1 and 2' from t"},
+        Case{"parameter and quote marks in texts and names stay",
+             "Select ':a', '$a', '@a', '?', '`', 'x''41''', [a@b`?] from t",
+             "Select ':a', '$a', '@a', '?', '`', 'x''41''', [a@b`?] from t"},
         Case{"between bound ends at a semicolon inside brackets",
              "Delete from Asset where Asset_ID between 1 and (2; Delete from Person",
              "Delete from Asset where Asset_ID between min( 1 , (2) and max( 1 , (2) ; Delete from Person"}),
-    [](const auto& info) { return RowName(info.param.name); });
-
-struct Untouched {
-    const char* name;
-    const char* jet;
-};
-
-class JetLiteralsAndNames : public ::testing::TestWithParam<Untouched> {};
-
-TEST_P(JetLiteralsAndNames, NeverChangeTheirInside)
-{
-    std::string out, error;
-    ASSERT_TRUE(TranslateJetSql(GetParam().jet, out, error)) << error;
-    EXPECT_EQ(out, GetParam().jet);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Statements, JetLiteralsAndNames,
-    ::testing::Values(
-        Untouched{"comment marks", "Select 'O''Neil + ''x'' -- not a comment' from t"},
-        Untouched{"jet marks", "Select 'a # b # c', 'x+y', '[not a name', '@@Identity', 'true', '/* no */' from t"},
-        Untouched{"marks in a name", "Select [Odd -- name + #1#] from t"},
-        Untouched{"doubled apostrophe", "Select * from t where Description like '%''%'"},
-        Untouched{"between words", "Select 'between 1 and 2' from t"},
-        Untouched{"parameter and quote marks", "Select ':a', '$a', '@a', '?', '`', 'x''41''', [a@b`?] from t"}),
     [](const auto& info) { return RowName(info.param.name); });
 
 TEST(JetDialect, ReadsJetDateLiteralForms)
