@@ -4,6 +4,7 @@
 #include "windowsinfo.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <memory>
@@ -82,9 +83,13 @@ long RegConnectRegistry(const std::string& machineName, RegistryHive hive, HKEY*
     if (folder.empty())
         return RegError::kBadNetPath;
     auto tree = std::make_shared<RegistryTree>();
+    std::vector<std::string> problems;
     for (const auto& name : FolderEntries(folder))
         if (IsExportFileName(name))
-            ReadRegistryExport(folder + "/" + name, *tree);
+            ReadRegistryExport(folder + "/" + name, *tree, &problems);
+    // The Windows interface has no word for a damaged export; whoever looks after the share hears of it here.
+    for (const auto& problem : problems)
+        std::fprintf(stderr, "%s\n", problem.c_str());
     const RegistryNode* root = &tree->Root(hive);
     *result = NewKey(std::move(tree), root);
     return RegError::kSuccess;

@@ -27,6 +27,7 @@ const char kUsage[] = "Usage:\n"
                       "  tamberly-db demo FILE [--assets N] [--today YYYY-MM-DD]\n"
                       "                                          a new register filled with demo data (500 assets)\n"
                       "  tamberly-db sql FILE                    run statements from standard input, one a line\n"
+                      "  tamberly-db backup FILE COPY            a safe copy of the register, also while it is in use\n"
                       "  tamberly-db set-secret FILE NAME        store standard input sealed as setting NAME\n"
                       "  tamberly-db list FILE CODE [--asset N] [--search CONDITION] (--csv OUT | --pdf OUT)\n"
                       "                                          one of the lists (CODE such as PERSON:) as CSV or PDF\n"
@@ -109,6 +110,15 @@ int Demo(int argc, char** argv)
     return 0;
 }
 
+int Backup(const std::string& file, const std::string& copy)
+{
+    std::string error;
+    if (!BackupRegister(file, copy, error))
+        return Fail(error);
+    std::cout << "Copied the register " << file << " to " << copy << '\n';
+    return 0;
+}
+
 int SetSecret(const std::string& file, const std::string& name)
 {
     std::string value((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
@@ -183,6 +193,8 @@ int main(int argc, char** argv)
         return RunSqlScript(ConnectionTextFor(argv[2]), std::cin, std::cout);
     if (command == "list")
         return ListCommand(argc, argv);
+    if (command == "backup" && argc == 4)
+        return Backup(argv[2], argv[3]);
     if (command == "set-secret" && argc == 4)
         return SetSecret(argv[2], argv[3]);
     if (command == "sync" && argc == 3)

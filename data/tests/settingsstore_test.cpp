@@ -137,4 +137,40 @@ TEST_F(SettingsStoreTest, ASealedValueWithoutItsKeyReadsEmptyAndSaysWhy)
     EXPECT_EQ(failures.messages()[0].find("hidden-value"), std::string::npos);
 }
 
+struct KeyMode {
+    const char* name;
+    mode_t mode;
+    bool used;
+};
+
+class SettingsKeyFile : public SettingsStoreTest, public ::testing::WithParamInterface<KeyMode> {};
+
+// As ssh does with a private key: a key that others may read no longer keeps a secret.
+TEST_P(SettingsKeyFile, IsUsedOnlyWhenNobodyElseMayReadIt)
+{
+    std::string sealed, error;
+    ASSERT_TRUE(EncryptSetting("hidden-value", sealed, error)) << error;
+    ASSERT_EQ(store.SetSetting("SagePassword", sealed), 1);
+    ASSERT_EQ(chmod(keyFile.c_str(), GetParam().mode), 0);
+
+    EXPECT_EQ(store.GetSetting("SagePassword"), GetParam().used ? "hidden-value" : "");
+    std::string again;
+    EXPECT_EQ(EncryptSetting("other", again, error), GetParam().used);
+    if (!GetParam().used) {
+        ASSERT_EQ(failures.messages().size(), 1u);
+        EXPECT_NE(failures.messages()[0].find("chmod 600 " + keyFile), std::string::npos) << failures.messages()[0];
+        EXPECT_NE(error.find("chmod 600 " + keyFile), std::string::npos) << error;
+    } else {
+        EXPECT_TRUE(failures.messages().empty()) << failures.all();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, SettingsKeyFile,
+                         ::testing::Values(KeyMode{"ReadableByTheUserOnly", 0600, true},
+                                           KeyMode{"ReadOnlyForTheUser", 0400, true},
+                                           KeyMode{"ReadableByTheGroup", 0640, false},
+                                           KeyMode{"ReadableByEveryone", 0644, false},
+                                           KeyMode{"WritableByOthers", 0602, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace

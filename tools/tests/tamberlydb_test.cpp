@@ -1,3 +1,4 @@
+#include "cado.h"
 #include "capturefailures.h"
 #include "connectiontext.h"
 #include "demoregister.h"
@@ -11,25 +12,39 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <sqlite3.h>
 #include <sstream>
+#include <sys/resource.h>
 
 namespace {
+
+using namespace std::string_literals;
 
 struct RunResult {
     int exitCode;
     std::string out, err;
 };
 
-RunResult RunTool(const QStringList& arguments, const std::string& input = "", const QProcessEnvironment& env = {})
+RunResult RunTool(const QStringList& arguments, const std::string& input = "", const QProcessEnvironment& env = {},
+                  rlim_t fileSizeLimit = RLIM_INFINITY)
 {
     QProcess tool;
     if (!env.isEmpty())
         tool.setProcessEnvironment(env);
+    // A file size limit stops the tool with SIGXFSZ as soon as it writes past it: an
+    // interruption at a point that does not depend on timing.
+    tool.setChildProcessModifier([fileSizeLimit] {
+        if (fileSizeLimit != RLIM_INFINITY) {
+            const rlimit limit{fileSizeLimit, fileSizeLimit};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
+    });
     tool.start(TAMBERLY_DB, arguments);
     tool.write(input.c_str());
     tool.closeWriteChannel();
     tool.waitForFinished(60000);
-    return {tool.exitCode(), tool.readAllStandardOutput().toStdString(), tool.readAllStandardError().toStdString()};
+    const int exitCode = tool.exitStatus() == QProcess::CrashExit ? -1 : tool.exitCode();
+    return {exitCode, tool.readAllStandardOutput().toStdString(), tool.readAllStandardError().toStdString()};
 }
 
 TEST(SqlScript, RunsEachLineAsItsKindAndReportsEveryResult)
@@ -262,6 +277,65 @@ TEST_F(DemoAccounts, TheDemoLeavesAnAccountsCompanyAlreadyBesideTheRegister)
     EXPECT_NE(demo.err.find("already holds an accounts company; it was left as it is"), std::string::npos) << demo.err;
     EXPECT_EQ(ReadFile(club + "/Accounts/COMPANY"), "OurRealBooks\n");
     EXPECT_FALSE(QFile::exists(club + "/Accounts/Riverside"));
+}
+
+TEST(SqlScript, ALineWithANulByteRunsNothing)
+{
+    TempRegister reg;
+    reg.exec("INSERT INTO Asset (Description) VALUES ('Treadmill'), ('Rower');");
+    CaptureFailures failures;
+    std::istringstream in("Delete from Asset\0 where Asset_ID = 1\n"s);
+    std::ostringstream out;
+    EXPECT_EQ(RunSqlScript(reg.connectionText(), in, out), 1);
+    EXPECT_EQ(out.str(), "-- -1\n");
+    EXPECT_EQ(reg.scalar("SELECT count(*) FROM Asset"), "2");
+}
+
+TEST(Demo, AnInterruptedRunLeavesNoRegisterAndCanBeRunAgain)
+{
+    QTemporaryDir dir;
+    const QString file = dir.path() + "/VELMOR.adb";
+    RunResult stopped = RunTool({"demo", file, "--assets", "20000"}, "", {}, 256 * 1024);
+    ASSERT_NE(stopped.exitCode, 0) << "the demo should have been stopped by the file size limit";
+    EXPECT_FALSE(QFile::exists(file));
+
+    RunResult again = RunTool({"demo", file, "--assets", "50"});
+    EXPECT_EQ(again.exitCode, 0) << again.err;
+    std::istringstream in("Select Count(*) as [n] from Asset\n");
+    std::ostringstream out;
+    EXPECT_EQ(RunSqlScript(ConnectionTextFor(file.toStdString()), in, out), 0);
+    EXPECT_EQ(out.str(), "n\n50\n-- 1\n");
+}
+
+TEST(TamberlyDb, BackupCopiesEveryCommittedChangeWhileTheRegisterIsInUse)
+{
+    TempRegister reg;
+    reg.exec("INSERT INTO Asset (Asset_ID, Description) VALUES (10, 'Treadmill'), (11, 'Rower');");
+    CADO window; // a window keeps its connection open while the backup runs
+    ASSERT_EQ(window.SetConnection(reg.connectionText()), 1);
+    ASSERT_EQ(window.ExecuteSQL("Update Asset Set Description = 'Rowing machine' Where Asset_ID = 11"), 1);
+    sqlite3* other = nullptr; // another program, in the middle of a change it has not committed
+    ASSERT_EQ(sqlite3_open(reg.path().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN; DELETE FROM Asset WHERE Asset_ID = 10;", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+
+    const QString copy = QString::fromStdString(reg.folder() + "/backup.adb");
+    RunResult backup = RunTool({"backup", QString::fromStdString(reg.path()), copy});
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(backup.exitCode, 0) << backup.err;
+    EXPECT_FALSE(QFile::exists(copy + "-wal"));
+    EXPECT_FALSE(QFile::exists(copy + "-shm"));
+    RunResult listed = RunTool({"sql", copy}, "Select Asset_ID, Description from Asset order by Asset_ID\n");
+    EXPECT_EQ(listed.out, "Asset_ID\tDescription\n10\tTreadmill\n11\tRowing machine\n-- 2\n") << listed.err;
+
+    RunResult again = RunTool({"backup", QString::fromStdString(reg.path()), copy});
+    EXPECT_EQ(again.exitCode, 1);
+    EXPECT_NE(again.err.find("already exists"), std::string::npos) << again.err;
+    RunResult missing = RunTool({"backup", QString::fromStdString(reg.folder() + "/none.adb"), copy + "2"});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.err.find(reg.folder() + "/none.adb"), std::string::npos) << missing.err;
+    EXPECT_FALSE(QFile::exists(copy + "2"));
 }
 
 } // namespace
