@@ -10,19 +10,6 @@ namespace {
 
 const char* kUninstall = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
 
-// What `reg export` writes: UTF-16LE with a byte-order mark and CR LF line ends.
-std::string Utf16Export(const QString& text)
-{
-    QString withCrLf = text;
-    withCrLf.replace("\n", "\r\n");
-    std::string bytes = "\xFF\xFE";
-    for (const char16_t unit : withCrLf.toStdU16String()) {
-        bytes += static_cast<char>(unit & 0xFF);
-        bytes += static_cast<char>(unit >> 8);
-    }
-    return bytes;
-}
-
 const QString kSoftwareExport = QString::fromUtf8(R"(Windows Registry Editor Version 5.00
 
 [HKEY_LOCAL_MACHINE\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall]
@@ -66,7 +53,7 @@ protected:
     void SetUp() override
     {
         MakeTestFolder(root / "Pc1");
-        WriteTestFile(root / "Pc1/software.reg", Utf16Export(kSoftwareExport));
+        WriteTestFile(root / "Pc1/software.reg", Utf16WindowsText(kSoftwareExport));
     }
 
     long OpenUninstall(const std::string& computer, Key& key)

@@ -50,6 +50,18 @@ std::vector<std::string> FolderNames(const std::string& folder)
     return names;
 }
 
+std::string Utf16WindowsText(const QString& text)
+{
+    QString withCrLf = text;
+    withCrLf.replace("\n", "\r\n");
+    std::string bytes = "\xFF\xFE";
+    for (const char16_t unit : withCrLf.toStdU16String()) {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    return bytes;
+}
+
 EnvironmentScope::EnvironmentScope(const char* name, const std::string& value) : name_(name)
 {
     if (const char* old = std::getenv(name))

@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers for tests that work with real files, folders and environment settings.
 
+#include <QString>
 #include <QTemporaryDir>
 #include <optional>
 #include <string>
@@ -17,6 +18,10 @@ void MakeTestFolder(const std::string& path);
 mode_t PermissionsOf(const std::string& path);
 // The names in a folder, sorted, without "." and "..".
 std::vector<std::string> FolderNames(const std::string& folder);
+
+// A text as Windows programs write it in "Unicode": UTF-16LE with a byte-order mark and CR LF
+// line ends (what `reg export` and Notepad write).
+std::string Utf16WindowsText(const QString& text);
 
 // Sets an environment variable for the life of the object and then restores it.
 class EnvironmentScope {
