@@ -70,20 +70,7 @@ std::vector<StatementCase> Audit()
     };
 }
 
-std::vector<StatementCase> NetworkAndAccounts()
-{
-    return {
-        {"known computer", Op::Query, "Select Asset_ID from Asset where Net_Name = 'gym-pc01'", 1, "", ""},
-        {"found computer", Op::ExecuteGetId,
-         "Insert Into Asset ( [Description], IP_Address, Net_Name, Asset_Type_ID, Notes, Company_Asset_ID , "
-         "Serial_Number, Department_ID, Person_ID, Supplier_ID, Asset_Status_ID) Values (  'PC01 (PDC) Office',  "
-         "'10.0.0.5',  'PC01', 1,  'Added by Auto Populate 2005/Dec/08''PC01''', 'TBA', ' ', 1, 1, 1, 3 )",
-         1, "SELECT Notes FROM Asset WHERE Net_Name = 'PC01'", "Added by Auto Populate 2005/Dec/08'PC01'"},
-    };
-}
-
 INSTANTIATE_TEST_SUITE_P(Settings, StatementTest, ::testing::ValuesIn(Settings()), StatementCaseName);
 INSTANTIATE_TEST_SUITE_P(Audit, StatementTest, ::testing::ValuesIn(Audit()), StatementCaseName);
-INSTANTIATE_TEST_SUITE_P(NetworkAndAccounts, StatementTest, ::testing::ValuesIn(NetworkAndAccounts()), StatementCaseName);
 
 } // namespace

@@ -1,0 +1,32 @@
+#include "domainusers.h"
+
+#include "netapi.h"
+#include "systemmessages.h"
+
+namespace {
+
+constexpr uint32_t kBatch = 10;
+
+} // namespace
+
+long ListDomainUsers(const std::string& domain, std::vector<DomainUser>& users)
+{
+    uint32_t index = 0;
+    long status = NetError::kSuccess;
+    do {
+        std::vector<NetDisplayUser> batch;
+        status = NetQueryDisplayInformation(domain, 1, index, kBatch, kMaxPreferredLength, batch);
+        if (status != NetError::kSuccess && status != NetError::kMoreData)
+            return status;
+        for (const NetDisplayUser& u : batch)
+            users.push_back({u.name, u.comment, u.flags, u.fullName, u.userId});
+        if (!batch.empty())
+            index = batch.back().nextIndex;
+    } while (status == NetError::kMoreData);
+    return NetError::kSuccess;
+}
+
+std::string SystemErrorText(long error)
+{
+    return FormatSystemMessage(error);
+}
