@@ -113,6 +113,14 @@ ListRow& ListViewModel::TextsReady(int r) const
 
 const ListRow& ListViewModel::row(int r) const { return TextsReady(r); }
 
+void ListViewModel::appendRow(ListRow row)
+{
+    const int r = rowCount();
+    beginInsertRows({}, r, r);
+    rows_.push_back(std::move(row));
+    endInsertRows();
+}
+
 void ListViewModel::updateRow(int r, const std::function<void(ListRow&)>& change)
 {
     change(TextsReady(r));

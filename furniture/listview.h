@@ -44,6 +44,8 @@ public:
     // as a list shows a cell.
     void setResultRows(ResultTable result, std::vector<ListRow> rows);
     void clearRows() { setRows({}); }
+    // Adds a row with its texts at the end.
+    void appendRow(ListRow row);
     const ListRow& row(int r) const;
     void updateRow(int r, const std::function<void(ListRow&)>& change);
 

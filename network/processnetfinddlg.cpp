@@ -1,0 +1,274 @@
+#include "processnetfinddlg.h"
+
+#include "artwork.h"
+#include "autopopulate.h"
+#include "formbuilder.h"
+#include "listview.h"
+#include "netfindstatements.h"
+#include "theme.h"
+
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QHelpEvent>
+#include <QStyledItemDelegate>
+#include <QToolTip>
+#include <algorithm>
+
+namespace {
+
+// The form in dialog units; the list is as wide as its five columns.
+constexpr int kMargin = 10;
+constexpr int kTop = 10;
+constexpr int kListTop = 32;
+constexpr int kListHeight = 150;
+constexpr int kButtonWidth = 54;
+constexpr int kRoomToGrow = 140; // pixels
+
+struct ColumnSpec {
+    const char* heading;
+    int width; // pixels
+};
+constexpr ColumnSpec kColumns[] = {
+    {"Net Name", 130}, {"Description", 130}, {"IP Address", 90}, {"Details", 230}, {"Type", 230}};
+
+QFont DialogFont()
+{
+    QFont font("DejaVu Sans");
+    font.setPointSize(9);
+    return font;
+}
+
+// The type texts of Details end in line breaks; a list row is one line, so they show as the
+// spaces that precede them. A cell's tip shows its whole text, line breaks and all.
+class OneLineDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QString displayText(const QVariant& value, const QLocale& locale) const override
+    {
+        return QStyledItemDelegate::displayText(value, locale).remove(QChar::LineSeparator);
+    }
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override
+    {
+        const QString text = index.data(Qt::DisplayRole).toString().trimmed();
+        if (event->type() != QEvent::ToolTip || text.isEmpty())
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        QToolTip::showText(event->globalPos(), text, view);
+        return true;
+    }
+};
+
+// The width a cell needs to show `text` on one line, its check box included in the first column.
+// Names, descriptions and addresses are shown whole; Details, a list of type texts, is shortened
+// to its column and shown whole in the cell's tip.
+int CellWidth(const CListView& list, int column, const QString& text)
+{
+    const QStyle* style = list.style();
+    const int margin = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1);
+    int width = list.fontMetrics().horizontalAdvance(QString(text).remove('\n')) + 2 * margin + 2;
+    if (column == netfind::NetName)
+        width += style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &list) + margin;
+    return width;
+}
+
+// The five columns and room for the first three to grow to their texts.
+int ListWidth(const CListView& list)
+{
+    int width = 2 * list.frameWidth() + list.style()->pixelMetric(QStyle::PM_ScrollBarExtent) + kRoomToGrow;
+    for (const ColumnSpec& c : kColumns)
+        width += c.width;
+    return width;
+}
+
+QString Text(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+} // namespace
+
+CProcessNetFindDlg::CProcessNetFindDlg(QWidget* parent)
+    : CDialog(parent), today_([] { return QDate::currentDate(); }), lookUp_(LookUpHostAddress)
+{
+    setWindowTitle("Dialog");
+    BuildControls();
+    connect(ControlAs<QPushButton>(netfind::Search), &QPushButton::clicked, this, &CProcessNetFindDlg::OnSearch);
+    connect(ControlAs<QLineEdit>(netfind::Domain), &QLineEdit::returnPressed, this, &CProcessNetFindDlg::OnSearch);
+    connect(ControlAs<QPushButton>(netfind::Ok), &QPushButton::clicked, this, &CProcessNetFindDlg::accept);
+    connect(ControlAs<QPushButton>(netfind::Cancel), &QPushButton::clicked, this, &CProcessNetFindDlg::reject);
+}
+
+CProcessNetFindDlg::~CProcessNetFindDlg()
+{
+    StopSearch();
+}
+
+void CProcessNetFindDlg::BuildControls()
+{
+    setFont(DialogFont());
+    setStyleSheet(WindowStyleSheet());
+    QPalette body = palette();
+    body.setColor(QPalette::Window, palette::kBody);
+    setPalette(body);
+    FormBuilder form(*this);
+    const DialogUnits& du = form.Units();
+
+    auto* list = new CListView(this);
+    SetControlId(list, netfind::Computers);
+    list->setItemDelegate(new OneLineDelegate(list));
+    list->setAlternatingRowColors(true);
+    const int listWidth = ListWidth(*list);
+    list->setGeometry(du.x(kMargin), du.y(kListTop), listWidth, du.y(kListHeight));
+    const int right = du.x(kMargin) + listWidth; // pixels
+
+    form.AddLabel(0, "Domain Name", kMargin, kTop, 50);
+    form.AddTextBox(netfind::Domain, kMargin + 52, kTop, 110);
+    form.AddButton(netfind::Search, "Search for Computers", kMargin + 168, kTop - 1, 84);
+
+    auto* progress = new QProgressBar(this);
+    SetControlId(progress, netfind::Progress);
+    progress->setTextVisible(false);
+    progress->setGeometry(du.x(kMargin), du.y(kListTop + kListHeight + 8), listWidth / 2, du.y(6));
+    progress->hide();
+
+    const int buttonsTop = kListTop + kListHeight + 5;
+    QPushButton* ok = form.AddButton(netfind::Ok, "OK", 0, buttonsTop, kButtonWidth);
+    QPushButton* cancel = form.AddButton(netfind::Cancel, "Cancel", 0, buttonsTop, kButtonWidth);
+    const int gap = du.x(4);
+    cancel->move(right - cancel->width(), cancel->y());
+    ok->move(cancel->x() - gap - ok->width(), ok->y());
+    ok->setProperty("role", "primary");
+    setFixedSize(right + du.x(kMargin), du.y(buttonsTop + 14 + kTop));
+}
+
+CListView& CProcessNetFindDlg::Computers() const
+{
+    return *ControlAs<CListView>(netfind::Computers);
+}
+
+void CProcessNetFindDlg::ResetList()
+{
+    CListView& list = Computers();
+    list.DeleteAllItems();
+    list.DeleteAllColumns();
+    list.SetExtendedStyle(true);
+    for (const ColumnSpec& c : kColumns)
+        list.AppendColumn(c.heading, c.width);
+    list.viewport()->update();
+}
+
+// Search: the worker lists the domain's computers with its own copies of the domain and the
+// lookup; everything it finds reaches the window as posted calls, in the order it was found.
+void CProcessNetFindDlg::OnSearch()
+{
+    if (Searching())
+        return;
+    const std::string domain = TextOf(netfind::Domain).toStdString();
+    ResetList();
+    ControlAs<QPushButton>(netfind::Search)->setEnabled(false);
+    stop_ = false;
+    ServerListWatch watch;
+    watch.lookUp = lookUp_;
+    watch.stopRequested = [this] { return stop_.load(); };
+    watch.row = [this](const FoundComputer& row) {
+        QMetaObject::invokeMethod(
+            this, [this, row] { AppendComputer(row); }, Qt::QueuedConnection);
+    };
+    watch.progress = [this](int entry, int entryCount) {
+        QMetaObject::invokeMethod(
+            this, [this, entry, entryCount] { ShowProgress(entry, entryCount); }, Qt::QueuedConnection);
+    };
+    worker_ = std::thread([this, domain, watch] {
+        ListDomainServers(domain, watch);
+        QMetaObject::invokeMethod(
+            this, [this] { OnSearchEnded(); }, Qt::QueuedConnection);
+    });
+}
+
+// The bar runs from nothing to full over the computers returned.
+void CProcessNetFindDlg::ShowProgress(int entry, int entryCount)
+{
+    auto* bar = ControlAs<QProgressBar>(netfind::Progress);
+    bar->setRange(0, entryCount);
+    bar->show();
+    bar->setValue(entry);
+}
+
+void CProcessNetFindDlg::AppendComputer(const FoundComputer& computer)
+{
+    CListView& list = Computers();
+    ListRow row;
+    row.texts = {Text(computer.netName), Text(computer.description), Text(computer.ipAddress), Text(computer.details),
+                 QString()};
+    row.checked = true;
+    for (int c = netfind::NetName; c <= netfind::IPAddress; ++c)
+        list.setColumnWidth(c, std::max(list.columnWidth(c), CellWidth(list, c, row.texts[c])));
+    list.rows().appendRow(std::move(row));
+    const int added = list.ItemCount() - 1;
+    list.selectRow(added);
+    list.scrollTo(list.rows().index(added, 0));
+}
+
+void CProcessNetFindDlg::OnSearchEnded()
+{
+    if (worker_.joinable())
+        worker_.join();
+    ControlAs<QPushButton>(netfind::Search)->setEnabled(true);
+}
+
+void CProcessNetFindDlg::FinishSearch()
+{
+    if (worker_.joinable())
+        worker_.join();
+    // The calls the worker posted: its rows, its progress and its end, in order.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+}
+
+void CProcessNetFindDlg::StopSearch()
+{
+    stop_ = true;
+    if (worker_.joinable())
+        worker_.join();
+}
+
+std::vector<FoundComputer> CProcessNetFindDlg::ListedComputers(bool checkedOnly) const
+{
+    const CListView& list = Computers();
+    std::vector<FoundComputer> computers;
+    for (int r = 0; r < list.ItemCount(); ++r)
+        if (!checkedOnly || list.IsChecked(r))
+            computers.push_back(
+                {list.ItemText(r, netfind::NetName).toStdString(), list.ItemText(r, netfind::Description).toStdString(),
+                 list.ItemText(r, netfind::IPAddress).toStdString(), list.ItemText(r, netfind::Details).toStdString()});
+    return computers;
+}
+
+// Only the rows the user left checked are added, so that a computer can be left out.
+void CProcessNetFindDlg::AddCheckedComputers()
+{
+    const std::vector<FoundComputer> checked = ListedComputers(true);
+    if (checked.empty())
+        return;
+    CADO ado;
+    if (ado.SetConnection(connectionText_) != 1)
+        return;
+    const QDate day = today_();
+    AddFoundComputers(ado, checked, NoteDate(CivilDateTime{day.year(), day.month(), day.day()}));
+}
+
+void CProcessNetFindDlg::accept()
+{
+    stop_ = true;
+    FinishSearch();
+    AddCheckedComputers();
+    CDialog::accept();
+}
+
+void CProcessNetFindDlg::reject()
+{
+    StopSearch();
+    CDialog::reject();
+}

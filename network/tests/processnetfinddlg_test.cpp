@@ -1,0 +1,204 @@
+// The search window driven as an administrator would: typing the domain, clicking its buttons,
+// leaving a box unchecked; then what the register holds.
+
+#include "captureddiagnostics.h"
+#include "capturefailures.h"
+#include "listview.h"
+#include "processnetfinddlg.h"
+#include "statementcases.h"
+#include "tempregister.h"
+#include "testdomain.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <future>
+#include <gtest/gtest.h>
+
+namespace {
+
+class NetFindWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        reg.exec(kStatementFixture); // three assets; asset 10 carries GYM-PC01
+        dialog.SetConnectionText(reg.connectionText());
+        dialog.SetHostLookup(domain.LookUp());
+        dialog.SetToday([] { return QDate(2005, 12, 8); });
+        dialog.show();
+    }
+
+    void Click(int id)
+    {
+        auto* button = dialog.ControlAs<QPushButton>(id);
+        ASSERT_TRUE(button && button->isVisible() && button->isEnabled()) << "button " << id;
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    void Search(const std::string& domainName)
+    {
+        auto* box = dialog.ControlAs<QLineEdit>(netfind::Domain);
+        box->selectAll();
+        QTest::keyClicks(box, QString::fromStdString(domainName));
+        Click(netfind::Search);
+        dialog.FinishSearch();
+    }
+
+    // Unchecks a row as the user does: the row made current, then the space bar.
+    void ToggleCheck(int row)
+    {
+        CListView& list = dialog.Computers();
+        list.setCurrentIndex(list.rows().index(row, 0));
+        QTest::keyClick(&list, Qt::Key_Space);
+    }
+
+    QString Cell(int row, int column) const { return dialog.Computers().ItemText(row, column); }
+    std::string AssetCount() const { return reg.scalar("SELECT count(*) FROM Asset"); }
+
+    TempRegister reg;
+    TestDomain domain;
+    CaptureFailures failures;
+    CapturedDiagnostics diagnostics;
+    CProcessNetFindDlg dialog;
+};
+
+TEST_F(NetFindWindow, ASearchListsEachComputerFoundCheckedUnderFiveColumns)
+{
+    domain.AddComputer(BrowseComputer{"\\\\OFFICE", 500, 5, 1, 0x0000100B, "Secretary's desk"}, "192.168.1.20");
+    domain.AddComputer("BAR-TILL", "switched off", "");
+    domain.AddComputer("GYM-PC01", "Gym", "192.168.1.21");
+    const CListView& list = dialog.Computers();
+    EXPECT_EQ(list.rows().columnCount(), 0);
+    EXPECT_FALSE(dialog.Control(netfind::Progress)->isVisible());
+
+    Search(domain.name());
+    ASSERT_EQ(list.rows().columnCount(), 5);
+    ASSERT_EQ(list.ItemCount(), 2);
+    EXPECT_EQ(Cell(0, netfind::NetName), "OFFICE");
+    EXPECT_EQ(Cell(0, netfind::Description), "\\\\OFFICE (PDC) Secretary's desk");
+    EXPECT_EQ(Cell(0, netfind::IPAddress), "192.168.1.20");
+    EXPECT_EQ(Cell(0, netfind::Details), "5.1:4107 Windows NT (either Workstation or Server) \nPrimary domain "
+                                         "controller \nAll LAN Manager servers \nAll LAN Manager workstations \n");
+    EXPECT_EQ(Cell(0, netfind::Type), "");
+    EXPECT_EQ(Cell(1, netfind::NetName), "GYM-PC01");
+    EXPECT_TRUE(list.IsChecked(0));
+    EXPECT_TRUE(list.IsChecked(1));
+    EXPECT_TRUE(list.IsSelected(1)); // the row found last is highlighted
+    auto* progress = dialog.ControlAs<QProgressBar>(netfind::Progress);
+    EXPECT_TRUE(progress->isVisible());
+    EXPECT_EQ(progress->value(), progress->maximum());
+    EXPECT_EQ(progress->maximum(), 3);
+    // The name, description and address columns have grown to show their texts whole.
+    for (int c = netfind::NetName; c <= netfind::IPAddress; ++c)
+        for (int r = 0; r < 2; ++r)
+            EXPECT_GT(list.columnWidth(c), list.fontMetrics().horizontalAdvance(Cell(r, c).remove('\n')))
+                << "column " << c << " row " << r;
+}
+
+TEST_F(NetFindWindow, SearchingAgainShowsOnlyTheNewResultUnderOneSetOfColumns)
+{
+    domain.AddComputer("PC1", "one", "10.0.0.1");
+    domain.AddComputer("PC2", "two", "10.0.0.2");
+    Search(domain.name());
+    ASSERT_EQ(dialog.Computers().ItemCount(), 2);
+    domain.WriteFile("");
+    domain.AddComputer("PC3", "three", "10.0.0.3");
+    Search(domain.name());
+    EXPECT_EQ(dialog.Computers().rows().columnCount(), 5);
+    ASSERT_EQ(dialog.Computers().ItemCount(), 1);
+    EXPECT_EQ(Cell(0, netfind::NetName), "PC3");
+
+    Search("NO-SUCH-DOMAIN"); // a failed search: the columns and no rows, and no message
+    const CListView& list = dialog.Computers();
+    ASSERT_EQ(list.rows().columnCount(), 5);
+    const std::pair<const char*, int> columns[] = {
+        {"Net Name", 130}, {"Description", 130}, {"IP Address", 90}, {"Details", 230}, {"Type", 230}};
+    for (int c = 0; c < 5; ++c) {
+        EXPECT_EQ(list.rows().headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), columns[c].first);
+        EXPECT_EQ(list.columnWidth(c), columns[c].second);
+    }
+    EXPECT_EQ(dialog.Computers().ItemCount(), 0);
+    EXPECT_TRUE(failures.messages().empty());
+    EXPECT_NE(diagnostics.text().find("A system error has occurred: 6118\n"), std::string::npos);
+}
+
+TEST_F(NetFindWindow, OkBeforeAnySearchAddsNothingAndCloses)
+{
+    Click(netfind::Ok);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(AssetCount(), "3");
+}
+
+TEST_F(NetFindWindow, OkAddsTheCheckedNewComputersWithTheirNoteAndLeavesKnownOnesAlone)
+{
+    domain.AddComputer("GYM-PC01", "Gym, moved", "10.0.0.1");
+    domain.AddComputer("CAF\xC3\x89-O'NEIL", "O'Neil's [bar] #2 -- till", "10.0.0.2");
+    domain.AddComputer("LEFT-OUT", "not ours", "10.0.0.3");
+    domain.AddComputer("PC01", "Office", "10.0.0.4");
+    Search(domain.name());
+    ASSERT_EQ(dialog.Computers().ItemCount(), 4);
+    ToggleCheck(2);
+    ASSERT_FALSE(dialog.Computers().IsChecked(2));
+
+    Click(netfind::Ok);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(AssetCount(), "5");
+    EXPECT_EQ(reg.scalar("SELECT count(*) FROM Asset WHERE Net_Name = 'LEFT-OUT'"), "0");
+    EXPECT_EQ(reg.scalar("SELECT Description || '|' || ifnull(IP_Address, '') FROM Asset WHERE Asset_ID = 10"),
+              "Treadmill|");
+    EXPECT_EQ(reg.scalar("SELECT Description || '|' || IP_Address || '|' || Notes FROM Asset WHERE Net_Name = "
+                         "'CAF\xC3\x89-O''NEIL'"),
+              "CAF\xC3\x89-O'NEIL O'Neil's [bar] #2 -- till|10.0.0.2|Added by Auto Populate "
+              "2005/Dec/08'CAF\xC3\x89-O''NEIL'");
+    EXPECT_EQ(reg.scalar("SELECT Notes FROM Asset WHERE Net_Name = 'PC01'"),
+              "Added by Auto Populate 2005/Dec/08'PC01'");
+    EXPECT_TRUE(failures.messages().empty()) << failures.all();
+}
+
+TEST_F(NetFindWindow, CancelWritesNothing)
+{
+    domain.AddComputer("PC01", "Office", "10.0.0.4");
+    Search(domain.name());
+    Click(netfind::Cancel);
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(AssetCount(), "3");
+}
+
+// The search runs beside the window: a row shows while the next computer is still being looked
+// up, and the search button waits for the end.
+TEST_F(NetFindWindow, RowsShowWhileTheSearchGoesOn)
+{
+    domain.AddComputer("PC1", "one", "10.0.0.1");
+    domain.AddComputer("SLOW", "slow to answer", "10.0.0.2");
+    std::promise<void> lookingUpSlow, answer;
+    std::shared_future<void> answered = answer.get_future().share();
+    const auto known = domain.LookUp();
+    dialog.SetHostLookup([&, known, answered](const std::string& name, IPv4Address& address) {
+        if (name == "SLOW") {
+            lookingUpSlow.set_value();
+            answered.wait();
+        }
+        return known(name, address);
+    });
+    QTest::keyClicks(dialog.ControlAs<QLineEdit>(netfind::Domain), QString::fromStdString(domain.name()));
+    Click(netfind::Search);
+    lookingUpSlow.get_future().wait();
+    QCoreApplication::sendPostedEvents(&dialog, QEvent::MetaCall);
+    EXPECT_TRUE(dialog.Searching());
+    EXPECT_EQ(dialog.Computers().ItemCount(), 1);
+    EXPECT_FALSE(dialog.ControlAs<QPushButton>(netfind::Search)->isEnabled());
+
+    answer.set_value();
+    dialog.FinishSearch();
+    EXPECT_FALSE(dialog.Searching());
+    EXPECT_EQ(dialog.Computers().ItemCount(), 2);
+    EXPECT_TRUE(dialog.ControlAs<QPushButton>(netfind::Search)->isEnabled());
+}
+
+} // namespace
+
+// The known rows come with the statement cases, which this program does not run.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(StatementTest);
