@@ -6,6 +6,7 @@
 #include "menurunner.h"
 #include "messagebox.h"
 #include "modalrunner.h"
+#include "netfindall.h"
 #include "quietfailures.h"
 #include "syncwindow.h"
 
@@ -42,6 +43,7 @@ void CTamberlyDlg::BuildSystemMenu()
 {
     systemMenu_ = new QMenu(this);
     systemMenu_->addAction("S&ync Sage", this, &CTamberlyDlg::SyncAccounts);
+    systemMenu_->addAction("Ne&t Find All", this, &CTamberlyDlg::OnNetFindAll);
     systemMenu_->addSeparator();
     systemMenu_->addAction("&About Tamberly...", this, &CTamberlyDlg::OnAbout);
 }
@@ -137,6 +139,21 @@ void CTamberlyDlg::OnAbout()
 {
     CAboutDlg about(this);
     RunModal(about);
+}
+
+// Computers the search added can be reached at once: the set is loaded again. An asset being
+// changed or added keeps its typing (showing position 1 would throw it away).
+void CTamberlyDlg::OnNetFindAll()
+{
+    RunNetFindAll(this, connectionText_);
+    const int loaded = LoadSet(currentQuery_);
+    ApplyModeGroups();
+    if (newMode_ || modified_)
+        return;
+    if (loaded)
+        Navigate(FormAction::First);
+    else
+        ShowAsset(currentAssetId_);
 }
 
 void CTamberlyDlg::OnHelp()

@@ -121,6 +121,7 @@ private:
 
     // Commands of the window (tamberlydlg.cpp).
     void OnAbout();
+    void OnNetFindAll();
     void OnHelp();
     void OnTestValidChanged();
 
