@@ -4,9 +4,11 @@
 #include "classregistration.h"
 #include "connectiontext.h"
 #include "demoledger.h"
+#include "demonetwork.h"
 #include "demoregister.h"
 #include "files.h"
 #include "listcommand.h"
+#include "netfindcommand.h"
 #include "registerfile.h"
 #include "secretbox.h"
 #include "settingsstore.h"
@@ -28,6 +30,8 @@ const char kUsage[] = "Usage:\n"
                       "                                          a new register filled with demo data (500 assets)\n"
                       "  tamberly-db sql FILE                    run statements from standard input, one a line\n"
                       "  tamberly-db backup FILE COPY            a safe copy of the register, also while it is in use\n"
+                      "  tamberly-db netfind FILE DOMAIN [--dry-run]\n"
+                      "                                          list the domain's computers, add the new ones\n"
                       "  tamberly-db set-secret FILE NAME        store standard input sealed as setting NAME\n"
                       "  tamberly-db list FILE CODE [--asset N] [--search CONDITION] (--csv OUT | --pdf OUT)\n"
                       "                                          one of the lists (CODE such as PERSON:) as CSV or PDF\n"
@@ -101,6 +105,11 @@ int Demo(int argc, char** argv)
     if (!CreateDemoRegister(argv[2], options, error))
         return Fail(error);
     std::cout << "Created the demo register " << argv[2] << " with " << options.assets << " assets\n";
+    std::string browseList;
+    if (WriteDemoBrowseList(argv[2], browseList, error))
+        std::cout << "The network search finds the demo domain RIVERSIDE in " << browseList << '\n';
+    else
+        std::cerr << error << '\n';
     if (!CreateDemoLedger(argv[2], error)) {
         std::cerr << error << '\n';
         return 0;
@@ -191,6 +200,8 @@ int main(int argc, char** argv)
         return Demo(argc, argv);
     if (command == "sql" && argc == 3)
         return RunSqlScript(ConnectionTextFor(argv[2]), std::cin, std::cout);
+    if (command == "netfind" && (argc == 4 || (argc == 5 && std::strcmp(argv[4], "--dry-run") == 0)))
+        return RunNetFind(argv[2], argv[3], argc == 5, std::cout, std::cerr);
     if (command == "list")
         return ListCommand(argc, argv);
     if (command == "backup" && argc == 4)

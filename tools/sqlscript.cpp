@@ -29,8 +29,9 @@ bool IsBlank(const std::string& line)
     return true;
 }
 
-// One cell a field: the separators of the output must not appear inside one.
-std::string Field(const std::string& text)
+} // namespace
+
+std::string TabField(const std::string& text)
 {
     std::string field;
     for (char c : text) {
@@ -46,6 +47,8 @@ std::string Field(const std::string& text)
     return field;
 }
 
+namespace {
+
 int RunSelect(CADO& ado, const std::string& query, std::ostream& out)
 {
     ColumnTable columns;
@@ -55,11 +58,11 @@ int RunSelect(CADO& ado, const std::string& query, std::ostream& out)
         return count;
     // The column table is indexed [kind, column]; its last column is always empty.
     for (int c = 0; c < columns.lastRow(); ++c)
-        out << (c ? "\t" : "") << Field(GetCellText(c, 0, columns));
+        out << (c ? "\t" : "") << TabField(GetCellText(c, 0, columns));
     out << '\n';
     for (int r = 0; r < count; ++r) {
         for (int c = 0; c <= rows.lastColumn(); ++c)
-            out << (c ? "\t" : "") << Field(GetCellText(r, c, rows));
+            out << (c ? "\t" : "") << TabField(GetCellText(r, c, rows));
         out << '\n';
     }
     return count;

@@ -8,5 +8,8 @@
 #include <iosfwd>
 #include <string>
 
+// One cell of tab-separated output: a tab or line break inside the text is written \t, \n or \r.
+std::string TabField(const std::string& text);
+
 // Returns 0 when every statement succeeded, 1 when any failed or the database did not open.
 int RunSqlScript(const std::string& connectionText, std::istream& in, std::ostream& out);

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <fstream>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -154,6 +155,87 @@ TEST(TamberlyDb, WorksFromTheCommandLineAndExitsOneOnFailure)
     EXPECT_EQ(badCount.exitCode, 1);
     EXPECT_NE(badCount.err.find("whole number"), std::string::npos);
     EXPECT_EQ(RunTool({"frobnicate", file}).exitCode, 2);
+}
+
+// The tool as a newcomer runs it: no network setting, so the browse list is found beside the register.
+QProcessEnvironment WithoutNetworkSettings(const QString& dataHome)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("TAMBERLY_NETWORK_ROOT");
+    env.insert("XDG_DATA_HOME", dataHome);
+    return env;
+}
+
+int Lines(const std::string& text, const std::string& containing)
+{
+    int count = 0;
+    for (size_t at = text.find(containing); at != std::string::npos; at = text.find(containing, at + 1))
+        ++count;
+    return count;
+}
+
+TEST(TamberlyDb, TheDemoDomainIsFoundBesideTheRegisterAndItsNewComputersAddedOnce)
+{
+    QTemporaryDir dir;
+    const QString file = dir.path() + "/VELMOR.adb";
+    const QProcessEnvironment env = WithoutNetworkSettings(dir.path() + "/data");
+    RunResult demo = RunTool({"demo", file, "--assets", "10"}, "", env);
+    ASSERT_EQ(demo.exitCode, 0) << demo.err;
+    EXPECT_NE(demo.out.find(dir.path().toStdString() + "/RIVERSIDE.browse"), std::string::npos) << demo.out;
+
+    RunResult dry = RunTool({"netfind", file, "RIVERSIDE", "--dry-run"}, "", env);
+    ASSERT_EQ(dry.exitCode, 0) << dry.err;
+    EXPECT_EQ(dry.out.rfind("Net Name\tIP Address\tDescription\tDetails\tOutcome\n", 0), 0u) << dry.out;
+    EXPECT_NE(dry.out.find("localhost\t127.0.0.1\t\\\\localhost Reception desk PC\t5.1:69635 Server that can run "
+                           "the Browser service \\nWindows NT"),
+              std::string::npos)
+        << dry.out;
+    EXPECT_EQ(dry.out.find(".invalid"), std::string::npos) << dry.out;
+    EXPECT_NE(dry.err.find("Looked up 3 of 3 computers"), std::string::npos) << dry.err;
+    EXPECT_EQ(RunTool({"sql", file}, "Select count(*) as N from Asset where Asset_Status_ID = 3\n").out, "N\n0\n-- 1\n");
+
+    RunResult added = RunTool({"netfind", file, "RIVERSIDE"}, "", env);
+    ASSERT_EQ(added.exitCode, 0) << added.err;
+    const int found = Lines(added.out, "\tadded\n");
+    EXPECT_GE(found, 1) << added.out;
+    RunResult again = RunTool({"netfind", file, "riverside"}, "", env);
+    EXPECT_EQ(again.exitCode, 0);
+    EXPECT_EQ(Lines(again.out, "\talready in the register\n"), found) << again.out;
+    EXPECT_EQ(Lines(again.out, "\tadded\n"), 0);
+
+    RunResult nowhere = RunTool({"netfind", file, "NOWHERE"}, "", env);
+    EXPECT_EQ(nowhere.exitCode, 1);
+    EXPECT_NE(nowhere.err.find("The list of servers for this workgroup is not currently available"), std::string::npos)
+        << nowhere.err;
+}
+
+TEST(TamberlyDb, NetfindSkipsAMalformedLineByNumberAndStoresTextsVerbatim)
+{
+    QTemporaryDir dir;
+    const QString file = dir.path() + "/VELMOR.adb";
+    ASSERT_EQ(RunTool({"create", file}).exitCode, 0);
+    {
+        std::ofstream list((dir.path() + "/CLUB.browse").toStdString(), std::ios::binary);
+        list << "# club\ncomputer\tlocalhost\t500\t5\t1\t3\tO'Neil's [bar] #2 -- caf\xC3\xA9\ncomputer\tbroken\n";
+    }
+    RunResult run = RunTool({"netfind", file, "CLUB"}, "", WithoutNetworkSettings(dir.path() + "/data"));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("CLUB.browse line 3: "), std::string::npos) << run.err;
+    EXPECT_EQ(RunTool({"sql", file}, "Select Description from Asset where Net_Name = 'localhost'\n").out,
+              "Description\nlocalhost O'Neil's [bar] #2 -- caf\xC3\xA9\n-- 1\n");
+}
+
+TEST(TamberlyDb, ADemoKeepsTheBrowseListAlreadyBesideIt)
+{
+    QTemporaryDir dir;
+    const std::string mine = "computer\tMINE\t500\t5\t1\t3\tmy own\n";
+    {
+        std::ofstream list((dir.path() + "/RIVERSIDE.browse").toStdString(), std::ios::binary);
+        list << mine;
+    }
+    ASSERT_EQ(RunTool({"demo", dir.path() + "/VELMOR.adb", "--assets", "1"}).exitCode, 0);
+    std::ifstream list((dir.path() + "/RIVERSIDE.browse").toStdString(), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(list), {}), mine);
 }
 
 TEST(TamberlyDb, SetSecretStoresTheValueSealed)
