@@ -9,13 +9,12 @@
 
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QHelpEvent>
 #include <QStyledItemDelegate>
 #include <QToolTip>
-#include <algorithm>
 
 namespace {
 
@@ -25,7 +24,8 @@ constexpr int kTop = 10;
 constexpr int kListTop = 32;
 constexpr int kListHeight = 150;
 constexpr int kButtonWidth = 54;
-constexpr int kRoomToGrow = 140; // pixels
+constexpr int kRoomToGrow = 260; // pixels
+constexpr int kRowsInView = 12;  // columns widen as these arrive, and for all at the end
 
 struct ColumnSpec {
     const char* heading;
@@ -61,20 +61,7 @@ public:
     }
 };
 
-// The width a cell needs to show `text` on one line, its check box included in the first column.
-// Names, descriptions and addresses are shown whole; Details, a list of type texts, is shortened
-// to its column and shown whole in the cell's tip.
-int CellWidth(const CListView& list, int column, const QString& text)
-{
-    const QStyle* style = list.style();
-    const int margin = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1);
-    int width = list.fontMetrics().horizontalAdvance(QString(text).remove('\n')) + 2 * margin + 2;
-    if (column == netfind::NetName)
-        width += style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &list) + margin;
-    return width;
-}
-
-// The five columns and room for the first three to grow to their texts.
+// The five columns and room for them to grow to their texts.
 int ListWidth(const CListView& list)
 {
     int width = 2 * list.frameWidth() + list.style()->pixelMetric(QStyle::PM_ScrollBarExtent) + kRoomToGrow;
@@ -204,10 +191,10 @@ void CProcessNetFindDlg::AppendComputer(const FoundComputer& computer)
     row.texts = {Text(computer.netName), Text(computer.description), Text(computer.ipAddress), Text(computer.details),
                  QString()};
     row.checked = true;
-    for (int c = netfind::NetName; c <= netfind::IPAddress; ++c)
-        list.setColumnWidth(c, std::max(list.columnWidth(c), CellWidth(list, c, row.texts[c])));
     list.rows().appendRow(std::move(row));
     const int added = list.ItemCount() - 1;
+    if (added < kRowsInView)
+        list.WidenColumnsToFit();
     list.selectRow(added);
     list.scrollTo(list.rows().index(added, 0));
 }
@@ -216,6 +203,7 @@ void CProcessNetFindDlg::OnSearchEnded()
 {
     if (worker_.joinable())
         worker_.join();
+    Computers().WidenColumnsToFit();
     ControlAs<QPushButton>(netfind::Search)->setEnabled(true);
 }
 
