@@ -1,6 +1,5 @@
 #include "domainusers.h"
 
-#include "netapi.h"
 #include "systemmessages.h"
 
 namespace {
@@ -9,7 +8,7 @@ constexpr uint32_t kBatch = 10;
 
 } // namespace
 
-long ListDomainUsers(const std::string& domain, std::vector<DomainUser>& users)
+long ListDomainUsers(const std::string& domain, std::vector<NetDisplayUser>& users)
 {
     uint32_t index = 0;
     long status = NetError::kSuccess;
@@ -18,10 +17,9 @@ long ListDomainUsers(const std::string& domain, std::vector<DomainUser>& users)
         status = NetQueryDisplayInformation(domain, 1, index, kBatch, kMaxPreferredLength, batch);
         if (status != NetError::kSuccess && status != NetError::kMoreData)
             return status;
-        for (const NetDisplayUser& u : batch)
-            users.push_back({u.name, u.comment, u.flags, u.fullName, u.userId});
         if (!batch.empty())
             index = batch.back().nextIndex;
+        users.insert(users.end(), batch.begin(), batch.end());
     } while (status == NetError::kMoreData);
     return NetError::kSuccess;
 }

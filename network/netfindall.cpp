@@ -12,7 +12,7 @@ bool RunNetFindAll(QWidget* parent, const std::string& connectionText)
     search.SetConnectionText(connectionText);
     if (RunModal(search) != QDialog::Accepted)
         return false;
-    std::vector<DomainUser> users;
+    std::vector<NetDisplayUser> users;
     const long status = ListDomainUsers(UserQueryDomain(connectionText), users);
     if (status != 0)
         ShowMessage(QString::fromStdString(SystemErrorText(status)), {}, MessageButtons::Ok);

@@ -166,7 +166,7 @@ TEST(DomainUsers, TwentyFiveAccountsAreReadWholeInTheirOrder)
     for (int i = 1; i <= 25; ++i)
         domain.AddUser({"user" + std::to_string(i), "User " + std::to_string(i), 0x201, static_cast<uint32_t>(1000 + i),
                         i == 7 ? "O'Neil's" : ""});
-    std::vector<DomainUser> users;
+    std::vector<NetDisplayUser> users;
     ASSERT_EQ(ListDomainUsers("\\\\" + domain.name(), users), 0);
     ASSERT_EQ(users.size(), 25u);
     EXPECT_EQ(users[0].name, "user1");
@@ -180,7 +180,7 @@ TEST(DomainUsers, TwentyFiveAccountsAreReadWholeInTheirOrder)
 TEST(DomainUsers, AFailureIsReturnedAsTheErrorNumberWithItsSystemText)
 {
     TestDomain domain;
-    std::vector<DomainUser> users;
+    std::vector<NetDisplayUser> users;
     const long status = ListDomainUsers("ELSEWHERE", users);
     EXPECT_EQ(status, 53);
     EXPECT_TRUE(users.empty());
