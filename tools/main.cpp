@@ -1,12 +1,15 @@
 // tamberly-db: the register's command-line tool for administrators and scripts.
 
+#include "auditcommand.h"
 #include "connectiontext.h"
 #include "demoregister.h"
+#include "demoregistry.h"
 #include "listcommand.h"
 #include "registerfile.h"
 #include "secretbox.h"
 #include "settingsstore.h"
 #include "sqlscript.h"
+#include "uninstallexports.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -23,7 +26,8 @@ const char kUsage[] = "Usage:\n"
                       "  tamberly-db sql FILE                    run statements from standard input, one a line\n"
                       "  tamberly-db set-secret FILE NAME        store standard input sealed as setting NAME\n"
                       "  tamberly-db list FILE CODE [--asset N] [--search CONDITION] (--csv OUT | --pdf OUT)\n"
-                      "                                          one of the lists (CODE such as PERSON:) as CSV or PDF\n";
+                      "                                          one of the lists (CODE such as PERSON:) as CSV or PDF\n"
+                      "  tamberly-db audit FILE                  audit the software of every networked computer\n";
 
 int Usage()
 {
@@ -76,6 +80,11 @@ int Demo(int argc, char** argv)
     if (!CreateDemoRegister(argv[2], options, error))
         return Fail(error);
     std::cout << "Created the demo register " << argv[2] << " with " << options.assets << " assets\n";
+    const int computers = WriteDemoRegistry(argv[2], error);
+    if (computers < 0)
+        return Fail(error);
+    std::cout << "Wrote the registry exports of " << computers << " computers to " << RegistryFolderBeside(argv[2])
+              << '\n';
     return 0;
 }
 
@@ -113,6 +122,8 @@ int main(int argc, char** argv)
         return RunSqlScript(ConnectionTextFor(argv[2]), std::cin, std::cout);
     if (command == "list")
         return ListCommand(argc, argv);
+    if (command == "audit")
+        return AuditCommand(argc, argv);
     if (command == "set-secret" && argc == 4)
         return SetSecret(argv[2], argv[3]);
     return Usage();
