@@ -1,9 +1,13 @@
 // Data layer against plain SQLite on the same work:
 //  1. the start-up query "Select * from Asset order by description" through GetADOData, against a
 //     step loop that reads every column of every row;
-//  2. single-row asset inserts through ExecuteSQLGetID, against the same statements (already in
-//     SQLite's dialect) each prepared, stepped and finalized, then last_insert_rowid().
-// Usage: bench_data [assets]   (default 100000). Prints best-of-five times and the ratios.
+//  2. bulk asset inserts in one transaction, as an import or an audit run does them, through
+//     ExecuteSQLGetID, against the same statements (already in SQLite's dialect) each prepared,
+//     stepped and finalized, then last_insert_rowid(), between BEGIN and COMMIT;
+//  3. the same inserts as single saves, each its own transaction (a window's save), at most 500:
+//     ours ends each with the checkpoint that puts the change into the register file, plain
+//     SQLite leaves it in the write-ahead log.
+// Usage: bench_data [assets]   (default 100000). Prints best-of-five (three) times and the ratios.
 
 #include "cado.h"
 #include "connectiontext.h"
@@ -13,6 +17,7 @@
 #include "valuetext.h"
 
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -128,32 +133,52 @@ int main(int argc, char** argv)
         std::remove((empty + "-shm").c_str());
         CreateRegister(empty, error);
     };
-    const double plainInserts = BestSeconds(3, freshRegister, [&] {
+    const auto plainInserts = [&](size_t count, bool oneTransaction) {
         sqlite3* db = OpenPlain(empty);
+        if (oneTransaction)
+            sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         long long last = 0;
-        for (const std::string& sql : translated) {
+        for (size_t i = 0; i < count; ++i) {
             sqlite3_stmt* statement = nullptr;
-            sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &statement, nullptr);
+            sqlite3_prepare_v2(db, translated[i].c_str(), static_cast<int>(translated[i].size()), &statement, nullptr);
             sqlite3_step(statement);
             sqlite3_finalize(statement);
             last = sqlite3_last_insert_rowid(db);
         }
-        if (last != assets)
+        if (oneTransaction)
+            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        if (last != static_cast<long long>(count))
             std::abort();
         sqlite3_close_v2(db);
-    });
-    const double ourInserts = BestSeconds(3, freshRegister, [&] {
+    };
+    const auto ourInserts = [&](size_t count, bool oneTransaction) {
         CADO ado;
         ado.SetConnection(ConnectionTextFor(empty));
-        ResultTable id;
-        for (const std::string& sql : jet)
-            if (ado.ExecuteSQLGetID(sql, id) != 1)
-                std::abort();
-        if (TextToInt(GetCellText(0, 0, id)) != assets)
+        if (oneTransaction && ado.BeginTransaction() != 1)
             std::abort();
-    });
-    std::printf("single-row inserts, %d rows: ExecuteSQLGetID %.1f ms, plain prepare/step/finalize %.1f ms, "
-                "ratio %.2f\n",
-                assets, ourInserts * 1000, plainInserts * 1000, ourInserts / plainInserts);
+        ResultTable id;
+        for (size_t i = 0; i < count; ++i)
+            if (ado.ExecuteSQLGetID(jet[i], id) != 1)
+                std::abort();
+        if (oneTransaction && ado.CommitTransaction() != 1)
+            std::abort();
+        if (TextToInt(GetCellText(0, 0, id)) != static_cast<int>(count))
+            std::abort();
+    };
+
+    const size_t all = jet.size();
+    const double plainBulk = BestSeconds(3, freshRegister, [&] { plainInserts(all, true); });
+    const double ourBulk = BestSeconds(3, freshRegister, [&] { ourInserts(all, true); });
+    std::printf("bulk inserts in one transaction, %zu rows: ExecuteSQLGetID %.1f ms, plain prepare/step/finalize "
+                "%.1f ms, ratio %.2f\n",
+                all, ourBulk * 1000, plainBulk * 1000, ourBulk / plainBulk);
+
+    const size_t saves = std::min<size_t>(all, 500);
+    const double plainSaves = BestSeconds(3, freshRegister, [&] { plainInserts(saves, false); });
+    const double ourSaves = BestSeconds(3, freshRegister, [&] { ourInserts(saves, false); });
+    std::printf("single saves, each its own transaction, %zu rows: ExecuteSQLGetID %.1f ms (%.2f ms a save), plain "
+                "%.1f ms, ratio %.2f\n",
+                saves, ourSaves * 1000, ourSaves * 1000 / static_cast<double>(saves), plainSaves * 1000,
+                ourSaves / plainSaves);
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "failure.h"
 #include "jetdate.h"
 #include "jetdialect.h"
+#include "openform.h"
 #include "trace.h"
 #include "valuetext.h"
 
@@ -167,10 +168,12 @@ public:
     sqlite3_stmt* handle = nullptr;
 };
 
-bool OnlyBlanksAndSemicolons(const char* tail)
+// Whether what follows the first statement, up to the end of the text (NUL bytes included), is
+// only blanks and semicolons.
+bool OnlyBlanksAndSemicolons(const char* tail, const char* end)
 {
-    for (; tail && *tail; ++tail)
-        if (!std::isspace(static_cast<unsigned char>(*tail)) && *tail != ';')
+    for (; tail && tail < end; ++tail)
+        if (*tail != ';' && *tail != ' ' && *tail != '\t' && *tail != '\n' && *tail != '\f' && *tail != '\r')
             return false;
     return true;
 }
@@ -182,7 +185,7 @@ CADO::CADO() { Trace("Starting up CADO Interface\n"); }
 CADO::~CADO()
 {
     Forget(db_);
-    sqlite3_close_v2(db_);
+    Close();
 }
 
 void CADO::SetBusyTimeout(int milliseconds)
@@ -194,7 +197,12 @@ void CADO::SetBusyTimeout(int milliseconds)
 
 DbError CADO::ErrorFromDatabase(int resultCode) const
 {
-    return {StatusFor(resultCode), db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(resultCode)};
+    DbError error{StatusFor(resultCode), db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(resultCode)};
+    // A damaged file or one that holds no register: say which file, so that it can be found.
+    const int primary = resultCode & 0xFF;
+    if (db_ && (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB))
+        error.description += std::string(" (") + sqlite3_db_filename(db_, "main") + ")";
+    return error;
 }
 
 void CADO::Fail(const char* pattern, const DbError& error, bool trace)
@@ -213,19 +221,43 @@ bool CADO::Open(const std::string& connectionText, DbError& error)
         error = {DbStatus::kUnspecified, "The connection text names no Data Source."};
         return false;
     }
-    // A name that looks like a URI is still a file name.
-    std::string path = source->second;
-    if (strncasecmp(path.c_str(), "file:", 5) == 0)
-        path = "./" + path;
+    const std::string& path = source->second;
     const auto mode = pairs.find("mode");
-    const bool readOnly = mode != pairs.end() && strcasecmp(mode->second.c_str(), "read") == 0;
+    const bool readOnlyAsked = mode != pairs.end() && strcasecmp(mode->second.c_str(), "read") == 0;
 
-    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
-    int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
+    const OpenForm form = ChooseOpenForm(path, readOnlyAsked);
+    bool opened = OpenFile(path, SqliteName(path, form), SqliteFlags(form), error);
+    // A log beside a register on a read-only medium cannot be read without its index file:
+    // the register is then read as its file holds it.
+    if (!opened && form == OpenForm::ReadOnly)
+        opened = OpenFile(path, SqliteName(path, OpenForm::Immutable), SqliteFlags(OpenForm::Immutable), error);
+    if (!opened)
+        return false;
+
+    // A writer checkpoints after every commit that wrote to the log (wal_autocheckpoint=1): the
+    // register file itself then holds every saved change, and a copy of it holds them too. The
+    // checkpoint is passive (it never waits) and copies only what the commit wrote.
+    const bool writable = form == OpenForm::ReadWrite && sqlite3_db_readonly(db_, "main") == 0;
+    const char* pragmas = !writable ? "PRAGMA foreign_keys=OFF;"
+                                   : "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=1; "
+                                     "PRAGMA foreign_keys=OFF; PRAGMA mmap_size=268435456;";
+    int rc = sqlite3_exec(db_, pragmas, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = RegisterDateAdd(db_);
+    if (rc != SQLITE_OK) {
+        error = ErrorFromDatabase(rc);
+        Close();
+        return false;
+    }
+    return true;
+}
+
+bool CADO::OpenFile(const std::string& path, const std::string& name, int flags, DbError& error)
+{
+    int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
         error = {StatusFor(rc), std::string(sqlite3_errmsg(db_)) + " (" + path + ")"};
-        sqlite3_close_v2(db_);
-        db_ = nullptr;
+        Close();
         return false;
     }
     sqlite3_busy_timeout(db_, g_busyTimeoutMs);
@@ -242,24 +274,16 @@ bool CADO::Open(const std::string& connectionText, DbError& error)
     if (rc != SQLITE_ROW || empty) {
         error = rc != SQLITE_ROW ? ErrorFromDatabase(rc)
                                  : DbError{DbStatus::kUnspecified, "file is empty: it holds no register (" + path + ")"};
-        sqlite3_close_v2(db_);
-        db_ = nullptr;
-        return false;
-    }
-    // A file the user may not write (one copied from a disc) is still opened for reading.
-    const bool writable = !readOnly && sqlite3_db_readonly(db_, "main") == 0;
-    const char* pragmas = !writable ? "PRAGMA foreign_keys=OFF;"
-                                   : "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=OFF; PRAGMA mmap_size=268435456;";
-    rc = sqlite3_exec(db_, pragmas, nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK)
-        rc = RegisterDateAdd(db_);
-    if (rc != SQLITE_OK) {
-        error = ErrorFromDatabase(rc);
-        sqlite3_close_v2(db_);
-        db_ = nullptr;
+        Close();
         return false;
     }
     return true;
+}
+
+void CADO::Close()
+{
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
 }
 
 int CADO::SetConnection(const std::string& connectionText)
@@ -302,8 +326,9 @@ bool CADO::Prepare(const std::string& jet, sqlite3_stmt*& statement, DbError& er
                  "Invalid SQL statement; expected 'DELETE', 'INSERT', 'PROCEDURE', 'SELECT', or 'UPDATE'."};
         return false;
     }
-    // One statement a call: whatever follows it would otherwise be ignored, or worse, run.
-    if (!OnlyBlanksAndSemicolons(tail)) {
+    // One statement a call. SQLite's own reading says where the first statement ends (its tail),
+    // so whatever our tokenizer made of the text, a second statement never runs, not even partly.
+    if (!OnlyBlanksAndSemicolons(tail, sql.data() + sql.size())) {
         error = {DbStatus::kErrorsInCommand, "Characters found after end of SQL statement."};
         return false;
     }

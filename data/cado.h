@@ -6,6 +6,17 @@
 // sink (a message box in the register) and returned as -1; nothing throws.
 //
 // Statements are written in the Jet dialect (see jetdialect.h) and translated before they run.
+// One statement a call: text after the first statement (other than blanks and semicolons) is
+// refused, and nothing runs.
+//
+// Saved changes are in the register file itself. When ExecuteSQL or ExecuteSQLGetID returns 1
+// for a statement that changed the register outside a transaction, or CommitTransaction returns
+// 1, the change has been copied from the write-ahead log into the file, so that a plain copy of
+// the file taken afterwards holds it. (Only while another program is reading the register at that
+// very moment can part of it stay in the log until the next save; `tamberly-db backup` copies
+// safely in every case.) That costs each such statement a checkpoint (two flushes to disk, a few
+// milliseconds): bulk work (an import, an audit run) runs its statements between
+// BeginTransaction and CommitTransaction and pays once, at the commit.
 
 #include "resulttable.h"
 
@@ -24,8 +35,13 @@ public:
     CADO& operator=(const CADO&) = delete;
 
     // Opens the database named by the text's Data Source (relative to the working folder; the
-    // file must exist, it is never created; "Mode=Read" opens it read-only). Stores the text in
-    // every case. An open connection is never reopened, also not for a different text.
+    // file must exist, it is never created). Stores the text in every case. An open connection
+    // is never reopened, also not for a different text.
+    // A register that cannot be written ("Mode=Read", a file the user may not write, a folder on
+    // a read-only medium) opens read-only: it can be browsed, and every write fails with
+    // "attempt to write a readonly database". When no write-ahead log (-wal) lies beside it, it
+    // is read as its file holds it, without locks, and nothing is made beside it; such a
+    // connection does not see what another program writes to the register later.
     // Returns 1 when the connection is open, -1 when opening failed (a later call tries again).
     int SetConnection(const std::string& connectionText);
 
@@ -63,6 +79,9 @@ public:
 
 private:
     bool Open(const std::string& connectionText, DbError& error);
+    // Opens `path` as SQLite names it (`name`, with `flags`) and reads its header.
+    bool OpenFile(const std::string& path, const std::string& name, int flags, DbError& error);
+    void Close();
     bool Prepare(const std::string& jet, sqlite3_stmt*& statement, DbError& error);
     DbError ErrorFromDatabase(int resultCode) const;
     int RunControl(const char* statement);

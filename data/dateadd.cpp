@@ -108,19 +108,23 @@ void DateAdd(sqlite3_context* context, int, sqlite3_value** argv)
     const auto* interval = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
     const double amount = sqlite3_value_double(argv[1]);
     const auto date = ReadDate(argv[2]);
-    if (!interval || !date || !std::isfinite(amount) || std::fabs(amount) > 1e12) {
+    if (!interval || !date || std::isnan(amount)) {
         sqlite3_result_error(context, "Data type mismatch in criteria expression.", -1);
         return;
     }
     bool known = false;
-    // Jet rounds a fractional number to the nearest whole one, halves to even.
-    const auto result = Add(interval, static_cast<long long>(std::nearbyint(amount)), *date, known);
+    // Jet rounds a fractional number to the nearest whole one, halves to even. Beyond 1e12 any
+    // interval is past the date range, and the product with seconds still fits in 64 bits.
+    const double whole = std::clamp(std::nearbyint(amount), -1e12, 1e12);
+    const auto result = Add(interval, static_cast<long long>(whole), *date, known);
     if (!known) {
         sqlite3_result_error(context, "Invalid procedure call or argument.", -1);
         return;
     }
+    // Past the date range there is no date: Null, as for a Null period, so that one asset's odd
+    // last test or period leaves that asset without a due date instead of failing the query.
     if (!result) {
-        sqlite3_result_error(context, "Overflow.", -1);
+        sqlite3_result_null(context);
         return;
     }
     const std::string text = FormatIsoDateTime(*result);

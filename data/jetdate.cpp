@@ -73,9 +73,12 @@ std::optional<CivilDateTime> DayCountToCivil(double dayCount)
         return std::nullopt;
     double whole = std::trunc(dayCount);
     long long seconds = std::llround(std::fabs(dayCount - whole) * 86400.0);
-    if (seconds >= 86400) { // rounding carried into the next day, away from the epoch
+    if (seconds >= 86400) { // rounding carried past midnight into the next day
+        // The time is a positive fraction on both sides of the epoch, so the next day is one
+        // day count up also before 1900: -1.9999999999 is 29 December 23:59:59.99, which rounds
+        // to 30 December 00:00:00 (count 0), not to 28 December.
         seconds -= 86400;
-        whole += dayCount < 0 ? -1 : 1;
+        whole += 1;
     }
     CivilDateTime t;
     CivilFromDays(static_cast<long long>(whole) + kEpochDays, t.year, t.month, t.day);

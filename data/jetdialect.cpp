@@ -16,8 +16,9 @@ struct Token {
     std::string_view text;
 };
 
-bool IsWordStart(unsigned char c) { return std::isalpha(c) || c == '_' || c == '@' || c >= 0x80; }
-bool IsWordChar(unsigned char c) { return std::isalnum(c) || c == '_' || c == '@' || c == '$' || c >= 0x80; }
+// SQLite's identifier characters: a name may hold "$", but not start with it.
+bool IsWordStart(unsigned char c) { return std::isalpha(c) || c == '_' || c >= 0x80; }
+bool IsWordChar(unsigned char c) { return std::isalnum(c) || c == '_' || c == '$' || c >= 0x80; }
 
 bool EqualsNoCase(std::string_view a, std::string_view b)
 {
@@ -42,14 +43,59 @@ size_t LiteralLength(std::string_view s, size_t pos, char close, bool doubled)
     return 0;
 }
 
+constexpr std::string_view kIdentity = "@@identity";
+
+// "@@Identity" at `pos`, as a whole word.
+bool IsIdentityAt(std::string_view s, size_t pos)
+{
+    const std::string_view word = s.substr(pos, kIdentity.size());
+    const size_t after = pos + kIdentity.size();
+    return EqualsNoCase(word, kIdentity) &&
+           (after >= s.size() || !IsWordChar(static_cast<unsigned char>(s[after])));
+}
+
+// Forms that SQLite reads but Jet does not have. Refused, because our reading of the statement
+// and SQLite's would differ: a parameter or a back-quoted name can swallow what we take for a
+// literal, and x'...' is a blob to SQLite but a name and a text to us.
+bool RefuseForeignForm(std::string_view s, size_t i, std::string& error)
+{
+    const char c = s[i];
+    if (c == '`') {
+        error = "Back-quoted names are not part of the statement language; write [name] instead: '" +
+                std::string(s.substr(i, 40)) + "'.";
+        return true;
+    }
+    if (c == '?' || c == ':' || c == '$' || (c == '@' && !IsIdentityAt(s, i))) {
+        error = "Query parameters (?, :name, @name, $name) are not allowed in a statement: '" +
+                std::string(s.substr(i, 40)) + "'.";
+        return true;
+    }
+    if ((c == 'x' || c == 'X') && i + 1 < s.size() && s[i + 1] == '\'' &&
+        (i == 0 || !IsWordChar(static_cast<unsigned char>(s[i - 1])))) {
+        error = "Binary (blob) literals are not allowed in a statement: '" + std::string(s.substr(i, 40)) + "'.";
+        return true;
+    }
+    return false;
+}
+
 bool Tokenize(std::string_view s, std::vector<Token>& tokens, std::string& error)
 {
+    // SQLite stops reading at a NUL byte: whatever followed it, a condition too, would be lost.
+    if (s.find('\0') != std::string_view::npos) {
+        error = "The statement holds a NUL character (byte 0), which no statement may contain.";
+        return false;
+    }
     size_t i = 0;
     while (i < s.size()) {
         const unsigned char c = static_cast<unsigned char>(s[i]);
         size_t n = 1;
         TokenKind kind = TokenKind::Punct;
-        if (std::isspace(c)) {
+        if (RefuseForeignForm(s, i, error))
+            return false;
+        if (c == '@') {
+            n = kIdentity.size();
+            kind = TokenKind::Word;
+        } else if (std::isspace(c)) {
             while (i + n < s.size() && std::isspace(static_cast<unsigned char>(s[i + n])))
                 ++n;
             kind = TokenKind::Space;
@@ -84,15 +130,19 @@ bool Tokenize(std::string_view s, std::vector<Token>& tokens, std::string& error
 bool IsWord(const Token& t, std::string_view word) { return t.kind == TokenKind::Word && EqualsNoCase(t.text, word); }
 bool IsPunct(const Token& t, char c) { return t.kind == TokenKind::Punct && t.text[0] == c; }
 
-// Words that end the upper bound of a Between.
+// Words that end the upper bound of a Between (a ";" ends it at any depth, see UpperBoundEnd).
 bool EndsBetweenOperand(const Token& t)
 {
     static const char* const kWords[] = {"and", "or", "order", "group", "having", "union", "as",
                                          "then", "else", "end", "when", "where", "limit"};
     if (t.kind == TokenKind::Word)
         return std::any_of(std::begin(kWords), std::end(kWords), [&](const char* w) { return EqualsNoCase(t.text, w); });
-    return IsPunct(t, ',') || IsPunct(t, ';');
+    return IsPunct(t, ',');
 }
+
+bool IsIdentChar(char c) { return IsWordChar(static_cast<unsigned char>(c)); }
+
+constexpr const char* kNestedBetween = "Between cannot stand inside a bound of another Between.";
 
 class Translator {
 public:
@@ -121,9 +171,12 @@ private:
 
     static void Append(std::string& out, std::string_view text)
     {
-        // Keep "--" and "/*" from forming where Jet has none: SQLite would read a comment.
+        // Keep "--" and "/*" from forming where Jet has none: SQLite would read a comment. Keep a
+        // text (a translated date literal) apart from a text or name before it: SQLite would read
+        // 'a''2000-01-01' as one text, and x'...' as a blob.
         if (!out.empty() && !text.empty() &&
-            ((out.back() == '-' && text.front() == '-') || (out.back() == '/' && text.front() == '*')))
+            ((out.back() == '-' && text.front() == '-') || (out.back() == '/' && text.front() == '*') ||
+             (text.front() == '\'' && (out.back() == '\'' || IsIdentChar(out.back())))))
             out += ' ';
         out += text;
     }
@@ -139,7 +192,7 @@ private:
                     return false;
                 }
                 Append(out, "'" + iso + "'");
-            } else if (t.kind == TokenKind::Word && IsBetween(i, end)) {
+            } else if (IsWord(t, "between") && FindBetweenAnd(i, end)) {
                 size_t next = 0;
                 if (!EmitBetween(i, end, out, next))
                     return false;
@@ -196,28 +249,21 @@ private:
         return set && IsWord(*set, "set");
     }
 
-    bool IsBetween(size_t i, size_t end) const
-    {
-        if (!IsWord(tokens_[i], "between"))
-            return false;
-        size_t andAt = 0;
-        return FindBetweenAnd(i, end, andAt);
-    }
-
-    bool FindBetweenAnd(size_t between, size_t end, size_t& andAt) const
+    // The "And" of the Between at `between`, or 0 when it has none (then it is left to SQLite).
+    size_t FindBetweenAnd(size_t between, size_t end) const
     {
         int depth = 0;
         for (size_t j = between + 1; j < end; ++j) {
             if (IsPunct(tokens_[j], '('))
                 ++depth;
             else if (IsPunct(tokens_[j], ')') && --depth < 0)
-                return false;
-            else if (depth == 0 && IsWord(tokens_[j], "and")) {
-                andAt = j;
-                return true;
-            }
+                return 0;
+            else if (IsPunct(tokens_[j], ';') || IsWord(tokens_[j], "between"))
+                return j; // not an And: EmitBetween refuses what is not a plain Between
+            else if (depth == 0 && IsWord(tokens_[j], "and"))
+                return j;
         }
-        return false;
+        return 0;
     }
 
     size_t UpperBoundEnd(size_t from, size_t end) const
@@ -226,7 +272,7 @@ private:
         for (size_t j = from; j < end; ++j) {
             if (IsPunct(tokens_[j], '('))
                 ++depth;
-            else if (IsPunct(tokens_[j], ')') && --depth < 0)
+            else if ((IsPunct(tokens_[j], ')') && --depth < 0) || IsPunct(tokens_[j], ';'))
                 return j;
             else if (depth == 0 && EndsBetweenOperand(tokens_[j]))
                 return j;
@@ -234,11 +280,29 @@ private:
         return end;
     }
 
+    bool HoldsBetween(size_t from, size_t to) const
+    {
+        for (size_t j = from; j < to; ++j)
+            if (IsWord(tokens_[j], "between"))
+                return true;
+        return false;
+    }
+
+    // Each bound is written twice (in min and max), so a Between inside a bound would double
+    // the statement at every level: refused, as no window writes one.
     bool EmitBetween(size_t i, size_t end, std::string& out, size_t& next)
     {
-        size_t andAt = 0;
-        FindBetweenAnd(i, end, andAt);
+        const size_t andAt = FindBetweenAnd(i, end);
+        if (!IsWord(tokens_[andAt], "and")) {
+            error_ = IsWord(tokens_[andAt], "between") ? kNestedBetween
+                                                      : "Between operator without And in query expression.";
+            return false;
+        }
         const size_t upperEnd = UpperBoundEnd(andAt + 1, end);
+        if (HoldsBetween(andAt + 1, upperEnd)) {
+            error_ = kNestedBetween;
+            return false;
+        }
         std::string low, high;
         if (!Emit(i + 1, andAt, low) || !Emit(andAt + 1, upperEnd, high))
             return false;

@@ -1,24 +1,113 @@
 #include "registerfile.h"
 
+#include "openform.h"
+
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <random>
 #include <sqlite3.h>
 #include <unistd.h>
 
-bool CreateRegister(const std::string& path, std::string& error)
+namespace {
+
+std::string AlreadyExists(const std::string& path)
 {
-    // Creating the file exclusively is the refusal of an existing one, without a race.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-    if (fd < 0) {
-        error = errno == EEXIST ? "The file " + path + " already exists; a new register needs a new file name."
-                                : "Cannot create " + path + ": " + std::strerror(errno);
+    return "The file " + path + " already exists; a new register needs a new file name.";
+}
+
+// A new, empty file beside `path` to build the register in, made as a register file is made.
+bool MakeWorkFile(const std::string& path, std::string& work, std::string& error)
+{
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char suffix[24];
+        std::snprintf(suffix, sizeof suffix, ".partial-%06x", static_cast<unsigned>(random() & 0xFFFFFF));
+        work = path + suffix;
+        const int fd = ::open(work.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            ::close(fd);
+            return true;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    error = "Cannot create " + work + ": " + std::strerror(errno);
+    return false;
+}
+
+// Renames the finished file to `path`, unless a file of that name has appeared meanwhile.
+bool MoveIntoPlace(const std::string& work, const std::string& path, std::string& error)
+{
+    if (renameat2(AT_FDCWD, work.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    // A file system that cannot rename without replacing: a hard link is just as exclusive.
+    if ((errno == EINVAL || errno == ENOSYS) && ::link(work.c_str(), path.c_str()) == 0) {
+        ::unlink(work.c_str());
+        return true;
+    }
+    error = errno == EEXIST ? AlreadyExists(path)
+                            : "Cannot put the register in place as " + path + ": " + std::strerror(errno);
+    return false;
+}
+
+void RemoveWorkFile(const std::string& work)
+{
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        ::unlink((work + suffix).c_str());
+}
+
+// Copies every page of the register `source`, as one read of it, into the empty file `work`.
+bool CopyWithBackup(const std::string& source, const std::string& work, std::string& error)
+{
+    const OpenForm form = ChooseOpenForm(source, false);
+    sqlite3* from = nullptr;
+    sqlite3* to = nullptr;
+    int rc = sqlite3_open_v2(SqliteName(source, form).c_str(), &from, SqliteFlags(form), nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_open_v2(work.c_str(), &to, SQLITE_OPEN_READWRITE, nullptr);
+    int pages = 0;
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(from, 5000);
+        sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
+        rc = backup ? sqlite3_backup_step(backup, -1) : sqlite3_errcode(to);
+        pages = backup ? sqlite3_backup_pagecount(backup) : 0;
+        if (backup && sqlite3_backup_finish(backup) != SQLITE_OK && rc == SQLITE_DONE)
+            rc = sqlite3_errcode(to);
+    }
+    const bool copied = rc == SQLITE_DONE && pages > 0;
+    if (!copied)
+        error = "Cannot copy the register " + source + ": " +
+                (rc == SQLITE_DONE ? "the file is empty; it holds no register"
+                 : to && sqlite3_errcode(to) != SQLITE_OK ? sqlite3_errmsg(to)
+                                                          : sqlite3_errmsg(from));
+    sqlite3_close_v2(to);
+    sqlite3_close_v2(from);
+    return copied;
+}
+
+} // namespace
+
+bool BuildRegisterFile(const std::string& path, const RegisterFiller& fill, std::string& error)
+{
+    if (::access(path.c_str(), F_OK) == 0) {
+        error = AlreadyExists(path);
         return false;
     }
-    ::close(fd);
+    std::string work;
+    if (!MakeWorkFile(path, work, error))
+        return false;
+    if (fill(work, error) && MoveIntoPlace(work, path, error))
+        return true;
+    RemoveWorkFile(work);
+    return false;
+}
 
+bool WriteRegisterSchema(const std::string& file, std::string& error)
+{
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
     char* message = nullptr;
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; BEGIN;", nullptr, nullptr, &message);
@@ -26,13 +115,20 @@ bool CreateRegister(const std::string& path, std::string& error)
         rc = sqlite3_exec(db, RegisterSchemaSql(), nullptr, nullptr, &message);
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(db, "COMMIT;", nullptr, nullptr, &message);
-    if (rc != SQLITE_OK) {
-        error = "Cannot create the register " + path + ": " + (message ? message : sqlite3_errstr(rc));
-        sqlite3_free(message);
-        sqlite3_close_v2(db);
-        ::unlink(path.c_str());
-        return false;
-    }
+    if (rc != SQLITE_OK)
+        error = std::string("Cannot write the register's tables: ") + (message ? message : sqlite3_errstr(rc));
+    sqlite3_free(message);
     sqlite3_close_v2(db);
-    return true;
+    return rc == SQLITE_OK;
+}
+
+bool CreateRegister(const std::string& path, std::string& error)
+{
+    return BuildRegisterFile(path, WriteRegisterSchema, error);
+}
+
+bool BackupRegister(const std::string& source, const std::string& copy, std::string& error)
+{
+    return BuildRegisterFile(
+        copy, [&source](const std::string& work, std::string& e) { return CopyWithBackup(source, work, e); }, error);
 }

@@ -1,11 +1,33 @@
 #pragma once
-// Making a new register database file from the schema.
+// Making register database files: a new register from the schema, and a copy of one in use.
+//
+// Each is built under a temporary name beside its final one ("NAME.partial-XXXXXX") and renamed
+// into place only once complete: an interrupted run (a full disk, a killed program) never leaves
+// a partial register under the final name, only the temporary file, which may be deleted.
 
+#include <functional>
 #include <string>
 
 // The schema script: every table, index and the rows the program expects.
 const char* RegisterSchemaSql();
 
-// Creates `path` as a new register. Refuses a file that already exists; on any failure the
-// partly written file is removed and `error` says what went wrong.
+// Writes what a new register holds: `file` is a new, empty database file. Returns false with
+// `error` on failure.
+using RegisterFiller = std::function<bool(const std::string& file, std::string& error)>;
+
+// Builds the register `path` by `fill`, as described above. Refuses a file that already exists
+// (also one that appears while the work is done); on any failure nothing is left under `path`
+// and `error` says what went wrong.
+bool BuildRegisterFile(const std::string& path, const RegisterFiller& fill, std::string& error);
+
+// Writes the schema into the new, empty database file `file`.
+bool WriteRegisterSchema(const std::string& file, std::string& error);
+
+// Creates `path` as a new register (BuildRegisterFile with WriteRegisterSchema).
 bool CreateRegister(const std::string& path, std::string& error);
+
+// Copies the register `source` to the new file `copy` with SQLite's online backup: the copy holds
+// every change committed when it started, also while other programs use the register (a plain
+// file copy can catch a write half done). Refuses an existing `copy` and a source that holds no
+// register; returns false with `error` on failure.
+bool BackupRegister(const std::string& source, const std::string& copy, std::string& error);

@@ -1,6 +1,7 @@
 #include "secretbox.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -33,6 +34,17 @@ bool ReadKey(const std::string& path, Key& key, std::string& error)
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         error = "Cannot read the settings key " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    // As ssh does with a private key: a key that others may read or replace keeps no secret, so
+    // it is not used until its owner alone may use it.
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || (info.st_mode & 077) != 0) {
+        ::close(fd);
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(info.st_mode & 07777));
+        error = "The settings key " + path + " may be read or changed by others (its mode is " + mode +
+                "), so it is not used. Make it yours alone: chmod 600 " + path;
         return false;
     }
     key.assign(crypto_secretbox_KEYBYTES + 1, 0);

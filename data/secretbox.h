@@ -2,7 +2,8 @@
 // Settings that must not be readable in the database (the accounts password) are stored as
 // "enc:" followed by the base64 of a random nonce and the sealed value. The key is 32 random
 // bytes in the user's configuration folder (TAMBERLY_KEY_FILE, else
-// $XDG_CONFIG_HOME/tamberly/settings.key), readable by the user only, made on first use.
+// $XDG_CONFIG_HOME/tamberly/settings.key), readable by the user only, made on first use. A key
+// file that others may read or write is refused, with a message that says how to mend it.
 
 #include <string>
 

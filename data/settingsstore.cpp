@@ -4,6 +4,8 @@
 #include "secretbox.h"
 #include "valuetext.h"
 
+#include <strings.h>
+
 std::string SettingQuery(const std::string& name)
 {
     return "Select [Value] from [Settings] where [Setting] = " + SQLText(name);
@@ -18,6 +20,8 @@ std::string SettingInsertStatement(const std::string& name, const std::string& v
 {
     return "Insert Into Settings ([Setting],[Value]) Values ( " + SQLText(name) + "," + SQLText(value) + ")";
 }
+
+bool IsSecretSetting(const std::string& name) { return strcasecmp(name.c_str(), "SagePassword") == 0; }
 
 int SettingsStore::Connect(const std::string& connectionText)
 {
@@ -47,10 +51,15 @@ std::string SettingsStore::GetSetting(const std::string& name)
     return plain;
 }
 
-int SettingsStore::SetSetting(const std::string& name, const std::string& value)
+int SettingsStore::SetSetting(const std::string& name, const std::string& plainValue)
 {
     if (!connected_)
         return 0;
+    std::string value = plainValue, error;
+    if (IsSecretSetting(name) && !IsEncryptedSetting(value) && !EncryptSetting(plainValue, value, error)) {
+        ReportFailure("The setting \"" + name + "\" was not written: it cannot be sealed.\n" + error);
+        return -1;
+    }
     ResultTable rows;
     if (FindSetting(name, rows) != 0)
         return connection_.ExecuteSQL(SettingUpdateStatement(name, value));

@@ -3,6 +3,8 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -27,7 +29,12 @@ struct TraceState {
             file = stderr;
             return;
         }
-        file = std::fopen(destination.c_str(), "a");
+        // The trace holds every statement, with the members' names and addresses in it: a new
+        // trace file is readable by its user only.
+        const int fd = ::open(destination.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+        file = fd < 0 ? nullptr : fdopen(fd, "a");
+        if (fd >= 0 && !file)
+            ::close(fd);
         ownsFile = file != nullptr;
     }
     void close()

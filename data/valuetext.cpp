@@ -7,6 +7,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <langinfo.h>
 #include <locale.h>
 
@@ -221,14 +222,10 @@ double TextToNumber(const std::string& text)
             number += exponent;
         }
     }
-    double value = 0;
-    const char* first = number.c_str();
-    if (*first == '+')
-        ++first;
-    const auto result = std::from_chars(first, number.c_str() + number.size(), value);
-    if (result.ec == std::errc::result_out_of_range)
-        return number[0] == '-' ? -HUGE_VAL : HUGE_VAL;
-    return value;
+    // strtod gives an overflow its infinity and an underflow its zero (or the nearest tiny
+    // number), keeping the sign; read in the C locale, whatever separator the user's locale has.
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    return strtod_l(number.c_str(), nullptr, c);
 }
 
 std::string GetCellText(int row, int column, const ResultTable& table)

@@ -1,5 +1,6 @@
 #include "menurunner.h"
 
+#include <QAction>
 #include <QMenu>
 #include <utility>
 
@@ -15,9 +16,12 @@ MenuHandler& Handler()
 
 QAction* RunMenu(QMenu& menu, const QPoint& globalPos)
 {
-    if (Handler())
-        return Handler()(menu, globalPos);
-    return menu.exec(globalPos);
+    if (!Handler())
+        return menu.exec(globalPos); // the menu triggers the chosen action itself
+    QAction* chosen = Handler()(menu, globalPos);
+    if (chosen)
+        chosen->trigger();
+    return chosen;
 }
 
 MenuHandler SetMenuHandler(MenuHandler handler) { return std::exchange(Handler(), std::move(handler)); }

@@ -10,8 +10,9 @@ class QMenu;
 // Gets the menu and where it would open; returns the chosen action, or nullptr when dismissed.
 using MenuHandler = std::function<QAction*(QMenu& menu, const QPoint& globalPos)>;
 
-// Shows the menu at `globalPos` and waits for the choice; returns the chosen action, or nullptr
-// when the menu was closed without one. With a handler installed, the handler chooses.
+// Shows the menu at `globalPos` and waits for the choice; the chosen action is triggered (once),
+// and returned, or nullptr when the menu was closed without one. With a handler installed, the
+// handler chooses.
 QAction* RunMenu(QMenu& menu, const QPoint& globalPos);
 
 // Replaces the real menu (tests); returns the handler it replaces. An empty handler restores it.

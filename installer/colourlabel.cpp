@@ -5,6 +5,7 @@ CColourLabel::CColourLabel(int number, const QString& text, QWidget* parent) : Q
     setObjectName(QString::number(number));
     setAutoFillBackground(true);
     setWordWrap(true);
+    setTextFormat(Qt::PlainText); // the disc's configured texts are shown as written, never as markup
     setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setContentsMargins(6, 0, 6, 0);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// CColourLabel: a label with its own text and background colours.
+// CColourLabel: a label with its own text and background colours, showing plain text.
 
 #include <QLabel>
 

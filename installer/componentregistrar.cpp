@@ -1,7 +1,8 @@
 #include "componentregistrar.h"
 
-#include "library.h"
 #include "messagebox.h"
+#include "programs.h"
+#include "registration.h"
 
 #include <cstdio>
 #include <map>
@@ -45,9 +46,14 @@ std::string ErrorNumberText(uint32_t number)
     return text;
 }
 
-using RegistrationEntry = int32_t (*)();
-
 } // namespace
+
+CComponentRegistrar::CComponentRegistrar(std::string registrationProgram)
+    : registrationProgram_(std::move(registrationProgram))
+{
+}
+
+std::string CComponentRegistrar::DefaultRegistrationProgram() { return RunningProgramFolder() + "/quorrel-register"; }
 
 bool CComponentRegistrar::Register(const std::string& libraryName, bool silent)
 {
@@ -62,19 +68,26 @@ bool CComponentRegistrar::Unregister(const std::string& libraryName, bool silent
 bool CComponentRegistrar::CallEntry(const std::string& libraryName, const char* entryName, bool silent)
 {
     silent_ = silent ? 1 : 0;
-    LoadedLibrary library(libraryName);
-    if (!library.IsLoaded()) {
-        Report(7, libraryName, ErrorNumberText(library.ErrorNumber()), false, false);
+    switch (const EntryOutcome outcome = RunRegistrationProgram(registrationProgram_, entryName, libraryName)) {
+    case EntryOutcome::Succeeded:
+        Report(11, entryName, libraryName, false, true);
+        return false;
+    case EntryOutcome::NotStarted:
+        Report(6, "", "", false, false);
         return true;
-    }
-    const auto entry = reinterpret_cast<RegistrationEntry>(library.Entry(entryName));
-    if (!entry) {
+    case EntryOutcome::ModuleNotFound:
+    case EntryOutcome::BadImage:
+        Report(7, libraryName, ErrorNumberText(LoadErrorNumber(outcome)), false, false);
+        return true;
+    case EntryOutcome::NoEntry:
         Report(HasComponentExtension(libraryName) ? 9 : 8, libraryName, entryName, false, false);
         return true;
+    case EntryOutcome::Failed:
+    case EntryOutcome::Crashed:
+        break;
     }
-    const bool failed = entry() < 0;
-    Report(failed ? 10 : 11, entryName, libraryName, false, !failed);
-    return failed;
+    Report(10, entryName, libraryName, false, false);
+    return true;
 }
 
 void CComponentRegistrar::Report(int messageNumber, const std::string& value1, const std::string& value2, bool usage,

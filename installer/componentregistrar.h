@@ -1,13 +1,15 @@
 #pragma once
 // CComponentRegistrar: registers a component library the way the platform's registration tool
-// does: load it, call its exported entry, and report the outcome in that tool's words.
+// does: load it, call its exported entry, and report the outcome in that tool's words. Each entry
+// runs in a process of its own, the registration program (registration.h), so the copy on disk
+// is the one that runs and a failing library cannot end the installer.
 //
 // Messages (by number; %1 and %2 stand for the two values given with a message):
 //   1  the tool's usage text, appended on request
 //   7  "LoadLibrary(\"%1\") failed.\nGetLastError returns %2."            library, error as 0x%08lx
 //   8  "%1 was loaded, but the %2 entry point was not found.\n\n%1 does not appear to be a .DLL or .OCX file."
 //   9  "%1 was loaded, but the %2 entry point was not found.\n\n%2 may not be exported, ..."
-//  10  "%1 in %2 failed."      entry, library
+//  10  "%1 in %2 failed."      entry, library (also when the entry crashed or threw)
 //  11  "%1 in %2 succeeded."   entry, library
 // Not silent: a message box captioned "RegSvr32" (information icon for 11, exclamation for the
 // rest). Console: "RegSvr32: <message>\n" and a line feed on standard output.
@@ -17,15 +19,18 @@
 
 class CComponentRegistrar {
 public:
-    static constexpr const char* kRegisterEntry = "DllRegisterServer";
-    static constexpr const char* kUnregisterEntry = "DllUnregisterServer";
+    // `registrationProgram` runs each entry (see registration.h).
+    explicit CComponentRegistrar(std::string registrationProgram = DefaultRegistrationProgram());
+    // "quorrel-register" beside the running program.
+    static std::string DefaultRegistrationProgram();
 
     // Loads the library (a name with a "/" is that file; a bare name goes through the library
     // search path, so callers pass the full path of the copy they mean) and runs its
     // registration entry. Sets the silent flag from `silent`. Returns false when the entry
-    // reported success (a result of 0 or more), true in every other case: the library cannot be
-    // loaded (message 7), does not export the entry (8, or 9 for a ".dll" or ".ocx" name), or
-    // the entry returned a negative result (10).
+    // reported success (a result of 0 or more), true in every other case: the registration
+    // program cannot be started (message 6), the library cannot be loaded (7), does not export
+    // the entry (8, or 9 for a ".dll" or ".ocx" name), or the entry returned a negative result,
+    // threw or crashed (10).
     bool Register(const std::string& libraryName, bool silent);
 
     // The same with the entry that removes a registration, for a copy about to be replaced.
@@ -43,6 +48,7 @@ public:
 private:
     bool CallEntry(const std::string& libraryName, const char* entryName, bool silent);
 
+    std::string registrationProgram_;
     int32_t silent_ = 0;
     int32_t console_ = 0;
 };

@@ -1,30 +1,48 @@
 #include "configfile.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
-#include <sstream>
+#include <iterator>
 
 CConfigFile::CConfigFile(std::string path) : path_(std::move(path)) {}
 
 bool CConfigFile::Load()
 {
-    sections_.clear();
-    fileComments_.clear();
-    currentSection_.clear();
+    Clear();
     std::ifstream file(path_, std::ios::binary);
     if (!file)
         return false;
-    for (std::string line; std::getline(file, line);) {
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    return LoadText(text);
+}
+
+bool CConfigFile::LoadText(std::string_view text)
+{
+    Clear();
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        std::string_view line = text.substr(start, end - start);
+        start = end + 1;
         if (!line.empty() && line.back() == '\r')
-            line.pop_back();
+            line.remove_suffix(1);
         if (!ReadLine(line))
             return false;
     }
     return !sections_.empty();
 }
 
-bool CConfigFile::ReadLine(const std::string& line)
+void CConfigFile::Clear()
+{
+    sections_.clear();
+    sectionIndex_.clear();
+    entryIndexes_.clear();
+    fileComments_.clear();
+    currentSection_.clear();
+}
+
+bool CConfigFile::ReadLine(std::string_view line)
 {
     if (line.empty())
         return true;
@@ -35,37 +53,37 @@ bool CConfigFile::ReadLine(const std::string& line)
         return false;
     }
     const size_t mark = line.find_first_of(";#[=");
-    if (mark == std::string::npos)
+    if (mark == std::string_view::npos)
         return true;
     if (line[mark] == '[')
         ReadHeader(line, mark);
     else if (line[mark] == '=')
-        Store(currentSection_, line.substr(0, mark), line.substr(mark + 1), true);
+        Store(currentSection_, std::string(line.substr(0, mark)), std::string(line.substr(mark + 1)), true);
     else
         ReadComment(line.substr(mark + 1));
     return true;
 }
 
-void CConfigFile::ReadHeader(const std::string& line, size_t bracket)
+void CConfigFile::ReadHeader(std::string_view line, size_t bracket)
 {
     const size_t close = line.rfind(']');
-    if (close == std::string::npos || close < bracket)
+    if (close == std::string_view::npos || close < bracket)
         return;
     currentSection_ = line.substr(bracket + 1, close - bracket - 1);
     AddSection(currentSection_);
 }
 
-void CConfigFile::ReadComment(const std::string& text)
+void CConfigFile::ReadComment(std::string_view text)
 {
     if (sections_.empty())
-        fileComments_.push_back(text);
+        fileComments_.emplace_back(text);
     else
-        sections_[static_cast<size_t>(FindSection(currentSection_))].comments.push_back(text);
+        sections_[static_cast<size_t>(FindSection(currentSection_))].comments.emplace_back(text);
 }
 
-std::string CConfigFile::Fold(const std::string& name) const
+std::string CConfigFile::Fold(std::string_view name) const
 {
-    std::string folded = name;
+    std::string folded(name);
     if (foldCase_)
         for (char& c : folded)
             if (c >= 'A' && c <= 'Z')
@@ -75,23 +93,17 @@ std::string CConfigFile::Fold(const std::string& name) const
 
 int CConfigFile::FindSection(const std::string& name) const
 {
-    const std::string folded = Fold(name);
-    for (size_t i = 0; i < sections_.size(); ++i)
-        if (Fold(sections_[i].name) == folded)
-            return static_cast<int>(i);
-    return -1;
+    const auto found = sectionIndex_.find(Fold(name));
+    return found == sectionIndex_.end() ? -1 : found->second;
 }
 
 int CConfigFile::FindEntry(int section, const std::string& key) const
 {
     if (section < 0 || static_cast<size_t>(section) >= sections_.size())
         return -1;
-    const auto& entries = sections_[static_cast<size_t>(section)].entries;
-    const std::string folded = Fold(key);
-    for (size_t i = 0; i < entries.size(); ++i)
-        if (Fold(entries[i].key) == folded)
-            return static_cast<int>(i);
-    return -1;
+    const NameIndex& entries = entryIndexes_[static_cast<size_t>(section)];
+    const auto found = entries.find(Fold(key));
+    return found == entries.end() ? -1 : found->second;
 }
 
 std::string CConfigFile::Lookup(const std::string& section, const std::string& key,
@@ -119,14 +131,25 @@ bool CConfigFile::Store(const std::string& section, const std::string& key, cons
     }
     if (!create)
         return false;
+    entryIndexes_[static_cast<size_t>(s)].emplace(Fold(key), static_cast<int>(entries.size()));
     entries.push_back({key, value});
     return true;
 }
 
 int CConfigFile::AddSection(const std::string& name)
 {
+    const int index = static_cast<int>(sections_.size());
     sections_.push_back({name, {}, {}});
-    return static_cast<int>(sections_.size()) - 1;
+    entryIndexes_.emplace_back();
+    sectionIndex_.emplace(Fold(name), index); // keeps the first section of a name
+    return index;
+}
+
+std::string ConfigValue(const CConfigFile& file, const std::string& section, const std::string& key,
+                        const std::string& defaultValue)
+{
+    const std::string value = file.Lookup(section, key, defaultValue);
+    return value.empty() ? defaultValue : value;
 }
 
 std::string ReadConfigValue(const std::string& path, const std::string& section, const std::string& key,
@@ -134,6 +157,5 @@ std::string ReadConfigValue(const std::string& path, const std::string& section,
 {
     CConfigFile file(path);
     file.Load();
-    const std::string value = file.Lookup(section, key, defaultValue);
-    return value.empty() ? defaultValue : value;
+    return ConfigValue(file, section, key, defaultValue);
 }

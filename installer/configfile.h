@@ -14,8 +14,13 @@
 // Nothing is trimmed. Section and key names match after folding A-Z to lower case; a repeated
 // header adds a section of the same name, but lookups and stores always reach the first one,
 // so the entries under a repeated header merge into it, and a repeated key keeps its last value.
+//
+// Lookups go through an index of folded names, so reading a file and each lookup take time in
+// proportion to the text, however many sections and keys it holds.
 
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class CConfigFile {
@@ -36,6 +41,8 @@ public:
     // least one section was read; false when the file cannot be opened, holds no section, or a
     // line stopped the reading (the sections read before that line stay).
     bool Load();
+    // The same for text already in memory: `text` stands for the file's bytes.
+    bool LoadText(std::string_view text);
 
     // The index of the first section whose folded name equals the folded `name`, or -1.
     int FindSection(const std::string& name) const;
@@ -54,20 +61,29 @@ public:
     const std::vector<std::string>& FileComments() const { return fileComments_; }
 
 private:
-    bool ReadLine(const std::string& line);
-    void ReadHeader(const std::string& line, size_t bracket);
-    void ReadComment(const std::string& text);
-    std::string Fold(const std::string& name) const;
+    using NameIndex = std::unordered_map<std::string, int>; // folded name -> first index
+
+    void Clear();
+    bool ReadLine(std::string_view line);
+    void ReadHeader(std::string_view line, size_t bracket);
+    void ReadComment(std::string_view text);
+    std::string Fold(std::string_view name) const;
 
     std::string path_;
     bool foldCase_ = true; // always on in this program
     std::vector<Section> sections_;
+    NameIndex sectionIndex_;
+    std::vector<NameIndex> entryIndexes_; // one a section, beside sections_
     std::vector<std::string> fileComments_;
     std::string currentSection_;
 };
 
+// The value of `key` in `section` of a loaded file. A value that is empty counts as missing:
+// `defaultValue` is returned for it as for a missing section or key.
+std::string ConfigValue(const CConfigFile& file, const std::string& section, const std::string& key,
+                        const std::string& defaultValue);
+
 // One value of the configuration file at `path`: a fresh CConfigFile is loaded (whatever Load
-// returns) and looked up. A value that is empty counts as missing: `defaultValue` is returned
-// for it as for a missing file, section or key.
+// returns) and read with ConfigValue, so a missing file gives `defaultValue` too.
 std::string ReadConfigValue(const std::string& path, const std::string& section, const std::string& key,
                             const std::string& defaultValue);

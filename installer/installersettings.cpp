@@ -18,11 +18,11 @@ const char* kInstall = "Install";
 const char* kUpgrade = "Upgrade";
 const char* kNoMoreItems = "None";
 
-std::vector<std::string> ReadUpgradeItems(const std::string& file)
+std::vector<std::string> ReadUpgradeItems(const CConfigFile& file)
 {
     std::vector<std::string> items;
     for (int number = 1; number <= kMaxUpgradeItems; ++number) {
-        std::string item = ReadConfigValue(file, kUpgrade, "UpgradeItem" + std::to_string(number), kNoMoreItems);
+        std::string item = ConfigValue(file, kUpgrade, "UpgradeItem" + std::to_string(number), kNoMoreItems);
         if (item == kNoMoreItems)
             break;
         items.push_back(std::move(item));
@@ -51,20 +51,21 @@ InstallerSettings ReadInstallerSettings(const std::string& startFile)
 {
     InstallerSettings s;
     s.configFile = ReadConfigValue(startFile, kSettings, "UseIni", kStartConfigFile);
-    const std::string& file = s.configFile;
-    s.title = ReadConfigValue(file, kSettings, "Title", "Fennick Software");
-    s.information = ReadConfigValue(file, kSettings, "Information", "Select 'Install', 'Upgrade' or 'Cancell'");
-    s.package = ReadConfigValue(file, kInstall, "Package", "Marlowby2");
+    CConfigFile file(s.configFile);
+    file.Load(); // a file that cannot be read gives every default
+    s.title = ConfigValue(file, kSettings, "Title", "Fennick Software");
+    s.information = ConfigValue(file, kSettings, "Information", "Select 'Install', 'Upgrade' or 'Cancell'");
+    s.package = ConfigValue(file, kInstall, "Package", "Marlowby2");
     s.upgradeItems = ReadUpgradeItems(file);
-    s.updateLabel = ReadConfigValue(file, kInstall, "UpdateLabel", "");
-    s.msdeLabel = ReadConfigValue(file, kInstall, "MSDELabel", "");
-    s.installLabel = ReadConfigValue(file, kInstall, "InstallLabel", "Install Programme");
-    s.installDBVersion = ConfigNumber(ReadConfigValue(file, kInstall, "InstallDBVersion", "0"));
-    s.installCodeVersion = ConfigNumber(ReadConfigValue(file, kInstall, "InstallCodeVersion", "0"));
-    s.installCodeComplie = ConfigNumber(ReadConfigValue(file, kInstall, "InstallCodeComplie", "0"));
-    s.upgradePath = ReadConfigValue(file, kUpgrade, "UpgradePath", "//");
+    s.updateLabel = ConfigValue(file, kInstall, "UpdateLabel", "");
+    s.msdeLabel = ConfigValue(file, kInstall, "MSDELabel", "");
+    s.installLabel = ConfigValue(file, kInstall, "InstallLabel", "Install Programme");
+    s.installDBVersion = ConfigNumber(ConfigValue(file, kInstall, "InstallDBVersion", "0"));
+    s.installCodeVersion = ConfigNumber(ConfigValue(file, kInstall, "InstallCodeVersion", "0"));
+    s.installCodeComplie = ConfigNumber(ConfigValue(file, kInstall, "InstallCodeComplie", "0"));
+    s.upgradePath = ConfigValue(file, kUpgrade, "UpgradePath", "//");
     s.computerName = GetComputerName();
-    s.projectName = ReadConfigValue(file, kInstall, "ProjectName", "//");
+    s.projectName = ConfigValue(file, kInstall, "ProjectName", "//");
     s.installedFolder = ReadMachineRegistryValue(s.computerName, InstalledFolderKey(s.projectName), "InstallPath");
     return s;
 }
@@ -72,7 +73,16 @@ InstallerSettings ReadInstallerSettings(const std::string& startFile)
 std::string ConfigurationReport(const InstallerSettings& s)
 {
     std::string report;
-    auto line = [&report](const std::string& key, const std::string& value) { report += key + "=" + value + "\n"; };
+    auto line = [&report](const std::string& key, const std::string& value) {
+        report += key + "=";
+        for (char c : value) {
+            if (c == '\0')
+                report += "\\0"; // a zero byte would end the printed text
+            else
+                report += c;
+        }
+        report += "\n";
+    };
     line("UseIni", s.configFile);
     line("Title", s.title);
     line("Information", s.information);

@@ -35,7 +35,7 @@ struct InstallerSettings {
 // Package, UpgradeItem1 up to the first "None" (at most 99), UpdateLabel, MSDELabel,
 // InstallLabel, the three version numbers, UpgradePath, the computer's name, ProjectName, and
 // last the installed folder: "InstallPath" of HKEY_LOCAL_MACHINE\SYSTEM\<ProjectName>\ in this
-// computer's registry. Missing files give the defaults; nothing is reported.
+// computer's registry. Each file is read once. Missing files give the defaults; nothing is reported.
 InstallerSettings ReadInstallerSettings(const std::string& startFile = kStartConfigFile);
 
 // A version key's number: leading white space skipped, the longest decimal floating-point prefix
@@ -43,5 +43,6 @@ InstallerSettings ReadInstallerSettings(const std::string& startFile = kStartCon
 // same in every locale.
 int32_t ConfigNumber(const std::string& text);
 
-// One "Key=Value" line per value, in the order above, for disc authors to check their file.
+// One "Key=Value" line per value, in the order above, for disc authors to check their file. A
+// zero byte in a value is written as the two characters "\0", so the text holds none.
 std::string ConfigurationReport(const InstallerSettings& settings);

@@ -39,7 +39,8 @@ template <typename T> T* Control(const QWidget* window, int number)
 
 CDlg_MainScreen::CDlg_MainScreen(QWidget* parent)
     : CSkinDialog(parent), openProgram_([](const std::string& file) { OpenFile(file); }),
-      pause_([](int milliseconds) { QThread::msleep(static_cast<unsigned long>(milliseconds)); })
+      pause_([](int milliseconds) { QThread::msleep(static_cast<unsigned long>(milliseconds)); }),
+      registrationProgram_(CComponentRegistrar::DefaultRegistrationProgram())
 {
     setObjectName("103");
     setFont(QFont("Trebuchet MS", 10));
@@ -165,7 +166,7 @@ void CDlg_MainScreen::OnUpgrade()
     const UpgradeJob job{settings_.upgradeItems, settings_.upgradePath, settings_.projectName,
                          settings_.installedFolder, GetWindowsDirectory()};
     CRunningProcesses processes;
-    CComponentRegistrar registrar;
+    CComponentRegistrar registrar(registrationProgram_);
     CUpgrade(job, *this, processes, registrar).Run();
 }
 

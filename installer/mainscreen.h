@@ -31,9 +31,11 @@ public:
     // StatusText), and repaints it at once: the callers run without returning to the event loop.
     void SetStatus(const std::string& text, int total, int step) override;
 
-    // Seams: how the screen opens "Setup.exe" and how it pauses; tests replace them.
+    // Seams: how the screen opens "Setup.exe", how it pauses, and the registration program the
+    // upgrade runs (by default the one beside the running program); tests replace them.
     void SetOpenProgram(std::function<void(const std::string&)> open) { openProgram_ = std::move(open); }
     void SetPause(std::function<void(int)> pause) { pause_ = std::move(pause); }
+    void SetRegistrationProgram(std::string program) { registrationProgram_ = std::move(program); }
 
     void OnInstall();
     void OnUpgrade();
@@ -55,4 +57,5 @@ private:
     InstallerSettings settings_;
     std::function<void(const std::string&)> openProgram_;
     std::function<void(int)> pause_;
+    std::string registrationProgram_;
 };

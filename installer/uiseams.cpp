@@ -33,7 +33,9 @@ int ShowMessageBox(const MessageRequest& request)
     QMessageBox box(BoxIcon(request.icon), QString::fromStdString(request.caption),
                     QString::fromStdString(request.text),
                     withCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok);
-    return box.exec() == QMessageBox::Ok ? MessageAnswer::kOk : MessageAnswer::kCancel;
+    box.setTextFormat(Qt::PlainText); // texts may hold configured names: never markup
+    RunModal(box);
+    return box.standardButton(box.clickedButton()) == QMessageBox::Ok ? MessageAnswer::kOk : MessageAnswer::kCancel;
 }
 
 } // namespace

@@ -7,7 +7,7 @@
 class QDialog;
 class QWidget;
 
-// Makes ShowMessage (messagebox.h) show a real QMessageBox from now on.
+// Makes ShowMessage (messagebox.h) show a real QMessageBox, through the modal runner, from now on.
 void InstallMessageBoxes();
 
 // Every child window is run through here: modally for real, or by a test's runner, which fills

@@ -14,11 +14,11 @@ constexpr int kCopyPause = 500;
 constexpr int kFailedLibraryPause = 1000;
 constexpr int kCompletePause = 2000;
 
-// A name that could lead out of the folder it is joined to.
+// A name that could lead out of the folder it is joined to: a path separator, a zero byte, or a
+// name that is "." or ".." itself. Other dots are ordinary ("a..b.txt").
 bool HoldsUnsafePart(const std::string& name)
 {
-    return name == "." || name.find_first_of(std::string("/\\\0", 3)) != std::string::npos ||
-           name.find("..") != std::string::npos;
+    return name == "." || name == ".." || name.find_first_of(std::string("/\\\0", 3)) != std::string::npos;
 }
 
 bool IsComponentLibrary(const std::string& fileName)
@@ -59,6 +59,7 @@ CUpgrade::CUpgrade(const UpgradeJob& job, UpgradeScreen& screen, CRunningProcess
 void CUpgrade::Run()
 {
     const int count = static_cast<int>(job_.items.size());
+    failedItems_ = 0;
     screen_.SetStatus(kUpgradeOf + job_.projectName, 0, 0);
     if (ProgramOfAnItemRuns())
         return;
@@ -68,7 +69,19 @@ void CUpgrade::Run()
         return;
     }
     UpgradeItems();
-    screen_.SetStatus(kUpgradeOf + job_.projectName + ". Upgrading Complete", 0, 0);
+    ShowCompletion();
+}
+
+void CUpgrade::ShowCompletion()
+{
+    const std::string complete = kUpgradeOf + job_.projectName + ". Upgrading Complete";
+    if (failedItems_ > 0) {
+        // Stays on the status line: a product left half-upgraded must not look done.
+        const std::string failed = std::to_string(failedItems_) + (failedItems_ == 1 ? " item" : " items") + " failed";
+        screen_.SetStatus(complete + ", " + failed, 0, 0);
+        return;
+    }
+    screen_.SetStatus(complete, 0, 0);
     screen_.Pause(kCompletePause);
     screen_.SetStatus("Status", 0, 0);
 }
@@ -89,10 +102,13 @@ bool CUpgrade::ProgramOfAnItemRuns()
 
 void CUpgrade::UpgradeItems()
 {
+    const int count = static_cast<int>(job_.items.size());
+    int step = 1;
     try {
-        for (int step = 1; step <= static_cast<int>(job_.items.size()); ++step)
+        for (; step <= count; ++step)
             UpgradeItemNumber(step);
     } catch (const std::exception& error) {
+        failedItems_ += count - step + 1; // this item and the ones skipped after it
         ShowMessage(error.what(), kInstallerCaption, MessageButtons::Ok, MessageIcon::Error);
     }
 }
@@ -102,9 +118,9 @@ void CUpgrade::UpgradeItemNumber(int step)
     const std::string& text = job_.items[static_cast<size_t>(step - 1)];
     const UpgradeItem item = ParseUpgradeItem(text);
     if (item.fault == UpgradeItem::Fault::NoDestination)
-        ReportSkipped(text, ". Skipped (no destination)", step);
+        ItemFailed(text, ". Skipped (no destination)", step, kCopyPause);
     else if (item.fault == UpgradeItem::Fault::UnsafeName)
-        ReportSkipped(text, ". Skipped (unsafe name)", step);
+        ItemFailed(text, ". Skipped (unsafe name)", step, kCopyPause);
     else if (item.destination == kProgramFilesDestination)
         CopyToInstalledFolder(item, step);
     else if (!item.destination.empty() && IsComponentLibrary(item.fileName))
@@ -114,43 +130,53 @@ void CUpgrade::UpgradeItemNumber(int step)
 void CUpgrade::CopyToInstalledFolder(const UpgradeItem& item, int step)
 {
     const std::string target = job_.installedFolder + "/" + item.fileName;
-    SetFileAttributesNormal(target);
     ItemStatus(item.fileName, ". Upgrading ", step);
     screen_.Pause(kCopyPause);
-    if (CopyFileReplacing(Source(item), target)) {
-        ItemStatus(item.fileName, ". Upgrading ", step);
-    } else {
-        ItemStatus(item.fileName, ". Copy Failed ", step);
-        screen_.Pause(kCopyPause);
+    RemoveStaleCopies(job_.installedFolder);
+    if (!CopyFileReplacing(Source(item), target)) {
+        ItemFailed(item.fileName, ". Copy Failed ", step, kCopyPause);
+        return;
     }
     SetFileAttributesNormal(target);
+    ItemStatus(item.fileName, ". Upgrading ", step);
 }
 
+// The new copy is complete beside the old one before the old one's registration is removed, so
+// a copy that fails leaves the installed library as it was, registered.
 void CUpgrade::CopyLibrary(const UpgradeItem& item, int step)
 {
-    const std::string target = job_.windowsFolder + "/" + item.destination + "/" + item.fileName;
+    const std::string folder = job_.windowsFolder + "/" + item.destination;
+    const std::string target = folder + "/" + item.fileName;
     ItemStatus(item.fileName, ". Updateing registry ", step);
-    if (CanOpenForReading(target)) {
+    RemoveStaleCopies(folder);
+    StagedCopy copy;
+    if (!copy.Stage(Source(item), target)) {
+        ItemFailed(item.fileName, ". Updateing registry (Reg & copy failed)", step, kFailedLibraryPause);
+        return;
+    }
+    const bool oldCopy = CanOpenForReading(target);
+    if (oldCopy) {
         ItemStatus(item.fileName, ". Updateing registry (Unreg)", step);
         registrar_.Unregister(target, true);
     }
-    SetFileAttributesNormal(target);
-    if (!CopyFileReplacing(Source(item), target)) {
-        ItemStatus(item.fileName, ". Updateing registry (Reg & copy failed)", step);
-        screen_.Pause(kFailedLibraryPause);
-    } else if (registrar_.Register(target, true)) {
-        ItemStatus(item.fileName, ". Updateing registry (Reg failed)", step);
-        screen_.Pause(kFailedLibraryPause);
-    } else {
-        ItemStatus(item.fileName, ". Updateing registry ", step);
+    if (!copy.Commit()) {
+        if (oldCopy)
+            registrar_.Register(target, true); // the old copy stays: give its registration back
+        ItemFailed(item.fileName, ". Updateing registry (Reg & copy failed)", step, kFailedLibraryPause);
+        return;
     }
     SetFileAttributesNormal(target);
+    if (registrar_.Register(target, true))
+        ItemFailed(item.fileName, ". Updateing registry (Reg failed)", step, kFailedLibraryPause);
+    else
+        ItemStatus(item.fileName, ". Updateing registry ", step);
 }
 
-void CUpgrade::ReportSkipped(const std::string& text, const std::string& why, int step)
+void CUpgrade::ItemFailed(const std::string& fileName, const std::string& what, int step, int pause)
 {
-    ItemStatus(text, why, step);
-    screen_.Pause(kCopyPause);
+    ++failedItems_;
+    ItemStatus(fileName, what, step);
+    screen_.Pause(pause);
 }
 
 void CUpgrade::ItemStatus(const std::string& fileName, const std::string& what, int step)

@@ -10,15 +10,20 @@
 //   6 each item in order, its number giving the percentage:
 //       "<file>/ProgramFiles"      copy into the installed folder
 //       "<file>/"                  skipped
-//       "<file>/<folder>"          a .dll or .ocx: unregister the old copy, copy into that folder
-//                                  of the Windows folder, register the new copy by its full path;
-//                                  any other file: skipped
+//       "<file>/<folder>"          a .dll or .ocx: copy beside the old copy in that folder of the
+//                                  Windows folder; when the copy is complete, unregister the old
+//                                  copy, put the new one in its place and register it by its full
+//                                  path; any other file: skipped
 //       no "/", or a name that could reach outside its folder: reported and skipped
-//   7 status "... Upgrading Complete", 8 pause 2 s, 9 status "Status"
-// An error thrown while copying or registering is shown in a box and ends step 6 early.
+//   7 every item done: status "... Upgrading Complete", 8 pause 2 s, 9 status "Status";
+//     any item failed or refused: status "... Upgrading Complete, <n> item(s) failed", which stays
+// An error thrown while copying or registering is shown in a box and ends step 6 early; the item
+// and those after it count as failed.
 //
-// Each copy is written beside its target and renamed over it (see CopyFileReplacing), so a copy
-// that fails leaves the old file in place.
+// Each copy is written beside its target and renamed over it (see StagedCopy): a copy that fails
+// leaves the old file in place (and an old library registered), a symbolic link at the target is
+// replaced and never followed, and the new file keeps the old one's owner, group and permissions.
+// Temporary files that an interrupted run left in a folder are removed before copying into it.
 
 #include <string>
 #include <vector>
@@ -55,7 +60,7 @@ struct UpgradeItem {
 inline constexpr const char* kProgramFilesDestination = "ProgramFiles";
 
 // Splits an item. It is faulty when it holds no "/" (NoDestination), or when its file name is
-// empty or "." or its file name or destination holds "/", "\", ".." or a zero byte
+// empty, or its file name or destination is "." or "..", or holds "/", "\" or a zero byte
 // (UnsafeName): such names could reach outside the installed folder or the Windows folder.
 UpgradeItem ParseUpgradeItem(const std::string& text);
 
@@ -71,12 +76,15 @@ private:
     void UpgradeItemNumber(int step);
     void CopyToInstalledFolder(const UpgradeItem& item, int step);
     void CopyLibrary(const UpgradeItem& item, int step);
-    void ReportSkipped(const std::string& text, const std::string& why, int step);
+    void ShowCompletion();
     void ItemStatus(const std::string& fileName, const std::string& what, int step);
+    // Shows the item's failure, counts it and pauses so that the user can read it.
+    void ItemFailed(const std::string& fileName, const std::string& what, int step, int pause);
     std::string Source(const UpgradeItem& item) const;
 
     const UpgradeJob& job_;
     UpgradeScreen& screen_;
     CRunningProcesses& processes_;
     CComponentRegistrar& registrar_;
+    int failedItems_ = 0;
 };

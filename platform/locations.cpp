@@ -18,17 +18,30 @@ bool IsFolder(const std::string& path)
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-} // namespace
-
-std::string LocationSetting(const char* variable, const std::string& xdgRelative)
+// The variable's value, else `xdgRelative` under the XDG folder `xdgVariable` (else `homeDefault`
+// in the home folder).
+std::string Location(const char* variable, const char* xdgVariable, const char* homeDefault,
+                     const std::string& xdgRelative)
 {
     std::string value = NonEmptyVariable(variable);
     if (!value.empty())
         return value;
-    std::string dataHome = NonEmptyVariable("XDG_DATA_HOME");
-    if (dataHome.empty())
-        dataHome = NonEmptyVariable("HOME") + "/.local/share";
-    return dataHome + "/" + xdgRelative;
+    std::string home = NonEmptyVariable(xdgVariable);
+    if (home.empty())
+        home = NonEmptyVariable("HOME") + homeDefault;
+    return home + "/" + xdgRelative;
+}
+
+} // namespace
+
+std::string LocationSetting(const char* variable, const std::string& xdgRelative)
+{
+    return Location(variable, "XDG_DATA_HOME", "/.local/share", xdgRelative);
+}
+
+std::string ConfigLocationSetting(const char* variable, const std::string& xdgRelative)
+{
+    return Location(variable, "XDG_CONFIG_HOME", "/.config", xdgRelative);
 }
 
 bool MakeFolders(const std::string& folder)

@@ -8,5 +8,9 @@
 // ($XDG_DATA_HOME defaulting to ~/.local/share).
 std::string LocationSetting(const char* variable, const std::string& xdgRelative);
 
+// The same for a configuration file: `$XDG_CONFIG_HOME/<xdgRelative>` ($XDG_CONFIG_HOME defaulting
+// to ~/.config) when `variable` is unset or empty.
+std::string ConfigLocationSetting(const char* variable, const std::string& xdgRelative);
+
 // Creates `folder` and its missing parents. Returns false when it is not a folder afterwards.
 bool MakeFolders(const std::string& folder);

@@ -97,6 +97,11 @@ int StartProgram(const std::string& commandLine, const std::vector<std::string>&
     return program.empty() ? -1 : Spawn(program, arguments);
 }
 
+int StartProgramWithArguments(const std::string& program, const std::vector<std::string>& arguments)
+{
+    return Spawn(program, arguments);
+}
+
 int WaitForProgram(int id)
 {
     if (id <= 0)

@@ -19,6 +19,11 @@ std::string RunningProgramFolder();
 // not executable, no resources).
 int StartProgram(const std::string& commandLine, const std::vector<std::string>& searchFolders);
 
+// Starts `program` (a path; not searched for) with `arguments` as its whole argument list, the
+// first being the name it sees itself under, in the caller's working folder and environment.
+// Returns the started program's id, or -1 when it cannot be started.
+int StartProgramWithArguments(const std::string& program, const std::vector<std::string>& arguments);
+
 // Waits, without a time limit, until the started program ends. Returns its exit code, 128 plus
 // the signal number when a signal ended it, or -1 when `id` is not a program this process
 // started and has not waited for yet.

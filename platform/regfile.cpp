@@ -13,6 +13,8 @@ namespace {
 const std::string kVersion5Header = "Windows Registry Editor Version 5.00";
 const std::string kVersion4Header = "REGEDIT4";
 constexpr const char* kHexDigits = "0123456789abcdefABCDEF";
+// Windows refuses keys nested deeper than this below a predefined key.
+constexpr long kDeepestKey = 512;
 
 std::string TrimRight(std::string text)
 {
@@ -61,35 +63,46 @@ class ExportReader {
 public:
     ExportReader(RegistryTree& tree, bool utf16) : tree_(tree), utf16_(utf16) {}
 
-    void Line(const std::string& line)
+    // Reads one logical line. Returns false when it passed over something the file's reader
+    // should hear of (Problem() says what); lines it merely cannot read pass over silently.
+    bool Line(const std::string& line)
     {
         if (line.empty() || line.front() == ';')
-            return;
+            return true;
         if (line.front() == '[')
-            KeyHeader(line);
-        else if (current_ && (line.front() == '"' || line.front() == '@'))
+            return KeyHeader(line);
+        if (current_ && (line.front() == '"' || line.front() == '@'))
             ValueLine(line);
+        return true;
     }
 
+    const std::string& Problem() const { return problem_; }
+
 private:
-    void KeyHeader(const std::string& line)
+    bool KeyHeader(const std::string& line)
     {
         current_ = nullptr;
         if (line.back() != ']')
-            return;
+            return true;
         std::string path = line.substr(1, line.size() - 2);
         const bool deletion = !path.empty() && path.front() == '-';
         if (deletion)
             path.erase(0, 1);
+        if (std::count(path.begin(), path.end(), '\\') > kDeepestKey) {
+            problem_ = "the key is nested more than " + std::to_string(kDeepestKey) +
+                       " levels deep; it and its values are passed over.";
+            return false;
+        }
         auto parts = SplitKeyPath(path);
         RegistryNode* root = RootNamed(parts.empty() ? "" : parts.front());
         if (!root)
-            return;
+            return true;
         parts.erase(parts.begin());
         if (deletion)
             DeleteKey(*root, parts);
         else
             current_ = MakeKey(*root, parts);
+        return true;
     }
 
     RegistryNode* RootNamed(const std::string& name)
@@ -109,8 +122,10 @@ private:
             if (part.empty())
                 return nullptr;
             auto& child = node->children[FoldRegistryName(part)];
-            if (!child)
-                child = std::make_unique<RegistryNode>(RegistryNode{part, {}, {}});
+            if (!child) {
+                child = std::make_unique<RegistryNode>();
+                child->name = part;
+            }
             node = child.get();
         }
         return node;
@@ -138,6 +153,8 @@ private:
         if (pos >= line.size() || line[pos] != '=')
             return;
         const std::string data = TrimRight(line.substr(pos + 1));
+        if (data.empty())
+            return;
         if (data == "-") {
             current_->values.erase(FoldRegistryName(name));
             return;
@@ -240,32 +257,60 @@ private:
     RegistryTree& tree_;
     bool utf16_;
     RegistryNode* current_ = nullptr;
+    std::string problem_;
+};
+
+// A logical line and the number of the file's line it starts on.
+struct Line {
+    std::string text;
+    size_t number;
 };
 
 // The file's logical lines: hex lists continue over lines that end in a backslash.
-std::vector<std::string> LogicalLines(const std::string& text)
+std::vector<Line> LogicalLines(const std::string& text)
 {
-    std::vector<std::string> lines;
+    std::vector<Line> lines;
     std::string pending;
+    size_t number = 0, first = 1;
     for (size_t start = 0; start < text.size();) {
         const size_t end = std::min(text.find('\n', start), text.size());
         std::string line = TrimRight(text.substr(start, end - start));
         start = end + 1;
+        ++number;
+        if (pending.empty())
+            first = number;
         pending += pending.empty() ? line : TrimLeft(line);
         const bool continues = !pending.empty() && pending.back() == '\\' && pending.find("=hex") != std::string::npos;
         if (continues) {
             pending.pop_back();
             continue;
         }
-        lines.push_back(std::move(pending));
+        lines.push_back({std::move(pending), first});
         pending.clear();
     }
     if (!pending.empty())
-        lines.push_back(pending);
+        lines.push_back({pending, first});
     return lines;
 }
 
 } // namespace
+
+RegistryNode::~RegistryNode()
+{
+    // The members' own destructors would free a deep tree by recursion, one level a call.
+    std::vector<std::unique_ptr<RegistryNode>> pending;
+    const auto takeChildren = [&pending](RegistryNode& node) {
+        for (auto& entry : node.children)
+            pending.push_back(std::move(entry.second));
+        node.children.clear();
+    };
+    takeChildren(*this);
+    while (!pending.empty()) {
+        std::unique_ptr<RegistryNode> node = std::move(pending.back());
+        pending.pop_back();
+        takeChildren(*node);
+    }
+}
 
 const RegistryNode* RegistryNode::Child(const std::string& childName) const
 {
@@ -282,20 +327,22 @@ std::string FoldRegistryName(const std::string& name)
     return folded;
 }
 
-bool ParseRegistryExport(const std::string& fileBytes, RegistryTree& tree)
+bool ParseRegistryExport(const std::string& fileBytes, RegistryTree& tree, const std::string& fileName,
+                         std::vector<std::string>* problems)
 {
     const DecodedFile file = Decode(fileBytes);
     auto lines = LogicalLines(file.text);
-    if (lines.empty() || (lines.front() != kVersion5Header && lines.front() != kVersion4Header))
+    if (lines.empty() || (lines.front().text != kVersion5Header && lines.front().text != kVersion4Header))
         return false;
-    const bool utf16Data = file.utf16 || lines.front() == kVersion5Header;
+    const bool utf16Data = file.utf16 || lines.front().text == kVersion5Header;
     ExportReader reader(tree, utf16Data);
     for (size_t i = 1; i < lines.size(); ++i)
-        reader.Line(lines[i]);
+        if (!reader.Line(lines[i].text) && problems)
+            problems->push_back(fileName + ", line " + std::to_string(lines[i].number) + ": " + reader.Problem());
     return true;
 }
 
-bool ReadRegistryExport(const std::string& path, RegistryTree& tree)
+bool ReadRegistryExport(const std::string& path, RegistryTree& tree, std::vector<std::string>* problems)
 {
     std::ifstream file(path, std::ios::binary | std::ios::ate);
     if (!file)
@@ -304,7 +351,7 @@ bool ReadRegistryExport(const std::string& path, RegistryTree& tree)
     file.seekg(0);
     if (!file.read(bytes.data(), static_cast<std::streamsize>(bytes.size())))
         return false;
-    return ParseRegistryExport(bytes, tree);
+    return ParseRegistryExport(bytes, tree, path, problems);
 }
 
 namespace {

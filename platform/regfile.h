@@ -36,6 +36,9 @@ struct RegistryNode {
     std::map<std::string, std::unique_ptr<RegistryNode>> children; // by folded name
     std::map<std::string, RegistryValue> values;                   // by folded name
 
+    // Frees the subtree without recursion, however deep it is.
+    ~RegistryNode();
+
     // The child of that name, or nullptr.
     const RegistryNode* Child(const std::string& childName) const;
 };
@@ -56,11 +59,14 @@ std::string FoldRegistryName(const std::string& name);
 // Adds what one export file holds to `tree`: its keys and values, later files overriding
 // earlier ones, and its deletions ("[-KEY]", "name"=-) applied. Keys of other predefined keys
 // (HKEY_CURRENT_USER ...) and lines that cannot be read are passed over.
+// A key nested deeper than Windows allows (512 levels) is passed over with its values, and a
+// message naming `fileName` and the line is added to `problems` (when given).
 // Returns false, leaving `tree` untouched, when the bytes do not start with an export header.
-bool ParseRegistryExport(const std::string& fileBytes, RegistryTree& tree);
+bool ParseRegistryExport(const std::string& fileBytes, RegistryTree& tree, const std::string& fileName = "",
+                         std::vector<std::string>* problems = nullptr);
 
 // Reads the file and parses it as above. Returns false when it cannot be read or is not an export.
-bool ReadRegistryExport(const std::string& path, RegistryTree& tree);
+bool ReadRegistryExport(const std::string& path, RegistryTree& tree, std::vector<std::string>* problems = nullptr);
 
 // One key of an export file with its string values, in the order they are written.
 struct ExportedKey {

@@ -4,6 +4,7 @@
 #include "windowsinfo.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -100,9 +101,14 @@ public:
         if (folder.empty())
             return nullptr;
         auto tree = std::make_shared<RegistryTree>();
+        std::vector<std::string> problems;
         for (const auto& name : FolderEntries(folder))
             if (IsExportFileName(name))
-                ReadRegistryExport(folder + "/" + name, *tree);
+                ReadRegistryExport(folder + "/" + name, *tree, &problems);
+        // The Windows interface has no word for a damaged export; whoever looks after the share
+        // hears of it here.
+        for (const auto& problem : problems)
+            std::fprintf(stderr, "%s\n", problem.c_str());
         return tree;
     }
 };

@@ -45,6 +45,8 @@ using HKEY = RegistryKey*;
 // Connects to `hive` of the computer `machineName` ("\\NAME" or "NAME"; "" for this computer,
 // see GetComputerName). Returns kSuccess with a key in `result`, kBadNetPath when no registry
 // source reaches that computer, kInvalidParameter for a null `result`.
+// What the export files hold that cannot be read as a registry (a key nested too deep) is
+// written to standard error, naming the file and line.
 long RegConnectRegistry(const std::string& machineName, RegistryHive hive, HKEY* result);
 
 // Opens the subkey path (parts separated by "\", matched without regard to case; a trailing "\"

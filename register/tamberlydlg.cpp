@@ -7,6 +7,7 @@
 #include "messagebox.h"
 #include "modalrunner.h"
 #include "quietfailures.h"
+#include "syncwindow.h"
 
 #include <QContextMenuEvent>
 #include <QDir>
@@ -41,6 +42,7 @@ CTamberlyDlg::CTamberlyDlg(QWidget* parent) : CDialog(parent), clock_([] { retur
 void CTamberlyDlg::BuildSystemMenu()
 {
     systemMenu_ = new QMenu(this);
+    systemMenu_->addAction("S&ync Sage", this, &CTamberlyDlg::SyncAccounts);
     systemMenu_->addSeparator();
     systemMenu_->addAction("&About Tamberly...", this, &CTamberlyDlg::OnAbout);
 }
@@ -51,8 +53,7 @@ void CTamberlyDlg::contextMenuEvent(QContextMenuEvent* event)
     QWidget* under = childAt(event->pos());
     if (under && !qobject_cast<QLabel*>(under))
         return;
-    if (QAction* chosen = RunMenu(*systemMenu_, event->globalPos()))
-        chosen->trigger();
+    RunMenu(*systemMenu_, event->globalPos());
 }
 
 // Escape while an asset is being changed, added or searched for is the form's Cancel: it would
@@ -79,6 +80,7 @@ void CTamberlyDlg::ConnectButtons()
     connect(ControlAs<QPushButton>(ctl::Exit), &QPushButton::clicked, this, &CTamberlyDlg::reject);
     connect(ControlAs<QToolButton>(ctl::CloseBox), &QToolButton::clicked, this, &CTamberlyDlg::reject);
     connect(ControlAs<QPushButton>(ctl::Help), &QPushButton::clicked, this, &CTamberlyDlg::OnHelp);
+    connect(ControlAs<QPushButton>(ctl::SyncSage), &QPushButton::clicked, this, &CTamberlyDlg::SyncAccounts);
 }
 
 // Opens VELMOR.adb in the working folder. A missing file is explained with where it was looked
@@ -121,6 +123,15 @@ void CTamberlyDlg::OnInitDialog()
     ControlAs<QLineEdit>(ctl::AssetTag)->setMaxLength(20);
     ControlAs<QLineEdit>(ctl::Description)->setMaxLength(100);
     ControlAs<QLineEdit>(ctl::SerialNumber)->setMaxLength(50);
+}
+
+// The import may have changed the shown asset: it is shown again unless the user is typing.
+void CTamberlyDlg::SyncAccounts()
+{
+    SyncAccountsInWindow(connectionText_, *ControlAs<QLabel>(ctl::PositionText),
+                         *ControlAs<QProgressBar>(ctl::AuditProgress));
+    if (!newMode_ && !modified_ && !findMode_)
+        ShowAsset(currentAssetId_);
 }
 
 void CTamberlyDlg::OnAbout()

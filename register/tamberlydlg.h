@@ -81,6 +81,9 @@ public:
     void ListOverdue(const QDateTime& now);
     void ListDueSoon(const QDateTime& now);
 
+    // Exchanges the assets with the accounts system (the hidden "S&ync Sage", in the system menu).
+    void SyncAccounts();
+
 public slots:
     // Exit, the close button and closing the window: asks first when typing would be lost.
     void reject() override;

@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <ctime>
 #include <sqlite3.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -296,6 +295,19 @@ private:
     }
 };
 
+bool FillDemoRegister(const std::string& file, double today, int assets, std::string& error)
+{
+    sqlite3* db = nullptr;
+    const bool written = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+                         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK &&
+                         DemoWriter(db, today).write(assets) &&
+                         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!written)
+        error = std::string("Cannot fill the demo register: ") + sqlite3_errmsg(db);
+    sqlite3_close_v2(db);
+    return written;
+}
+
 } // namespace
 
 bool CreateDemoRegister(const std::string& path, const DemoOptions& options, std::string& error)
@@ -309,17 +321,8 @@ bool CreateDemoRegister(const std::string& path, const DemoOptions& options, std
         error = "The number of assets cannot be negative.";
         return false;
     }
-    if (!CreateRegister(path, error))
-        return false;
-    sqlite3* db = nullptr;
-    bool written = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
-                   sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK &&
-                   DemoWriter(db, today).write(options.assets) &&
-                   sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
-    if (!written)
-        error = std::string("Cannot fill the demo register: ") + sqlite3_errmsg(db);
-    sqlite3_close_v2(db);
-    if (!written)
-        unlink(path.c_str());
-    return written;
+    const auto fill = [&](const std::string& file, std::string& e) {
+        return WriteRegisterSchema(file, e) && FillDemoRegister(file, today, options.assets, e);
+    };
+    return BuildRegisterFile(path, fill, error);
 }

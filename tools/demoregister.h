@@ -11,5 +11,7 @@ struct DemoOptions {
     std::string today;
 };
 
-// Creates `path` (which must not exist) and fills it. Returns false with `error` on failure.
+// Creates `path` (which must not exist) and fills it, working under a temporary name and
+// renaming the file into place once complete (see BuildRegisterFile). Returns false with `error`
+// on failure.
 bool CreateDemoRegister(const std::string& path, const DemoOptions& options, std::string& error);

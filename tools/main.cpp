@@ -1,9 +1,13 @@
 // tamberly-db: the register's command-line tool for administrators and scripts.
 
+#include "accountslink.h"
 #include "auditcommand.h"
+#include "classregistration.h"
 #include "connectiontext.h"
+#include "demoledger.h"
 #include "demoregister.h"
 #include "demoregistry.h"
+#include "files.h"
 #include "listcommand.h"
 #include "registerfile.h"
 #include "secretbox.h"
@@ -11,11 +15,13 @@
 #include "sqlscript.h"
 #include "uninstallexports.h"
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <iterator>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -24,10 +30,12 @@ const char kUsage[] = "Usage:\n"
                       "  tamberly-db demo FILE [--assets N] [--today YYYY-MM-DD]\n"
                       "                                          a new register filled with demo data (500 assets)\n"
                       "  tamberly-db sql FILE                    run statements from standard input, one a line\n"
+                      "  tamberly-db backup FILE COPY            a safe copy of the register, also while it is in use\n"
                       "  tamberly-db set-secret FILE NAME        store standard input sealed as setting NAME\n"
                       "  tamberly-db list FILE CODE [--asset N] [--search CONDITION] (--csv OUT | --pdf OUT)\n"
                       "                                          one of the lists (CODE such as PERSON:) as CSV or PDF\n"
-                      "  tamberly-db audit FILE                  audit the software of every networked computer\n";
+                      "  tamberly-db audit FILE                  audit the software of every networked computer\n"
+                      "  tamberly-db sync FILE                   exchange the assets with the accounts system\n";
 
 int Usage()
 {
@@ -60,6 +68,23 @@ bool ReadCount(const char* text, int& count)
     return true;
 }
 
+// The accounts engine is the component library beside this program.
+void RegisterAccountsEngine()
+{
+    char self[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    const std::string engine = FolderOf(std::string(self, length > 0 ? static_cast<size_t>(length) : 0)) +
+                               "/accountsengine.so";
+    std::string error;
+    if (!CanOpenForReading(engine)) {
+        std::cerr << "The accounts engine " << engine << " is missing, so it was not registered.\n";
+    } else if (!RegisterClassServer(kAccountsEngineClass, engine, error)) {
+        std::cerr << "The accounts engine was not registered: " << error << '\n';
+    } else {
+        std::cout << "Registered the accounts engine " << engine << " in " << ClassRegistrationPath() << '\n';
+    }
+}
+
 int Demo(int argc, char** argv)
 {
     DemoOptions options;
@@ -82,9 +107,25 @@ int Demo(int argc, char** argv)
     std::cout << "Created the demo register " << argv[2] << " with " << options.assets << " assets\n";
     const int computers = WriteDemoRegistry(argv[2], error);
     if (computers < 0)
+        std::cerr << error << '\n';
+    else
+        std::cout << "Wrote the registry exports of " << computers << " computers to "
+                  << RegistryFolderBeside(argv[2]) << '\n';
+    if (!CreateDemoLedger(argv[2], error)) {
+        std::cerr << error << '\n';
+        return 0;
+    }
+    std::cout << "Created its accounts company in " << DemoAccountsFolder(argv[2]) << '\n';
+    RegisterAccountsEngine();
+    return 0;
+}
+
+int Backup(const std::string& file, const std::string& copy)
+{
+    std::string error;
+    if (!BackupRegister(file, copy, error))
         return Fail(error);
-    std::cout << "Wrote the registry exports of " << computers << " computers to " << RegistryFolderBeside(argv[2])
-              << '\n';
+    std::cout << "Copied the register " << file << " to " << copy << '\n';
     return 0;
 }
 
@@ -107,6 +148,46 @@ int SetSecret(const std::string& file, const std::string& name)
     return 0;
 }
 
+// Errors of the accounts system, which the window shows in a box.
+class StandardErrorSink : public AccountsErrorSink {
+public:
+    void ShowAccountsError(const std::string& text) override
+    {
+        std::cerr << (overProgress ? "\r\x1b[K" : "") << text << '\n';
+        shown = true;
+    }
+    bool overProgress = false; // the line holds the progress, which the error replaces
+    bool shown = false;
+};
+
+// Runs in the register's folder, as Tamberly does, so that an accounts folder named in the
+// settings without a folder of its own is found beside the register in both. Exits 1 when the
+// register cannot be opened, the accounts engine is not registered, or anything failed.
+int Sync(const std::string& file)
+{
+    const std::string folder = FolderOf(file);
+    if (chdir(folder.c_str()) != 0)
+        return Fail("Cannot open the folder " + folder + ".");
+    const bool showProgress = isatty(STDERR_FILENO);
+    const auto progress = [&](const SyncProgress& step) {
+        if (showProgress)
+            std::cerr << '\r' << SyncProgressText(step) << "\x1b[K" << std::flush;
+    };
+    StandardErrorSink errors;
+    errors.overProgress = showProgress;
+    const SyncSummary summary = SyncAccounts(ConnectionTextFor(file.substr(file.find_last_of('/') + 1)), errors,
+                                             progress);
+    if (showProgress)
+        std::cerr << "\r\x1b[K" << std::flush;
+    if (!summary.registerOpened)
+        return 1;
+    if (!summary.reachedAccounts)
+        return Fail(std::string("The accounts engine is not registered for this user (class ") + kAccountsEngineClass +
+                    " in " + ClassRegistrationPath() + "); nothing was exchanged.");
+    std::cout << SyncSummaryText(summary) << '\n';
+    return summary.failed > 0 || errors.shown ? 1 : 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -124,7 +205,11 @@ int main(int argc, char** argv)
         return ListCommand(argc, argv);
     if (command == "audit")
         return AuditCommand(argc, argv);
+    if (command == "backup" && argc == 4)
+        return Backup(argv[2], argv[3]);
     if (command == "set-secret" && argc == 4)
         return SetSecret(argv[2], argv[3]);
+    if (command == "sync" && argc == 3)
+        return Sync(argv[2]);
     return Usage();
 }

@@ -12,8 +12,11 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <functional>
 #include <sstream>
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -46,42 +49,69 @@ TEST_F(CadoTest, OpensOnceAndKeepsItsConnection)
 
 struct BadFileCase {
     const char* name;
-    std::string content; // empty: no file at all
+    bool exists;
+    std::string content;
     const char* words;
 };
 
-TEST_F(CadoTest, RefusesFilesThatHoldNoRegisterAndTriesAgainLater)
-{
-    const std::string path = reg.folder() + "/bad.adb";
-    const BadFileCase cases[] = {
-        {"missing file", "", "unable to open database file"},
-        {"not a database", "This is a letter, not a register.\n" + std::string(600, 'x'), "file is not a database"},
-        {"empty file", std::string(), "file is empty"},
-    };
-    for (const auto& c : cases) {
-        unlink(path.c_str());
-        if (std::string(c.name) != "missing file")
-            std::ofstream(path) << c.content;
-        failures.clear();
-        CADO ado;
-        EXPECT_EQ(ado.SetConnection(ConnectionTextFor(path)), -1) << c.name;
-        EXPECT_EQ(ado.State(), -1) << c.name;
-        ASSERT_EQ(failures.messages().size(), 1u) << c.name;
-        EXPECT_EQ(failures.messages()[0].rfind("SetConnection  -2147467259 : Unspecified error \n ", 0), 0u)
-            << failures.messages()[0];
-        EXPECT_NE(failures.messages()[0].find(c.words), std::string::npos) << failures.messages()[0];
+class FilesHoldingNoRegister : public CadoTest, public ::testing::WithParamInterface<BadFileCase> {};
 
-        ColumnTable columns;
-        ResultTable rows;
-        EXPECT_EQ(ado.GetADOData("Select * from Asset", columns, rows), -1) << c.name;
-        EXPECT_NE(failures.all().find("not allowed when the object is closed"), std::string::npos);
-    }
-    // The file appears later: the same object opens it on its next attempt.
-    unlink(path.c_str());
-    std::string error;
-    ASSERT_EQ(rename(reg.path().c_str(), path.c_str()), 0);
+TEST_P(FilesHoldingNoRegister, AreRefusedWithAMessageNamingTheFile)
+{
+    const BadFileCase& c = GetParam();
+    const std::string path = reg.folder() + "/bad.adb";
+    if (c.exists)
+        std::ofstream(path) << c.content;
     CADO ado;
+    EXPECT_EQ(ado.SetConnection(ConnectionTextFor(path)), -1);
+    EXPECT_EQ(ado.State(), -1);
+    ASSERT_EQ(failures.messages().size(), 1u);
+    const std::string& message = failures.messages()[0];
+    EXPECT_EQ(message.rfind("SetConnection  -2147467259 : Unspecified error \n ", 0), 0u) << message;
+    EXPECT_NE(message.find(c.words), std::string::npos) << message;
+    EXPECT_NE(message.find(path), std::string::npos) << message;
+
+    ColumnTable columns;
+    ResultTable rows;
+    EXPECT_EQ(ado.GetADOData("Select * from Asset", columns, rows), -1);
+    EXPECT_NE(failures.all().find("not allowed when the object is closed"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, FilesHoldingNoRegister,
+    ::testing::Values(BadFileCase{"MissingFile", false, "", "unable to open database file"},
+                      BadFileCase{"NotADatabase", true, "This is a letter, not a register.\n" + std::string(600, 'x'),
+                                  "file is not a database"},
+                      BadFileCase{"EmptyFile", true, "", "file is empty"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CadoTest, AFailedOpenIsTriedAgainLater)
+{
+    const std::string path = reg.folder() + "/later.adb";
+    CADO ado;
+    EXPECT_EQ(ado.SetConnection(ConnectionTextFor(path)), -1);
+    // The file appears later: the same object opens it on its next attempt.
+    ASSERT_EQ(rename(reg.path().c_str(), path.c_str()), 0);
     EXPECT_EQ(ado.SetConnection(ConnectionTextFor(path)), 1);
+    EXPECT_EQ(ado.State(), 1);
+}
+
+TEST_F(CadoTest, ADamagedFileIsNamedInTheMessage)
+{
+    // Overwrite the first page of the Asset table, as a failing disk or a stray write would.
+    const long page = std::stol(reg.scalar("SELECT rootpage FROM sqlite_master WHERE name = 'Asset'"));
+    {
+        std::fstream file(reg.path(), std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp((page - 1) * 4096);
+        file << std::string(4096, '\xA5');
+    }
+    CADO ado;
+    ASSERT_EQ(ado.SetConnection(reg.connectionText()), 1);
+    ColumnTable columns;
+    ResultTable rows;
+    EXPECT_EQ(ado.GetADOData("Select * from Asset", columns, rows), -1);
+    EXPECT_NE(failures.all().find("database disk image is malformed (" + reg.path() + ")"), std::string::npos)
+        << failures.all();
 }
 
 TEST_F(CadoTest, MissingFileIsNeverCreated)
@@ -253,20 +283,85 @@ TEST_F(CadoTest, ReadOnlyAndLockedDatabasesRefuseWritesWithAMessage)
     EXPECT_EQ(writer.ExecuteSQL("Update Asset Set Notes = 'x'"), 1);
 }
 
-TEST_F(CadoTest, AFileTheUserMayNotWriteOpensForReading)
+// Runs `check` in a child process that permission bits bind: a superuser's child first becomes
+// an unprivileged user, so that the test means the same whoever runs it. Returns the child's
+// exit status, or -1 when it did not exit normally.
+int InUnprivilegedChild(const std::function<int()>& check)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "file permissions do not bind the superuser";
-    reg.exec("PRAGMA journal_mode=DELETE;");
-    ASSERT_EQ(chmod(reg.path().c_str(), 0444), 0);
-    CADO ado;
-    ASSERT_EQ(ado.SetConnection(reg.connectionText()), 1);
-    ColumnTable columns;
-    ResultTable rows;
-    EXPECT_EQ(ado.GetADOData("Select * from Asset", columns, rows), 2);
-    EXPECT_EQ(ado.ExecuteSQL("Update Asset Set Notes = 'x'"), -1);
-    EXPECT_NE(failures.all().find("readonly"), std::string::npos) << failures.all();
+    const pid_t child = fork();
+    if (child == 0) {
+        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(100);
+        _exit(check());
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
 }
+
+// Gives the folder back its owner-only permissions when the test ends, so that it can be removed.
+class FolderModeScope {
+public:
+    FolderModeScope(const std::string& folder, mode_t mode) : folder_(folder) { chmod(folder.c_str(), mode); }
+    ~FolderModeScope() { chmod(folder_.c_str(), 0700); }
+
+private:
+    std::string folder_;
+};
+
+struct ReadOnlyCase {
+    const char* name;
+    mode_t fileMode;
+    mode_t folderMode;
+    const char* journal;
+    const char* connectionSuffix;
+    bool logBeside; // a -wal file lies beside the register, as when it was copied while open
+};
+
+class ReadOnlyRegister : public CadoTest, public ::testing::WithParamInterface<ReadOnlyCase> {};
+
+// What the child reports back.
+enum BrowseResult { kBrowsed = 0, kNotOpened, kWrongRows, kWriteNotRefused, kNoReadOnlyMessage };
+
+TEST_P(ReadOnlyRegister, OpensForBrowsingRefusesWritesAndLeavesNoLogBehind)
+{
+    const ReadOnlyCase& c = GetParam();
+    reg.exec(std::string("PRAGMA journal_mode=") + c.journal);
+    if (c.logBeside)
+        std::ofstream(reg.path() + "-wal");
+    ASSERT_EQ(chmod(reg.path().c_str(), c.fileMode), 0);
+    FolderModeScope folderMode(reg.folder(), c.folderMode);
+    const std::string connection = reg.connectionText() + c.connectionSuffix;
+
+    const int result = InUnprivilegedChild([&] {
+        CADO ado;
+        if (ado.SetConnection(connection) != 1)
+            return (std::fputs(failures.all().c_str(), stderr), kNotOpened);
+        ColumnTable columns;
+        ResultTable rows;
+        if (ado.GetADOData("Select * from Asset", columns, rows) != 2)
+            return (std::fputs(failures.all().c_str(), stderr), kWrongRows);
+        if (ado.ExecuteSQL("Update Asset Set Notes = 'x'") != -1)
+            return kWriteNotRefused;
+        const bool said = failures.all().find("attempt to write a readonly database") != std::string::npos;
+        return (std::fputs(failures.all().c_str(), stderr), said ? kBrowsed : kNoReadOnlyMessage);
+    });
+    EXPECT_EQ(result, kBrowsed);
+    EXPECT_EQ(QFile::exists(QString::fromStdString(reg.path() + "-wal")), c.logBeside);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(reg.path() + "-shm")));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(reg.path() + "-journal")));
+    EXPECT_EQ(reg.scalar("SELECT count(*) FROM Asset WHERE Notes IS NULL"), "2");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Media, ReadOnlyRegister,
+    ::testing::Values(ReadOnlyCase{"ReadOnlyFileInAReadOnlyFolder", 0444, 0555, "WAL", "", false},
+                      ReadOnlyCase{"ReadOnlyFileInAWritableFolder", 0444, 0777, "WAL", "", false},
+                      ReadOnlyCase{"ReadModeInAWritableFolder", 0666, 0777, "WAL", ";Mode=Read", false},
+                      ReadOnlyCase{"ReadOnlyFileWithARollbackJournal", 0444, 0777, "DELETE", "", false},
+                      ReadOnlyCase{"DiscCopyWithALogButNoIndexFile", 0444, 0555, "WAL", "", true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CadoTest, WritesItsTraceLinesWhenTheTraceIsOn)
 {
@@ -290,6 +385,198 @@ TEST_F(CadoTest, WritesItsTraceLinesWhenTheTraceIsOn)
                                    std::string("Created array of 4 Columns and 1 Rows\n"),
                                    std::string(" Error GetADOData Error ...  -2147217900")})
         EXPECT_NE(trace.find(line), std::string::npos) << line << "\nin:\n" << trace;
+}
+
+enum class Run { Query, Execute };
+
+struct RefusedStatement {
+    const char* name;
+    Run run;
+    std::string statement;
+    const char* words;
+};
+
+class RefusedStatements : public CadoTest, public ::testing::WithParamInterface<RefusedStatement> {};
+
+TEST_P(RefusedStatements, RunNothingAndSayWhy)
+{
+    const RefusedStatement& c = GetParam();
+    CADO ado;
+    ASSERT_EQ(ado.SetConnection(reg.connectionText()), 1);
+    ColumnTable columns;
+    ResultTable rows;
+    EXPECT_EQ(c.run == Run::Query ? ado.GetADOData(c.statement, columns, rows) : ado.ExecuteSQL(c.statement), -1);
+    ASSERT_EQ(failures.messages().size(), 1u);
+    EXPECT_NE(failures.messages()[0].find(c.words), std::string::npos) << failures.messages()[0];
+    EXPECT_EQ(reg.scalar("SELECT count(*) || ' assets, notes ' || ifnull(max(Notes), 'none') FROM Asset"),
+              "2 assets, notes none");
+    EXPECT_EQ(reg.scalar("SELECT count(*) FROM Person"), "1");
+}
+
+using namespace std::string_literals;
+
+INSTANTIATE_TEST_SUITE_P(
+    Statements, RefusedStatements,
+    ::testing::Values(
+        RefusedStatement{"NulBeforeTheCondition", Run::Execute, "Delete from Asset\0 where Asset_ID = 10"s, "NUL"},
+        RefusedStatement{"NulAfterAText", Run::Execute, "Update Asset Set Notes = 'x'\0 Where Asset_ID = 10"s, "NUL"},
+        RefusedStatement{"NulInAQuery", Run::Query, "Select * from Asset where Asset_ID = 10\0 or 1 = 1"s, "NUL"},
+        RefusedStatement{"ParameterHidingASecondStatement", Run::Execute,
+                         "Update Asset Set Notes = :a('x);Delete from Person;--') Where Asset_ID = 10", "parameter"},
+        RefusedStatement{"BackQuotedName", Run::Execute, "Update Asset Set Notes = `'` Where Asset_ID = 10 -- '",
+                         "Back-quoted"},
+        RefusedStatement{"BlobLiteral", Run::Execute, "Update Asset Set Notes = x'''' Where Asset_ID = 10", "blob"},
+        RefusedStatement{"DateRightAfterAText", Run::Execute,
+                         "Update Asset Set Notes = 'a'#1/1/2000# Where Asset_ID = 10", "syntax error"},
+        RefusedStatement{"BetweenBoundOverAnUnclosedBracket", Run::Execute,
+                         "Delete from Asset where Asset_ID between 1 and (20; Delete from Person", "syntax error"},
+        RefusedStatement{"SecondStatementAfterSemicolons", Run::Execute,
+                         "Update Asset Set Notes = 'x' Where Asset_ID = 10;; Delete from Person",
+                         "Characters found after end of SQL statement."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct PastTheRange {
+    const char* name;
+    const char* lastTest;
+    const char* period;
+};
+
+class DueDatesPastTheDateRange : public CadoTest, public ::testing::WithParamInterface<PastTheRange> {};
+
+TEST_P(DueDatesPastTheDateRange, LeaveThatAssetWithoutADueDateAndListTheOthers)
+{
+    const PastTheRange& c = GetParam();
+    reg.exec("UPDATE Asset SET Last_Test = '2026-01-01 00:00:00', Test_Valid_Period = 30 WHERE Asset_ID = 10;"
+             "INSERT INTO Asset (Asset_ID, Description, Last_Test, Test_Valid_Period) VALUES (12, 'Odd', " +
+             std::string(c.lastTest) + ", " + c.period + ");");
+    CADO ado;
+    ASSERT_EQ(ado.SetConnection(reg.connectionText()), 1);
+    ColumnTable columns;
+    ResultTable due, overdue;
+    ASSERT_EQ(ado.GetADOData("Select Asset_ID, DateAdd('d',Asset.Test_Valid_Period,Asset.Last_Test) as [Due] "
+                             "from Asset order by Asset_ID",
+                             columns, due),
+              3)
+        << failures.all();
+    EXPECT_EQ(GetCellText(0, 1, due), "31 January 2026");
+    EXPECT_EQ(GetCellText(2, 1, due), "NULL");
+    // The overdue list's condition, as the main window builds it.
+    ASSERT_EQ(ado.GetADOData("Select [Asset].* from [Asset] where DateAdd('d',Asset.Test_Valid_Period,"
+                             "Asset.Last_Test) < DateAdd('d',1,#16/Dec/2026 10:00:00#) Order By [Description]",
+                             columns, overdue),
+              1)
+        << failures.all();
+    EXPECT_EQ(GetCellText(0, 0, overdue), "10");
+    EXPECT_TRUE(failures.messages().empty()) << failures.all();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Assets, DueDatesPastTheDateRange,
+    ::testing::Values(PastTheRange{"LastTestInTheYear9999", "'9999-12-31 00:00:00'", "365"},
+                      PastTheRange{"PeriodOfMinus2147483648", "'2020-01-01 00:00:00'", "-2147483648"},
+                      PastTheRange{"PeriodOf2147483647", "'2020-01-01 00:00:00'", "2147483647"},
+                      PastTheRange{"LastTestOnTheFirstDayAndAPeriodBackwards", "'0100-01-01 00:00:00'", "-1"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct DateAddCase {
+    const char* name;
+    const char* expression;
+};
+
+class DateAddPastTheRange : public CadoTest, public ::testing::WithParamInterface<DateAddCase> {};
+
+TEST_P(DateAddPastTheRange, GivesNull)
+{
+    CADO ado;
+    ASSERT_EQ(ado.SetConnection(reg.connectionText()), 1);
+    ColumnTable columns;
+    ResultTable rows;
+    ASSERT_EQ(ado.GetADOData(std::string("Select ") + GetParam().expression + " as [Due]", columns, rows), 1)
+        << failures.all();
+    EXPECT_EQ(GetCellText(0, 0, rows), "NULL");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Expressions, DateAddPastTheRange,
+    ::testing::Values(DateAddCase{"YearsPastTheLastYear", "DateAdd('yyyy', 8000, #1/1/2000#)"},
+                      DateAddCase{"MonthsBeforeTheFirstYear", "DateAdd('m', -30000, #1/1/2000#)"},
+                      DateAddCase{"OneSecondPastTheLastSecond", "DateAdd('s', 1, #31/Dec/9999 23:59:59#)"},
+                      DateAddCase{"DaysBeyondAnyRange", "DateAdd('d', 1e300, #1/1/2000#)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The first cell of a plain SQLite query on a file of its own (a copy of the register).
+std::string ScalarIn(const std::string& path, const std::string& sql)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* statement = nullptr;
+    std::string value = "(cannot read)";
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_text(statement, 0))
+        value = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    sqlite3_finalize(statement);
+    sqlite3_close_v2(db);
+    return value;
+}
+
+struct SavedChanges {
+    const char* name;
+    bool oneTransaction;
+    std::vector<std::string> statements;
+};
+
+class CopyOfTheFileAlone : public CadoTest, public ::testing::WithParamInterface<SavedChanges> {};
+
+TEST_P(CopyOfTheFileAlone, HoldsEverySavedChangeWhileTheRegisterIsOpen)
+{
+    CADO ado;
+    ASSERT_EQ(ado.SetConnection(reg.connectionText()), 1);
+    if (GetParam().oneTransaction) {
+        ASSERT_EQ(ado.BeginTransaction(), 1);
+    }
+    for (const std::string& statement : GetParam().statements)
+        ASSERT_EQ(ado.ExecuteSQL(statement), 1) << statement << failures.all();
+    if (GetParam().oneTransaction) {
+        ASSERT_EQ(ado.CommitTransaction(), 1);
+    }
+    // What a file manager copies while Tamberly is open: the register file without its log.
+    const std::string copy = reg.folder() + "/copy.adb";
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(reg.path()), QString::fromStdString(copy)));
+    EXPECT_EQ(ScalarIn(copy, "SELECT group_concat(Asset_ID || ' ' || Description, ', ') FROM Asset"),
+              "10 Rowing machine");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Saves, CopyOfTheFileAlone,
+    ::testing::Values(SavedChanges{"EachStatementOnItsOwn", false,
+                                   {"Update Asset Set Description = 'Rowing machine' Where Asset_ID = 10",
+                                    "Delete from Asset Where Asset_ID = 11"}},
+                      SavedChanges{"StatementsInOneTransaction", true,
+                                   {"Update Asset Set Description = 'Rowing machine' Where Asset_ID = 10",
+                                    "Delete from Asset Where Asset_ID = 11"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Sets the process's file creation mask for the life of the object.
+class UmaskScope {
+public:
+    explicit UmaskScope(mode_t mask) : saved_(umask(mask)) {}
+    ~UmaskScope() { umask(saved_); }
+
+private:
+    mode_t saved_;
+};
+
+TEST(Trace, FileIsCreatedReadableByTheUserOnly)
+{
+    UmaskScope everyoneMayRead(022);
+    QTemporaryDir dir;
+    const std::string traceFile = dir.path().toStdString() + "/trace.txt";
+    SetTraceDestination(traceFile);
+    Trace("a statement with a member's name\n");
+    SetTraceDestination("");
+    struct stat info {};
+    ASSERT_EQ(stat(traceFile.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
 } // namespace

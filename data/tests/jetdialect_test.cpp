@@ -1,60 +1,90 @@
 #include "jetdialect.h"
 
+#include <cctype>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
+using namespace std::string_literals;
+
+// "date right after a text" -> "DateRightAfterAText"
+std::string RowName(const std::string& name)
+{
+    std::string row;
+    bool upper = true;
+    for (const char c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) {
+            upper = true;
+            continue;
+        }
+        row += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+        upper = false;
+    }
+    return row;
+}
+
 struct Case {
     const char* name;
-    const char* jet;
-    const char* sqlite;
+    std::string jet;
+    std::string sqlite;
 };
 
-TEST(JetDialect, TranslatesWhatSqliteReadsDifferently)
+class JetTranslation : public ::testing::TestWithParam<Case> {};
+
+TEST_P(JetTranslation, TranslatesWhatSqliteReadsDifferently)
 {
-    const Case cases[] = {
-        {"date literal", "Update Asset Set Last_Audit = #07/Mar/2004 14:30:00# Where Asset_ID = 3",
-         "Update Asset Set Last_Audit = '2004-03-07 14:30:00' Where Asset_ID = 3"},
-        {"concatenation beside a text", "Select First_Name + ' ' + Last_Name as [Name] from Person",
-         "Select First_Name || ' ' || Last_Name as [Name] from Person"},
-        {"plus between numbers stays", "Select Purchase_Value + 1 from Asset", "Select Purchase_Value + 1 from Asset"},
-        {"ampersand concatenates", "Select a & b from t", "Select a || b from t"},
-        {"identity", "Select @@Identity", "Select last_insert_rowid()"},
-        {"true and false", "Select * from t where x = True or y = false", "Select * from t where x = -1 or y = 0"},
-        {"qualified true is a name", "Select t.True from t", "Select t.True from t"},
-        {"update alias", "Update Asset Asset Set  Company_Asset_ID = 'x' Where Asset_ID = 1",
-         "Update Asset AS Asset Set  Company_Asset_ID = 'x' Where Asset_ID = 1"},
-        {"update without alias", "Update [Department] Set [Description] = 'x'",
-         "Update [Department] Set [Description] = 'x'"},
-        {"between either order", "Select 1 from t where d between DateAdd('d',60,x) and DateAdd('d',1,x) Order By y",
-         "Select 1 from t where d between min( DateAdd('d',60,x) , DateAdd('d',1,x) ) and max( DateAdd('d',60,x) , "
-         "DateAdd('d',1,x) ) Order By y"},
-        {"minus minus is no comment", "Select 5--1", "Select 5- -1"},
-        {"slash star is no comment", "Select 4/*2", "Select 4/ *2"},
-        {"as without blank", "Select Department_ID as[ID] from department", "Select Department_ID as[ID] from department"},
-    };
-    for (const auto& c : cases) {
-        std::string out, error;
-        ASSERT_TRUE(TranslateJetSql(c.jet, out, error)) << c.name << ": " << error;
-        EXPECT_EQ(out, c.sqlite) << c.name;
-    }
+    std::string out, error;
+    ASSERT_TRUE(TranslateJetSql(GetParam().jet, out, error)) << error;
+    EXPECT_EQ(out, GetParam().sqlite);
 }
 
-TEST(JetDialect, NeverChangesTheInsideOfLiteralsOrNames)
-{
-    const char* const untouched[] = {
-        "Select 'O''Neil + ''x'' -- not a comment' from t",
-        "Select 'a # b # c', 'x+y', '[not a name', '@@Identity', 'true', '/* no */' from t",
-        "Select [Odd -- name + #1#] from t",
-        "Select * from t where Description like '%''%'",
-        "Select 'between 1 and 2' from t",
-    };
-    for (const char* jet : untouched) {
-        std::string out, error;
-        ASSERT_TRUE(TranslateJetSql(jet, out, error)) << jet << ": " << error;
-        EXPECT_EQ(out, jet);
-    }
-}
+INSTANTIATE_TEST_SUITE_P(
+    Statements, JetTranslation,
+    ::testing::Values(
+        Case{"date literal", "Update Asset Set Last_Audit = #07/Mar/2004 14:30:00# Where Asset_ID = 3",
+             "Update Asset Set Last_Audit = '2004-03-07 14:30:00' Where Asset_ID = 3"},
+        Case{"concatenation beside a text", "Select First_Name + ' ' + Last_Name as [Name] from Person",
+             "Select First_Name || ' ' || Last_Name as [Name] from Person"},
+        Case{"plus between numbers stays", "Select Purchase_Value + 1 from Asset",
+             "Select Purchase_Value + 1 from Asset"},
+        Case{"ampersand concatenates", "Select a & b from t", "Select a || b from t"},
+        Case{"identity", "Select @@Identity", "Select last_insert_rowid()"},
+        Case{"true and false", "Select * from t where x = True or y = false", "Select * from t where x = -1 or y = 0"},
+        Case{"qualified true is a name", "Select t.True from t", "Select t.True from t"},
+        Case{"update alias", "Update Asset Asset Set  Company_Asset_ID = 'x' Where Asset_ID = 1",
+             "Update Asset AS Asset Set  Company_Asset_ID = 'x' Where Asset_ID = 1"},
+        Case{"update without alias", "Update [Department] Set [Description] = 'x'",
+             "Update [Department] Set [Description] = 'x'"},
+        Case{"between either order",
+             "Select 1 from t where d between DateAdd('d',60,x) and DateAdd('d',1,x) Order By y",
+             "Select 1 from t where d between min( DateAdd('d',60,x) , DateAdd('d',1,x) ) and max( DateAdd('d',60,x) "
+             ", DateAdd('d',1,x) ) Order By y"},
+        Case{"minus minus is no comment", "Select 5--1", "Select 5- -1"},
+        Case{"slash star is no comment", "Select 4/*2", "Select 4/ *2"},
+        Case{"as without blank", "Select Department_ID as[ID] from department",
+             "Select Department_ID as[ID] from department"},
+        Case{"date right after a text stays apart", "Update Asset Set Notes = 'a'#1/1/2000# Where Asset_ID = 7",
+             "Update Asset Set Notes = 'a' '2000-01-01 00:00:00' Where Asset_ID = 7"},
+        Case{"two dates side by side stay apart", "Select #1/1/2000##1/2/2000#",
+             "Select '2000-01-01 00:00:00' '2000-01-02 00:00:00'"},
+        Case{"date right after a name stays apart", "Select x#1/1/2000#", "Select x '2000-01-01 00:00:00'"},
+        Case{"comment marks in a text stay", "Select 'O''Neil + ''x'' -- not a comment' from t",
+             "Select 'O''Neil + ''x'' -- not a comment' from t"},
+        Case{"jet marks in texts stay",
+             "Select 'a # b # c', 'x+y', '[not a name', '@@Identity', 'true', '/* no */' from t",
+             "Select 'a # b # c', 'x+y', '[not a name', '@@Identity', 'true', '/* no */' from t"},
+        Case{"marks in a name stay", "Select [Odd -- name + #1#] from t", "Select [Odd -- name + #1#] from t"},
+        Case{"doubled apostrophe stays", "Select * from t where Description like '%''%'",
+             "Select * from t where Description like '%''%'"},
+        Case{"between words in a text stay", "Select 'between 1 and 2' from t", "Select 'between 1 and 2' from t"},
+        Case{"parameter and quote marks in texts and names stay",
+             "Select ':a', '$a', '@a', '?', '`', 'x''41''', [a@b`?] from t",
+             "Select ':a', '$a', '@a', '?', '`', 'x''41''', [a@b`?] from t"},
+        Case{"between bound ends at a semicolon inside brackets",
+             "Delete from Asset where Asset_ID between 1 and (2; Delete from Person",
+             "Delete from Asset where Asset_ID between min( 1 , (2) and max( 1 , (2) ; Delete from Person"}),
+    [](const auto& info) { return RowName(info.param.name); });
 
 TEST(JetDialect, ReadsJetDateLiteralForms)
 {
@@ -80,24 +110,53 @@ TEST(JetDialect, ReadsJetDateLiteralForms)
     }
 }
 
-TEST(JetDialect, RefusesMalformedStatementsWithADescription)
+struct Refusal {
+    const char* name;
+    std::string jet;
+    const char* words;
+};
+
+// Between inside the lower bound of a Between, `levels` deep.
+std::string NestedBetween(int levels)
 {
-    const struct {
-        const char* jet;
-        const char* words;
-    } cases[] = {
-        {"Select * from Asset where Last_Test < #31/Feb/2004#", "Syntax error in date"},
-        {"Select * from Asset where Last_Test < #yesterday#", "Syntax error in date"},
-        {"Select * from Asset where Last_Test < #07/Mar/2004", "Syntax error in date"},
-        {"Select 'unfinished from Asset", "Syntax error in string"},
-        {"Select [Asset from Asset", "Invalid bracketing"},
-        {"Select 1 from t where x = #25:00#", "Syntax error in date"},
-    };
-    for (const auto& c : cases) {
-        std::string out, error;
-        EXPECT_FALSE(TranslateJetSql(c.jet, out, error)) << c.jet;
-        EXPECT_NE(error.find(c.words), std::string::npos) << c.jet << " gave: " << error;
-    }
+    std::string condition = "b";
+    for (int i = 0; i < levels; ++i)
+        condition = "a between (" + condition + ") and c";
+    return "Select * from Asset where " + condition;
 }
+
+class JetRefusal : public ::testing::TestWithParam<Refusal> {};
+
+TEST_P(JetRefusal, RefusesWithADescription)
+{
+    std::string out, error;
+    EXPECT_FALSE(TranslateJetSql(GetParam().jet, out, error)) << out.substr(0, 200);
+    EXPECT_NE(error.find(GetParam().words), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Statements, JetRefusal,
+    ::testing::Values(
+        Refusal{"impossible date", "Select * from Asset where Last_Test < #31/Feb/2004#", "Syntax error in date"},
+        Refusal{"date that is a word", "Select * from Asset where Last_Test < #yesterday#", "Syntax error in date"},
+        Refusal{"unterminated date", "Select * from Asset where Last_Test < #07/Mar/2004", "Syntax error in date"},
+        Refusal{"unterminated text", "Select 'unfinished from Asset", "Syntax error in string"},
+        Refusal{"unterminated name", "Select [Asset from Asset", "Invalid bracketing"},
+        Refusal{"impossible time", "Select 1 from t where x = #25:00#", "Syntax error in date"},
+        Refusal{"nul before the condition", "Delete from Asset\0 where Asset_ID = 1"s, "NUL"},
+        Refusal{"nul after a text", "Update Asset Set Notes = 'x'\0 Where Asset_ID = 7"s, "NUL"},
+        Refusal{"nul inside a text", "Update Asset Set Notes = 'x\0' Where Asset_ID = 7"s, "NUL"},
+        Refusal{"back quoted name hiding a comment", "Select `'` from Asset where '--' = 'x'", "Back-quoted"},
+        Refusal{"colon parameter", "Select :a('x);Delete from Asset;--') from Asset", "parameter"},
+        Refusal{"dollar parameter", "Select $a from Asset", "parameter"},
+        Refusal{"at parameter", "Select @a from Asset", "parameter"},
+        Refusal{"at parameter inside a word", "Select a@b from Asset", "parameter"},
+        Refusal{"identity with more letters", "Select @@IdentityX", "parameter"},
+        Refusal{"question mark parameter", "Select * from Asset where Asset_ID = ?", "parameter"},
+        Refusal{"blob literal", "Update Asset Set Notes = x'''' Where Asset_ID = 7", "blob"},
+        Refusal{"blob literal in capitals", "Select X'41'", "blob"},
+        Refusal{"between inside a between", "Select 1 from t where a between (b between 1 and 2) and 3", "Between"},
+        Refusal{"between nested sixteen deep", NestedBetween(16), "Between"}),
+    [](const auto& info) { return RowName(info.param.name); });
 
 } // namespace

@@ -97,6 +97,34 @@ TEST_F(SettingsStoreTest, APlainPasswordIsReadAsItIs)
     EXPECT_EQ(store.GetSetting("SagePassword"), "plain words");
 }
 
+TEST_F(SettingsStoreTest, APasswordKeptInClearTextIsSealedWhenNextWritten)
+{
+    reg.exec("UPDATE Settings SET Value = 'plain words' WHERE Setting = 'SagePassword'");
+    EXPECT_EQ(store.GetSetting("SagePassword"), "plain words");
+    EXPECT_EQ(store.SetSetting("sagepassword", "new w0rds"), 1);
+    const std::string stored = reg.scalar("SELECT Value FROM Settings WHERE Setting = 'SagePassword'");
+    EXPECT_EQ(stored.rfind("enc:", 0), 0u) << stored;
+    EXPECT_EQ(stored.find("w0rds"), std::string::npos);
+    EXPECT_EQ(store.GetSetting("SagePassword"), "new w0rds");
+
+    std::string sealed, error;
+    ASSERT_TRUE(EncryptSetting("already sealed", sealed, error)) << error;
+    EXPECT_EQ(store.SetSetting("SagePassword", sealed), 1);
+    EXPECT_EQ(reg.scalar("SELECT Value FROM Settings WHERE Setting = 'SagePassword'"), sealed);
+    EXPECT_EQ(store.SetSetting("SageLogin", "manager"), 1);
+    EXPECT_EQ(reg.scalar("SELECT Value FROM Settings WHERE Setting = 'SageLogin'"), "manager");
+}
+
+TEST_F(SettingsStoreTest, APasswordThatCannotBeSealedIsNotWrittenAtAll)
+{
+    setenv("TAMBERLY_KEY_FILE", "/proc/no-such-folder/settings.key", 1);
+    EXPECT_EQ(store.SetSetting("SagePassword", "open s3same"), -1);
+    EXPECT_EQ(reg.scalar("SELECT Value FROM Settings WHERE Setting = 'SagePassword'"), "");
+    ASSERT_EQ(failures.messages().size(), 1u);
+    EXPECT_NE(failures.messages()[0].find("\"SagePassword\" was not written"), std::string::npos);
+    EXPECT_EQ(failures.messages()[0].find("s3same"), std::string::npos);
+}
+
 TEST_F(SettingsStoreTest, ASealedValueWithoutItsKeyReadsEmptyAndSaysWhy)
 {
     std::string sealed, error;
@@ -108,5 +136,41 @@ TEST_F(SettingsStoreTest, ASealedValueWithoutItsKeyReadsEmptyAndSaysWhy)
     EXPECT_NE(failures.messages()[0].find("SagePassword"), std::string::npos);
     EXPECT_EQ(failures.messages()[0].find("hidden-value"), std::string::npos);
 }
+
+struct KeyMode {
+    const char* name;
+    mode_t mode;
+    bool used;
+};
+
+class SettingsKeyFile : public SettingsStoreTest, public ::testing::WithParamInterface<KeyMode> {};
+
+// As ssh does with a private key: a key that others may read no longer keeps a secret.
+TEST_P(SettingsKeyFile, IsUsedOnlyWhenNobodyElseMayReadIt)
+{
+    std::string sealed, error;
+    ASSERT_TRUE(EncryptSetting("hidden-value", sealed, error)) << error;
+    ASSERT_EQ(store.SetSetting("SagePassword", sealed), 1);
+    ASSERT_EQ(chmod(keyFile.c_str(), GetParam().mode), 0);
+
+    EXPECT_EQ(store.GetSetting("SagePassword"), GetParam().used ? "hidden-value" : "");
+    std::string again;
+    EXPECT_EQ(EncryptSetting("other", again, error), GetParam().used);
+    if (!GetParam().used) {
+        ASSERT_EQ(failures.messages().size(), 1u);
+        EXPECT_NE(failures.messages()[0].find("chmod 600 " + keyFile), std::string::npos) << failures.messages()[0];
+        EXPECT_NE(error.find("chmod 600 " + keyFile), std::string::npos) << error;
+    } else {
+        EXPECT_TRUE(failures.messages().empty()) << failures.all();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, SettingsKeyFile,
+                         ::testing::Values(KeyMode{"ReadableByTheUserOnly", 0600, true},
+                                           KeyMode{"ReadOnlyForTheUser", 0400, true},
+                                           KeyMode{"ReadableByTheGroup", 0640, false},
+                                           KeyMode{"ReadableByEveryone", 0644, false},
+                                           KeyMode{"WritableByOthers", 0602, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

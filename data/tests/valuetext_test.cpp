@@ -1,6 +1,7 @@
 #include "jetdate.h"
 #include "valuetext.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -86,24 +87,41 @@ TEST(NumberToText, WritesTwelveSignificantDigitsForStatements)
         EXPECT_EQ(NumberToText(c.value), c.text) << c.value;
 }
 
-TEST(TextToNumbers, ReadTheLeadingNumberAndIgnoreTheRest)
+struct NumberTextCase {
+    const char* name;
+    const char* text;
+    int32_t integer;
+    double number;
+};
+
+class TextToNumbers : public ::testing::TestWithParam<NumberTextCase> {};
+
+TEST_P(TextToNumbers, ReadTheLeadingNumberAndIgnoreTheRest)
 {
-    const struct {
-        const char* text;
-        int32_t integer;
-        double number;
-    } cases[] = {
-        {"NULL", 0, 0},   {"EMPTY", 0, 0},      {"", 0, 0},          {" 42abc", 42, 42},
-        {"-7", -7, -7},   {"+3.5", 3, 3.5},     {" -3e2x", -3, -300}, {"1e", 1, 1},
-        {"12.", 12, 12},  {".5", 0, 0.5},       {"- 4", 0, 0},       {"99999999999", 2147483647, 99999999999.0},
-        {"-99999999999", -2147483647 - 1, -99999999999.0},
-    };
+    const NumberTextCase& c = GetParam();
     SeparatorScope dot('.');
-    for (const auto& c : cases) {
-        EXPECT_EQ(TextToInt(c.text), c.integer) << c.text;
-        EXPECT_DOUBLE_EQ(TextToNumber(c.text), c.number) << c.text;
-    }
+    EXPECT_EQ(TextToInt(c.text), c.integer);
+    EXPECT_DOUBLE_EQ(TextToNumber(c.text), c.number);
+    EXPECT_EQ(std::signbit(TextToNumber(c.text)), std::signbit(c.number)) << "the sign of " << c.text;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, TextToNumbers,
+    ::testing::Values(NumberTextCase{"Null", "NULL", 0, 0}, NumberTextCase{"Empty", "EMPTY", 0, 0},
+                      NumberTextCase{"NoText", "", 0, 0},
+                      NumberTextCase{"BlankThenDigitsThenLetters", " 42abc", 42, 42},
+                      NumberTextCase{"Negative", "-7", -7, -7}, NumberTextCase{"PlusAndFraction", "+3.5", 3, 3.5},
+                      NumberTextCase{"Exponent", " -3e2x", -3, -300},
+                      NumberTextCase{"ExponentWithoutDigits", "1e", 1, 1},
+                      NumberTextCase{"TrailingPoint", "12.", 12, 12}, NumberTextCase{"LeadingPoint", ".5", 0, 0.5},
+                      NumberTextCase{"BlankAfterSign", "- 4", 0, 0},
+                      NumberTextCase{"AboveTheIntegerRange", "99999999999", 2147483647, 99999999999.0},
+                      NumberTextCase{"BelowTheIntegerRange", "-99999999999", -2147483647 - 1, -99999999999.0},
+                      NumberTextCase{"UnderflowIsZero", "1e-400", 1, 0.0},
+                      NumberTextCase{"NegativeUnderflowIsMinusZero", "-1e-400", -1, -0.0},
+                      NumberTextCase{"OverflowIsInfinity", "1e400", 1, HUGE_VAL},
+                      NumberTextCase{"NegativeOverflowIsMinusInfinity", "-1e400", -1, -HUGE_VAL}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TextToNumbers, AcceptThePointAndTheUsersSeparator)
 {
@@ -161,11 +179,35 @@ TEST(DayCounts, FollowTheJetEpochOnBothSides)
     EXPECT_DOUBLE_EQ(Day(1900, 1, 1, 12), 2.5);
     EXPECT_DOUBLE_EQ(Day(1899, 12, 29, 6), -1.25); // the time stays a positive fraction
     EXPECT_DOUBLE_EQ(Day(2004, 3, 7), 38053);
-    const auto back = DayCountToCivil(Day(2024, 2, 29, 23, 59, 59));
-    ASSERT_TRUE(back);
-    EXPECT_EQ(FormatIsoDateTime(*back), "2024-02-29 23:59:59");
     EXPECT_FALSE(ParseIsoDateTime("2023-02-29 00:00:00"));
     EXPECT_FALSE(ParseIsoDateTime("2023-02-28T00:00:00"));
 }
+
+struct DayCountCase {
+    const char* name;
+    double dayCount;
+    const char* iso; // "" when the count names no date-time
+};
+
+class DayCountToText : public ::testing::TestWithParam<DayCountCase> {};
+
+TEST_P(DayCountToText, RoundsToTheNearestSecondOfTheRightDay)
+{
+    const DayCountCase& c = GetParam();
+    const auto t = DayCountToCivil(c.dayCount);
+    EXPECT_EQ(t ? FormatIsoDateTime(*t) : "", c.iso);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Counts, DayCountToText,
+    ::testing::Values(DayCountCase{"LastSecondOfALeapDay", Day(2024, 2, 29, 23, 59, 59), "2024-02-29 23:59:59"},
+                      DayCountCase{"JustBeforeMidnightAfterTheEpoch", 0.9999999999, "1899-12-31 00:00:00"},
+                      DayCountCase{"JustBeforeMidnightOfTheEpochDayFromBelow", -0.9999999999, "1899-12-31 00:00:00"},
+                      DayCountCase{"JustBeforeMidnightBefore1900", -1.9999999999, "1899-12-30 00:00:00"},
+                      DayCountCase{"JustAfterMidnightBefore1900", -2.0000000001, "1899-12-28 00:00:00"},
+                      DayCountCase{"NoonBefore1900", -1.5, "1899-12-29 12:00:00"},
+                      DayCountCase{"LastDayRoundingIntoTheYear10000", 2958465.99999999, ""},
+                      DayCountCase{"FirstDay", kFirstDayCount, "0100-01-01 00:00:00"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -22,57 +22,77 @@ protected:
 
 struct RegistrationCase {
     const char* name;
-    std::string library;
+    const char* library; // a path, or a name in the test's folder
     bool failed;
-    std::string message; // when not silent
+    const char* message; // when not silent; {lib} stands for the library's path
     MessageIcon icon;
+    const char* log;     // what the library's entry noted, {lib} as above
+    const char* registrationProgram = REGISTRATION_PROGRAM;
 };
 
-TEST_F(RegistrarTest, ReportsEachOutcomeInTheToolsWords)
+std::string WithLibrary(std::string text, const std::string& library)
 {
-    const std::string fine = REGISTERS_FINE_LIBRARY;
-    const std::string fails = REGISTRATION_FAILS_LIBRARY;
-    const RegistrationCase cases[] = {
-        {"entry returns 0", fine, false, "DllRegisterServer in " + fine + " succeeded.", MessageIcon::Information},
-        {"entry returns a negative value", fails, true, "DllRegisterServer in " + fails + " failed.",
-         MessageIcon::Warning},
-        {"no entry, .OCX name", folder / "NoEntry.OCX", true,
-         folder / "NoEntry.OCX" + " was loaded, but the DllRegisterServer entry point was not found.\n\n"
-                                  "DllRegisterServer may not be exported, or a corrupt version of " +
-             folder / "NoEntry.OCX" + " may be in memory. Consider using PView to detect and remove it.",
-         MessageIcon::Warning},
-        {"no entry, other name", folder / "NoEntry.so", true,
-         folder / "NoEntry.so" + " was loaded, but the DllRegisterServer entry point was not found.\n\n" +
-             folder / "NoEntry.so" + " does not appear to be a .DLL or .OCX file.",
-         MessageIcon::Warning},
-        {"not loadable", folder / "Broken.dll", true,
-         "LoadLibrary(\"" + folder / "Broken.dll" + "\") failed.\nGetLastError returns 0x000000c1.",
-         MessageIcon::Warning},
-        {"missing", folder / "Missing.dll", true,
-         "LoadLibrary(\"" + folder / "Missing.dll" + "\") failed.\nGetLastError returns 0x0000007e.",
-         MessageIcon::Warning},
-    };
-    for (const auto& c : cases) {
-        CComponentRegistrar registrar;
-        {
-            CapturedMessages messages;
-            EXPECT_EQ(registrar.Register(c.library, true), c.failed) << c.name;
-            EXPECT_TRUE(messages.shown.empty()) << c.name << ": silent shows nothing";
-        }
-        CapturedMessages messages;
-        EXPECT_EQ(registrar.Register(c.library, false), c.failed) << c.name;
-        ASSERT_EQ(messages.shown.size(), 1u) << c.name;
-        EXPECT_EQ(messages.shown[0].text, c.message) << c.name;
-        EXPECT_EQ(messages.shown[0].caption, "RegSvr32") << c.name;
-        EXPECT_EQ(messages.shown[0].icon, c.icon) << c.name;
-    }
-    EXPECT_EQ(ReadTestFile(registered),
-              "register " + fine + "\nregister " + fine + "\nregister " + fails + "\nregister " + fails + "\n");
+    for (auto at = text.find("{lib}"); at != std::string::npos; at = text.find("{lib}", at + library.size()))
+        text.replace(at, 5, library);
+    return text;
 }
+
+class RegistrarOutcomeTest : public RegistrarTest, public ::testing::WithParamInterface<RegistrationCase> {
+protected:
+    std::string Library() const
+    {
+        const std::string library = GetParam().library;
+        return library.front() == '/' ? library : folder / library;
+    }
+};
+
+TEST_P(RegistrarOutcomeTest, ReportsTheOutcomeInTheToolsWords)
+{
+    const RegistrationCase& c = GetParam();
+    CComponentRegistrar registrar(c.registrationProgram);
+    {
+        CapturedMessages messages;
+        EXPECT_EQ(registrar.Register(Library(), true), c.failed);
+        EXPECT_TRUE(messages.shown.empty()) << "silent shows nothing";
+    }
+    CapturedMessages messages;
+    EXPECT_EQ(registrar.Register(Library(), false), c.failed);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, WithLibrary(c.message, Library()));
+    EXPECT_EQ(messages.shown[0].caption, "RegSvr32");
+    EXPECT_EQ(messages.shown[0].icon, c.icon);
+    EXPECT_EQ(ReadTestFile(registered).value_or(""), WithLibrary(c.log, Library()));
+}
+
+const RegistrationCase kRegistrationCases[] = {
+    {"EntryReturnsZero", REGISTERS_FINE_LIBRARY, false, "DllRegisterServer in {lib} succeeded.",
+     MessageIcon::Information, "register {lib}\nregister {lib}\n"},
+    {"EntryReturnsANegativeValue", REGISTRATION_FAILS_LIBRARY, true, "DllRegisterServer in {lib} failed.",
+     MessageIcon::Warning, "register {lib}\nregister {lib}\n"},
+    {"EntryThrowsSomethingThatIsNotAStdException", THROWING_LIBRARY, true, "DllRegisterServer in {lib} failed.",
+     MessageIcon::Warning, "register {lib}\nregister {lib}\n"},
+    {"NoEntryWithAnOcxName", "NoEntry.OCX", true,
+     "{lib} was loaded, but the DllRegisterServer entry point was not found.\n\nDllRegisterServer may not be "
+     "exported, or a corrupt version of {lib} may be in memory. Consider using PView to detect and remove it.",
+     MessageIcon::Warning, ""},
+    {"NoEntryWithAnotherName", "NoEntry.so", true,
+     "{lib} was loaded, but the DllRegisterServer entry point was not found.\n\n{lib} does not appear to be a .DLL "
+     "or .OCX file.",
+     MessageIcon::Warning, ""},
+    {"NotALibrary", "Broken.dll", true, "LoadLibrary(\"{lib}\") failed.\nGetLastError returns 0x000000c1.",
+     MessageIcon::Warning, ""},
+    {"Missing", "Missing.dll", true, "LoadLibrary(\"{lib}\") failed.\nGetLastError returns 0x0000007e.",
+     MessageIcon::Warning, ""},
+    {"RegistrationProgramMissing", REGISTERS_FINE_LIBRARY, true, "OleInitialize failed.", MessageIcon::Warning, "",
+     "/nonexistent/quorrel-register"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Outcomes, RegistrarOutcomeTest, ::testing::ValuesIn(kRegistrationCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RegistrarTest, UnregisterRunsTheRemovalEntry)
 {
-    CComponentRegistrar registrar;
+    CComponentRegistrar registrar(REGISTRATION_PROGRAM);
     CapturedMessages messages;
     EXPECT_FALSE(registrar.Unregister(REGISTERS_FINE_LIBRARY, true));
     EXPECT_TRUE(registrar.Unregister(folder / "NoEntry.OCX", true));
@@ -82,7 +102,7 @@ TEST_F(RegistrarTest, UnregisterRunsTheRemovalEntry)
 
 TEST_F(RegistrarTest, ConsoleOutputWritesTheLineEvenWhenSilent)
 {
-    CComponentRegistrar registrar;
+    CComponentRegistrar registrar(REGISTRATION_PROGRAM);
     registrar.SetConsole(true);
     CapturedMessages messages;
     testing::internal::CaptureStdout();

@@ -138,6 +138,27 @@ TEST_F(ConfigFileTest, StoreCreatesOnlyWhenAsked)
     EXPECT_EQ(file.FindEntry(0, "Other"), -1);
     EXPECT_EQ(file.FindEntry(5, "Package"), -1);
     EXPECT_EQ(file.AddSection("Install"), 1);
+    EXPECT_EQ(file.FindSection("install"), 0) << "a repeated name still reaches the first section";
+    EXPECT_TRUE(file.Store("Install", "Other", "O", true));
+    EXPECT_EQ(file.Sections()[0].entries.size(), 2u);
+    EXPECT_TRUE(file.Sections()[1].entries.empty());
+}
+
+TEST_F(ConfigFileTest, TextInMemoryReadsAsTheFileDoes)
+{
+    const std::string contents = "; comment\r\n[Upgrade]\r\nUpgradeItem1=a/ProgramFiles\r\n[upgrade]\nupgradeitem1=b/\n"
+                                 "\tstop=here\n[Later]\n";
+    CConfigFile fromFile(Write(contents));
+    CConfigFile fromText("unused.ini");
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(fromFile.Load());
+    EXPECT_FALSE(fromText.LoadText(contents));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Failing on char 9\nFailing on char 9\n");
+    ASSERT_EQ(fromText.Sections().size(), 2u);
+    EXPECT_EQ(fromText.Lookup("UPGRADE", "UpgradeItem1", kDefault), "b/");
+    EXPECT_EQ(fromText.Lookup("Upgrade", "UpgradeItem1", kDefault),
+              fromFile.Lookup("Upgrade", "UpgradeItem1", kDefault));
+    EXPECT_EQ(fromText.FileComments(), fromFile.FileComments());
 }
 
 } // namespace

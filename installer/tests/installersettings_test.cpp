@@ -1,9 +1,13 @@
 #include "installersettings.h"
+#include "startchoice.h"
 #include "testfiles.h"
 #include "windowsinfo.h"
 
 #include <QProcess>
 #include <gtest/gtest.h>
+#include <map>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace {
 
@@ -93,6 +97,56 @@ TEST_F(InstallerSettingsTest, UpgradeItemsEndAtTheFirstNone)
     }
 }
 
+// Counts, by name, how often the files of a folder are opened, from the kernel's file events.
+// Closes are watched too: the kernel merges an event with an identical one just before it, so
+// opens are only told apart when something comes between them.
+class FileOpenCounter {
+public:
+    explicit FileOpenCounter(const std::string& folder) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        if (fd_ < 0 || inotify_add_watch(fd_, folder.c_str(), IN_OPEN | IN_CLOSE) < 0)
+            ADD_FAILURE() << "cannot watch " << folder;
+    }
+    ~FileOpenCounter() { close(fd_); }
+    FileOpenCounter(const FileOpenCounter&) = delete;
+    FileOpenCounter& operator=(const FileOpenCounter&) = delete;
+
+    // The opens since the last call.
+    std::map<std::string, int> Opens()
+    {
+        std::map<std::string, int> opens;
+        alignas(inotify_event) char buffer[64 * 1024];
+        for (ssize_t size; (size = read(fd_, buffer, sizeof buffer)) > 0;) {
+            for (ssize_t at = 0; at < size;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (event->len > 0 && (event->mask & IN_OPEN))
+                    ++opens[event->name];
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return opens;
+    }
+
+private:
+    int fd_;
+};
+
+TEST_F(InstallerSettingsTest, ReadsEachConfigurationFileOnce)
+{
+    std::string items;
+    for (int i = 1; i <= 20; ++i)
+        items += "UpgradeItem" + std::to_string(i) + "=f" + std::to_string(i) + "/ProgramFiles\n";
+    WriteTestFile(disc / "Quorrel.ini", "[Settings]\nUseIni=" + disc / "Club.ini" + "\n");
+    WriteTestFile(disc / "Club.ini", "[Settings]\nTitle=Club Manager\n[Upgrade]\n" + items);
+    FileOpenCounter counter(disc.path());
+
+    const InstallerSettings s = ReadInstallerSettings(disc / "Quorrel.ini");
+
+    EXPECT_EQ(s.title, "Club Manager");
+    EXPECT_EQ(s.UpgradeItemCount(), 20);
+    EXPECT_EQ(counter.Opens(), (std::map<std::string, int>{{"Club.ini", 1}, {"Quorrel.ini", 1}}));
+}
+
 TEST(ConfigNumber, ReadsTheLongestNumberAndTruncatesIt)
 {
     struct Case {
@@ -131,13 +185,53 @@ TEST_F(InstallerSettingsTest, ShowConfigPrintsEveryValueWithoutAWindow)
     EXPECT_EQ(install.readAllStandardOutput().toStdString(), expected);
 }
 
-TEST_F(InstallerSettingsTest, AnUnknownOptionIsRefused)
+TEST_F(InstallerSettingsTest, ShowConfigWritesAZeroByteEscapedAndEveryKeyAfterIt)
+{
+    using namespace std::string_literals;
+    WriteTestFile(disc / "Quorrel.ini", "[Settings]\nTitle=Club\0Manager\n[Install]\nProjectName=Club\n"s);
+    QProcess install;
+    install.setWorkingDirectory(QString::fromStdString(disc.path()));
+    install.start(INSTALL_PROGRAM, {"--show-config"});
+    ASSERT_TRUE(install.waitForFinished(60000));
+    const std::string output = install.readAllStandardOutput().toStdString();
+    EXPECT_NE(output.find("\nTitle=Club\\0Manager\nInformation="), std::string::npos) << output;
+    EXPECT_NE(output.find("\nProjectName=Club\nComputerName=" + GetComputerName() + "\nInstallPath=\n"),
+              std::string::npos)
+        << output;
+}
+
+TEST(InstallProgram, HelpPrintsTheUsage)
 {
     QProcess install;
-    install.start(INSTALL_PROGRAM, {"--frobnicate"});
+    install.start(INSTALL_PROGRAM, {"--help"});
     ASSERT_TRUE(install.waitForFinished(60000));
-    EXPECT_EQ(install.exitCode(), 2);
-    EXPECT_NE(install.readAllStandardError().indexOf("unknown option --frobnicate"), -1);
+    EXPECT_EQ(install.exitCode(), 0);
+    EXPECT_EQ(install.readAllStandardOutput().toStdString(), kInstallUsage);
 }
+
+struct StartCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    StartChoice choice;
+};
+
+class ChooseStartTest : public ::testing::TestWithParam<StartCase> {};
+
+TEST_P(ChooseStartTest, OpensTheScreenWhateverItIsGiven)
+{
+    EXPECT_EQ(ChooseStart(GetParam().arguments), GetParam().choice);
+}
+
+const StartCase kStartCases[] = {
+    {"NoArguments", {}, StartChoice::Screen},
+    {"AnUnknownWord", {"foo"}, StartChoice::Screen},
+    {"AnUnknownOption", {"--frobnicate"}, StartChoice::Screen},
+    {"AutorunSwitches", {"/autorun", "-s", "D:\\"}, StartChoice::Screen},
+    {"HelpAfterAnotherArgument", {"foo", "--help"}, StartChoice::Screen},
+    {"ShowConfig", {"--show-config"}, StartChoice::ShowConfig},
+    {"Help", {"--help"}, StartChoice::Help},
+};
+INSTANTIATE_TEST_SUITE_P(CommandLines, ChooseStartTest, ::testing::ValuesIn(kStartCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

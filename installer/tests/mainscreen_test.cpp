@@ -1,17 +1,47 @@
 #include "colourlabel.h"
+#include "files.h"
 #include "mainscreen.h"
+#include "messagebox.h"
+#include "programs.h"
 #include "skinbutton.h"
 #include "testfiles.h"
 #include "uiseams.h"
 #include "windowsinfo.h"
 
+#include <QAccessible>
 #include <QDir>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
+#include <signal.h>
 
 namespace {
+
+// What a label shows a reader: its text as plain text, after any markup was applied.
+QString ShownText(QWidget* label) { return QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name); }
+
+// Real message boxes, run through a modal runner, while it lives.
+class RealMessageBoxes {
+public:
+    explicit RealMessageBoxes(ModalRunner runner)
+        : previousHandler_(SetMessageHandler({})), previousRunner_(SetModalRunner(std::move(runner)))
+    {
+        InstallMessageBoxes();
+    }
+    ~RealMessageBoxes()
+    {
+        SetMessageHandler(previousHandler_);
+        SetModalRunner(previousRunner_);
+    }
+    RealMessageBoxes(const RealMessageBoxes&) = delete;
+    RealMessageBoxes& operator=(const RealMessageBoxes&) = delete;
+
+private:
+    MessageHandler previousHandler_;
+    ModalRunner previousRunner_;
+};
 
 // A disc folder as the current folder, with this computer's registry and Windows folder of its own.
 class MainScreenTest : public ::testing::Test {
@@ -30,14 +60,14 @@ protected:
                                                  install + "[Upgrade]\nUpgradePath=upgrade\n" + upgrade);
     }
 
-    void RecordInstalledProduct()
+    void RecordInstalledProduct(const std::string& project = "Marlowby")
     {
         MakeTestFolder(installed);
         const std::string computer = registry / GetComputerName();
         MakeTestFolder(computer);
         WriteTestFile(computer + "/marlowby.reg", "Windows Registry Editor Version 5.00\n\n"
-                                                  "[HKEY_LOCAL_MACHINE\\SYSTEM\\Marlowby]\n\"InstallPath\"=\"" +
-                                                      installed + "\"\n");
+                                                  "[HKEY_LOCAL_MACHINE\\SYSTEM\\" +
+                                                      project + "]\n\"InstallPath\"=\"" + installed + "\"\n");
     }
 
     std::unique_ptr<CDlg_MainScreen> MakeScreen()
@@ -231,12 +261,12 @@ TEST_F(MainScreenTest, UpgradeReplacesTheInstalledFilesAndReportsOnTheStatusLine
     Click(*screen, 131);
 
     EXPECT_EQ(ReadTestFile(installed + "/ReadMe.txt"), "new notes");
-    EXPECT_EQ(pauses, (std::vector<int>{500, 500, 500, 2000}));
+    EXPECT_EQ(pauses, (std::vector<int>{500, 500, 500}));
     EXPECT_EQ(shown, (std::vector<QString>{"Quorrel Upgrade of ReadMe.txt. Upgrading  50% Complete",
                                            "Quorrel Upgrade of Missing.txt. Upgrading  100% Complete",
-                                           "Quorrel Upgrade of Missing.txt. Copy Failed  100% Complete",
-                                           "Quorrel Upgrade of Marlowby. Upgrading Complete"}));
-    EXPECT_EQ(Text(*screen, 1002), "Status");
+                                           "Quorrel Upgrade of Missing.txt. Copy Failed  100% Complete"}));
+    EXPECT_EQ(Text(*screen, 1002), "Quorrel Upgrade of Marlowby. Upgrading Complete, 1 item failed")
+        << "a half-done upgrade never ends looking done";
 }
 
 TEST_F(MainScreenTest, SetStatusShowsThePercentage)
@@ -257,6 +287,59 @@ TEST_F(MainScreenTest, CancelAndTheCornerButtonCloseTheScreenWithOk)
         EXPECT_FALSE(screen->isVisible()) << number;
         EXPECT_EQ(screen->result(), QDialog::Accepted) << number;
     }
+}
+
+struct MarkupCase {
+    const char* name;
+    int control;
+    const char* section;
+    const char* key;
+    const char* text;
+};
+
+class ConfiguredMarkupTest : public MainScreenTest, public ::testing::WithParamInterface<MarkupCase> {};
+
+TEST_P(ConfiguredMarkupTest, ConfiguredTextsAreShownAsWrittenNotAsMarkup)
+{
+    const MarkupCase& c = GetParam();
+    WriteTestFile(disc / "Quorrel.ini", std::string("[") + c.section + "]\n" + c.key + "=" + c.text + "\n");
+    auto screen = MakeScreen();
+    EXPECT_EQ(ShownText(ControlByNumber(screen.get(), c.control)), c.text);
+}
+
+const MarkupCase kMarkupCases[] = {
+    {"TitleInBold", 1004, "Settings", "Title", "<b>Bold</b>"},
+    {"InstructionWithALink", 1001, "Settings", "Information", "<a href=\"https://example.org\">Press</a>"},
+    {"InstallTextInItalics", 1005, "Install", "InstallLabel", "<i>Install</i> &amp; go"},
+    {"MsdeTextWithABreak", 1008, "Install", "MSDELabel", "MSDE<br>engine"},
+};
+INSTANTIATE_TEST_SUITE_P(Markup, ConfiguredMarkupTest, ::testing::ValuesIn(kMarkupCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MainScreenTest, TheStatusLineAndTheWarningShowNamesAsWrittenNotAsMarkup)
+{
+    WriteTestFile(disc / "Quorrel.ini", "[Install]\nProjectName=<b>Marlowby</b>\n[Upgrade]\n"
+                                        "UpgradeItem1=Marlowby.exe/ProgramFiles\n");
+    RecordInstalledProduct("<b>Marlowby</b>");
+    TestFolder elsewhere;
+    const std::string program = elsewhere / "Marlowby.exe";
+    ASSERT_TRUE(CopyFileReplacing("/bin/sleep", program));
+    const int running = StartProgramWithArguments(program, {program, "300"});
+    ASSERT_GT(running, 0);
+    QString warning;
+    RealMessageBoxes boxes([&warning](QDialog& dialog) {
+        warning = ShownText(dialog.findChild<QLabel*>("qt_msgbox_label"));
+        static_cast<QMessageBox&>(dialog).button(QMessageBox::Cancel)->click();
+        return dialog.result();
+    });
+    auto screen = MakeScreen();
+    Click(*screen, 131);
+    kill(running, SIGKILL);
+    WaitForProgram(running);
+
+    EXPECT_EQ(warning, "Please ensure that all instances of <b>Marlowby</b> are closed before proceeding,\n"
+                       "then commence upgrade.\nPlease close Marlowby.exe");
+    EXPECT_EQ(ShownText(ControlByNumber(screen.get(), 1002)), "Quorrel Upgrade of <b>Marlowby</b>");
 }
 
 } // namespace

@@ -23,6 +23,7 @@ protected:
     {
         auto screen = std::make_unique<CDlg_MainScreen>();
         screen->SetPause([](int) {});
+        screen->SetRegistrationProgram(SAMPLE_DISC_FOLDER "/quorrel-register");
         screen->SetOpenProgram([](const std::string& program) { EXPECT_EQ(WaitForProgram(OpenFile(program)), 0); });
         return screen;
     }

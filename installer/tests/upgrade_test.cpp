@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <new>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -41,7 +43,7 @@ protected:
         MakeTestFolder(windows / "system32");
         WriteTestFile(upgrade / "Marlowby.exe", "new program", 0555);
         WriteTestFile(upgrade / "ReadMe.txt", "new notes", 0444);
-        WriteTestFile(installed + "/Marlowby.exe", "old program", 0444);
+        WriteTestFile(installed + "/Marlowby.exe", "old program", 0555);
         WriteTestFile(installed + "/ReadMe.txt", "old notes", 0644);
         job.upgradePath = upgrade.path();
         job.projectName = "Marlowby";
@@ -52,7 +54,7 @@ protected:
     void Run()
     {
         CRunningProcesses processes;
-        CComponentRegistrar registrar;
+        CComponentRegistrar registrar(REGISTRATION_PROGRAM);
         CUpgrade(job, screen, processes, registrar).Run();
     }
 
@@ -77,8 +79,7 @@ const std::vector<std::string> kThreeItemStatuses = {
     "Quorrel Upgrade of Missing.exe. Copy Failed  66% Complete",
     "Quorrel Upgrade of ReadMe.txt. Upgrading  100% Complete",
     "Quorrel Upgrade of ReadMe.txt. Upgrading  100% Complete",
-    "Quorrel Upgrade of Marlowby. Upgrading Complete",
-    "Status",
+    "Quorrel Upgrade of Marlowby. Upgrading Complete, 1 item failed",
 };
 
 TEST_F(UpgradeTest, CopiesEachItemOverReadOnlyFilesAndReportsAMissingSource)
@@ -88,7 +89,7 @@ TEST_F(UpgradeTest, CopiesEachItemOverReadOnlyFilesAndReportsAMissingSource)
     Run();
 
     EXPECT_EQ(screen.statuses, kThreeItemStatuses);
-    EXPECT_EQ(screen.pauses, (std::vector<int>{500, 500, 500, 500, 2000}));
+    EXPECT_EQ(screen.pauses, (std::vector<int>{500, 500, 500, 500}));
     EXPECT_EQ(Installed("Marlowby.exe"), "new program");
     EXPECT_EQ(PermissionsOf(installed + "/Marlowby.exe"), 0755u) << "executable, and writable again";
     EXPECT_EQ(Installed("ReadMe.txt"), "new notes");
@@ -127,11 +128,10 @@ TEST_F(UpgradeTest, RegistersLibrariesByTheFullPathOfTheNewCopy)
         "Quorrel Upgrade of Broken.dll. Updateing registry (Reg failed) 83% Complete",
         "Quorrel Upgrade of Gone.dll. Updateing registry  100% Complete",
         "Quorrel Upgrade of Gone.dll. Updateing registry (Reg & copy failed) 100% Complete",
-        "Quorrel Upgrade of Marlowby. Upgrading Complete",
-        "Status",
+        "Quorrel Upgrade of Marlowby. Upgrading Complete, 2 items failed",
     };
     EXPECT_EQ(screen.statuses, expected);
-    EXPECT_EQ(screen.pauses, (std::vector<int>{1000, 1000, 2000}));
+    EXPECT_EQ(screen.pauses, (std::vector<int>{1000, 1000}));
     EXPECT_EQ(ReadTestFile(registered), "unregister " + system32 + "/MBData.dll\nregister " + system32 +
                                             "/MBData.dll\nregister " + system32 + "/Extra.OCX\n");
     EXPECT_EQ(FolderNames(system32), (std::vector<std::string>{"Broken.dll", "Extra.OCX", "MBData.dll"}));
@@ -155,8 +155,7 @@ TEST_F(UpgradeTest, SkipsItemsThatCouldReachOutsideTheirFolders)
         "Quorrel Upgrade of NoSlash.exe. Skipped (no destination) 80% Complete",
         "Quorrel Upgrade of ReadMe.txt. Upgrading  100% Complete",
         "Quorrel Upgrade of ReadMe.txt. Upgrading  100% Complete",
-        "Quorrel Upgrade of Marlowby. Upgrading Complete",
-        "Status",
+        "Quorrel Upgrade of Marlowby. Upgrading Complete, 4 items failed",
     };
     EXPECT_EQ(screen.statuses, expected);
     EXPECT_EQ(FolderNames(product.path()), std::vector<std::string>{"Marlowby"});
@@ -165,32 +164,110 @@ TEST_F(UpgradeTest, SkipsItemsThatCouldReachOutsideTheirFolders)
     EXPECT_EQ(Installed("ReadMe.txt"), "new notes");
 }
 
-TEST(ParseUpgradeItem, SplitsAtTheFirstSlashAndNamesFaults)
+TEST_F(UpgradeTest, ANameWithTwoDotsInsideIsCopiedAndAParentFolderIsRefused)
 {
-    using Fault = UpgradeItem::Fault;
-    struct Case {
-        const char* text;
-        const char* fileName;
-        const char* destination;
-        Fault fault;
-    };
-    const Case cases[] = {
-        {"a.exe/ProgramFiles", "a.exe", "ProgramFiles", Fault::None},
-        {"a.exe/", "a.exe", "", Fault::None},
-        {"a.exe", "a.exe", "", Fault::NoDestination},
-        {"/ProgramFiles", "", "ProgramFiles", Fault::UnsafeName},
-        {"../a.exe/ProgramFiles", "..", "a.exe/ProgramFiles", Fault::UnsafeName},
-        {"a.dll/system32/sub", "a.dll", "system32/sub", Fault::UnsafeName},
-        {"a.dll/..", "a.dll", "..", Fault::UnsafeName},
-        {"./ProgramFiles", ".", "ProgramFiles", Fault::UnsafeName},
-        {"a..b.dll/system32", "a..b.dll", "system32", Fault::UnsafeName},
-    };
-    for (const auto& c : cases) {
-        const UpgradeItem item = ParseUpgradeItem(c.text);
-        EXPECT_EQ(item.fileName, c.fileName) << c.text;
-        EXPECT_EQ(item.destination, c.destination) << c.text;
-        EXPECT_EQ(item.fault, c.fault) << c.text;
-    }
+    WriteTestFile(upgrade / "Notes..2024.txt", "notes");
+    WriteTestFile(upgrade / "x", "escape");
+    job.items = {"Notes..2024.txt/ProgramFiles", "../x/ProgramFiles"};
+    Run();
+
+    EXPECT_EQ(Installed("Notes..2024.txt"), "notes");
+    EXPECT_EQ(screen.statuses[4], "Quorrel Upgrade of ../x/ProgramFiles. Skipped (unsafe name) 100% Complete");
+    EXPECT_EQ(FolderNames(product.path()), std::vector<std::string>{"Marlowby"});
+}
+
+struct ItemCase {
+    const char* name;
+    const char* text;
+    const char* fileName;
+    const char* destination;
+    UpgradeItem::Fault fault;
+};
+
+class ParseUpgradeItemTest : public ::testing::TestWithParam<ItemCase> {};
+
+TEST_P(ParseUpgradeItemTest, SplitsAtTheFirstSlashAndNamesFaults)
+{
+    const ItemCase& c = GetParam();
+    const UpgradeItem item = ParseUpgradeItem(c.text);
+    EXPECT_EQ(item.fileName, c.fileName);
+    EXPECT_EQ(item.destination, c.destination);
+    EXPECT_EQ(item.fault, c.fault);
+}
+
+using Fault = UpgradeItem::Fault;
+const ItemCase kItemCases[] = {
+    {"ToTheInstalledFolder", "a.exe/ProgramFiles", "a.exe", "ProgramFiles", Fault::None},
+    {"EmptyDestination", "a.exe/", "a.exe", "", Fault::None},
+    {"NoSlash", "a.exe", "a.exe", "", Fault::NoDestination},
+    {"EmptyName", "/ProgramFiles", "", "ProgramFiles", Fault::UnsafeName},
+    {"ParentFolderAsName", "../a.exe/ProgramFiles", "..", "a.exe/ProgramFiles", Fault::UnsafeName},
+    {"SlashInDestination", "a.dll/system32/sub", "a.dll", "system32/sub", Fault::UnsafeName},
+    {"ParentFolderAsDestination", "a.dll/..", "a.dll", "..", Fault::UnsafeName},
+    {"ThisFolderAsName", "./ProgramFiles", ".", "ProgramFiles", Fault::UnsafeName},
+    {"ThisFolderAsDestination", "a.dll/.", "a.dll", ".", Fault::UnsafeName},
+    {"BackslashInName", "..\\a.dll/system32", "..\\a.dll", "system32", Fault::UnsafeName},
+    {"TwoDotsInsideAName", "a..b.dll/system32", "a..b.dll", "system32", Fault::None},
+    {"TwoDotsEndingAName", "notes../ProgramFiles", "notes..", "ProgramFiles", Fault::None},
+    {"ThreeDotsAsName", ".../ProgramFiles", "...", "ProgramFiles", Fault::None},
+    {"TwoDotsInsideADestination", "a.dll/system..32", "a.dll", "system..32", Fault::None},
+};
+INSTANTIATE_TEST_SUITE_P(Items, ParseUpgradeItemTest, ::testing::ValuesIn(kItemCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct EndCase {
+    const char* name;
+    std::vector<std::string> items;
+    std::vector<std::string> lastStatuses;
+    std::vector<int> pauses;
+};
+
+class UpgradeEndTest : public UpgradeTest, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(UpgradeEndTest, TheLastStatusSaysWhetherEveryItemWasDone)
+{
+    job.items = GetParam().items;
+    Run();
+    const auto& expected = GetParam().lastStatuses;
+    ASSERT_GE(screen.statuses.size(), expected.size());
+    const auto last = screen.statuses.end() - static_cast<long>(expected.size());
+    EXPECT_EQ(std::vector<std::string>(last, screen.statuses.end()), expected);
+    EXPECT_EQ(screen.pauses, GetParam().pauses);
+}
+
+const EndCase kEndCases[] = {
+    {"EveryItemDone",
+     {"Marlowby.exe/ProgramFiles", "ReadMe.txt/ProgramFiles"},
+     {"Quorrel Upgrade of Marlowby. Upgrading Complete", "Status"},
+     {500, 500, 2000}},
+    {"OneCopyFailed",
+     {"Marlowby.exe/ProgramFiles", "Missing.exe/ProgramFiles"},
+     {"Quorrel Upgrade of Missing.exe. Copy Failed  100% Complete",
+      "Quorrel Upgrade of Marlowby. Upgrading Complete, 1 item failed"},
+     {500, 500, 500}},
+    {"ARefusedItemAndAFailedLibrary",
+     {"NoSlash.exe", "ReadMe.txt/ProgramFiles", "Gone.dll/system32"},
+     {"Quorrel Upgrade of Gone.dll. Updateing registry (Reg & copy failed) 100% Complete",
+      "Quorrel Upgrade of Marlowby. Upgrading Complete, 2 items failed"},
+     {500, 500, 1000}},
+    {"SkippedItemsAreNotFailures",
+     {"Kept.dll/", "Notes.txt/system32", "ReadMe.txt/ProgramFiles"},
+     {"Quorrel Upgrade of Marlowby. Upgrading Complete", "Status"},
+     {500, 2000}},
+};
+INSTANTIATE_TEST_SUITE_P(Ends, UpgradeEndTest, ::testing::ValuesIn(kEndCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UpgradeTest, RemovesWhatAnInterruptedCopyLeftBehind)
+{
+    WriteTestFile(installed + "/.quorrel-copy-Ab12Cd", "half a program");
+    WriteTestFile(installed + "/.quorrel-copy-notes.txt", "the user's own file");
+    job.items = {"ReadMe.txt/ProgramFiles"};
+    Run();
+
+    EXPECT_EQ(FolderNames(installed),
+              (std::vector<std::string>{".quorrel-copy-notes.txt", "Marlowby.exe", "ReadMe.txt"}));
+    EXPECT_EQ(Installed("ReadMe.txt"), "new notes");
 }
 
 TEST_F(UpgradeTest, RefusesWhileAProgramOfAnItemRunsAndCopiesNothing)
@@ -240,9 +317,117 @@ TEST_F(UpgradeTest, AnErrorDuringTheItemsIsShownAndTheRunStillCompletes)
     EXPECT_EQ(messages.shown[0].icon, MessageIcon::Error);
     EXPECT_EQ(Installed("Marlowby.exe"), "new program");
     EXPECT_EQ(Installed("ReadMe.txt"), "old notes") << "the items after the error are skipped";
-    ASSERT_GE(screen.statuses.size(), 2u);
-    EXPECT_EQ(screen.statuses[screen.statuses.size() - 2], "Quorrel Upgrade of Marlowby. Upgrading Complete");
-    EXPECT_EQ(screen.statuses.back(), "Status");
+    ASSERT_FALSE(screen.statuses.empty());
+    EXPECT_EQ(screen.statuses.back(), "Quorrel Upgrade of Marlowby. Upgrading Complete, 2 items failed");
 }
+
+// One library item, "MBData.dll/system32", upgraded over what the system folder holds.
+struct LibraryCase {
+    enum class OldCopy { None, File, LinkToAFileOutside, FileOfAnotherOwner };
+    const char* name;
+    OldCopy oldCopy;
+    const char* oldLibrary; // "" when there is none
+    const char* newLibrary; // "" when the disc lacks it
+    const char* itemStatus; // the item's last status
+    const char* log;        // what the entries noted; {lib} stands for the system folder's copy
+};
+
+class LibraryUpgradeTest : public UpgradeTest, public ::testing::WithParamInterface<LibraryCase> {
+protected:
+    void SetUp() override
+    {
+        UpgradeTest::SetUp();
+        const LibraryCase& c = GetParam();
+        if (c.oldCopy == LibraryCase::OldCopy::FileOfAnotherOwner && geteuid() != 0)
+            GTEST_SKIP() << "only root can give a file another owner";
+        job.items = {"MBData.dll/system32"};
+        if (*c.newLibrary)
+            WriteTestFile(upgrade / "MBData.dll", *ReadTestFile(c.newLibrary), 0644);
+        PlaceOldCopy(c);
+    }
+
+    void PlaceOldCopy(const LibraryCase& c)
+    {
+        switch (c.oldCopy) {
+        case LibraryCase::OldCopy::None:
+            return;
+        case LibraryCase::OldCopy::File:
+            WriteTestFile(target, *ReadTestFile(c.oldLibrary), 0555);
+            return;
+        case LibraryCase::OldCopy::LinkToAFileOutside:
+            WriteTestFile(outside, *ReadTestFile(c.oldLibrary), 0555);
+            ASSERT_EQ(symlink(outside.c_str(), target.c_str()), 0);
+            return;
+        case LibraryCase::OldCopy::FileOfAnotherOwner:
+            WriteTestFile(target, *ReadTestFile(c.oldLibrary), 0750);
+            ASSERT_EQ(chown(target.c_str(), kOtherOwner, kOtherGroup), 0);
+            return;
+        }
+    }
+
+    std::string ItemStatus() const
+    {
+        for (auto status = screen.statuses.rbegin(); status != screen.statuses.rend(); ++status)
+            if (status->find("MBData.dll") != std::string::npos)
+                return *status;
+        return "(none)";
+    }
+
+    static constexpr uid_t kOtherOwner = 4321;
+    static constexpr gid_t kOtherGroup = 4322;
+    std::string target = windows / "system32/MBData.dll";
+    TestFolder elsewhere;
+    std::string outside = elsewhere / "MBData.dll";
+};
+
+TEST_P(LibraryUpgradeTest, ReplacesAndRegistersTheLibraryOrLeavesItAsItWas)
+{
+    const LibraryCase& c = GetParam();
+    CapturedMessages messages;
+    Run();
+
+    const bool copied = *c.newLibrary;
+    EXPECT_EQ(ItemStatus(), c.itemStatus);
+    std::string log = c.log;
+    for (auto at = log.find("{lib}"); at != std::string::npos; at = log.find("{lib}"))
+        log.replace(at, 5, target);
+    EXPECT_EQ(ReadTestFile(registered).value_or(""), log);
+    EXPECT_EQ(ReadTestFile(target), ReadTestFile(copied ? c.newLibrary : c.oldLibrary));
+    EXPECT_EQ(FolderNames(windows / "system32"), std::vector<std::string>{"MBData.dll"}) << "nothing left behind";
+    struct stat after {};
+    ASSERT_EQ(lstat(target.c_str(), &after), 0);
+    if (c.oldCopy == LibraryCase::OldCopy::LinkToAFileOutside) {
+        EXPECT_EQ(ReadTestFile(outside), ReadTestFile(c.oldLibrary)) << "the file outside keeps its contents";
+        EXPECT_EQ(PermissionsOf(outside), 0555u) << "and its permissions";
+        EXPECT_EQ(S_ISLNK(after.st_mode), !copied) << "the link itself is replaced";
+    }
+    if (c.oldCopy == LibraryCase::OldCopy::FileOfAnotherOwner) {
+        EXPECT_EQ(after.st_uid, kOtherOwner);
+        EXPECT_EQ(after.st_gid, kOtherGroup);
+        EXPECT_EQ(after.st_mode & 07777, 0750u);
+    }
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+using OldCopy = LibraryCase::OldCopy;
+const char* const kRegistered = "Quorrel Upgrade of MBData.dll. Updateing registry  100% Complete";
+const char* const kCopyFailed = "Quorrel Upgrade of MBData.dll. Updateing registry (Reg & copy failed) 100% Complete";
+const LibraryCase kLibraryCases[] = {
+    {"OldCopyWithAUniqueSymbolIsReplacedAndTheNewEntryRuns", OldCopy::File, UNIQUE_SYMBOL_V1_LIBRARY,
+     UNIQUE_SYMBOL_V2_LIBRARY, kRegistered, "unregister {lib} 1\nregister {lib} 2\n"},
+    {"OldCopyLinkedNoDeleteIsReplacedAndTheNewEntryRuns", OldCopy::File, NO_DELETE_V1_LIBRARY, NO_DELETE_V2_LIBRARY,
+     kRegistered, "unregister {lib} 1\nregister {lib} 2\n"},
+    {"MissingSourceLeavesTheOldCopyRegistered", OldCopy::File, UNIQUE_SYMBOL_V1_LIBRARY, "", kCopyFailed, ""},
+    {"LinkToAFileOutsideIsReplacedNotFollowed", OldCopy::LinkToAFileOutside, UNIQUE_SYMBOL_V1_LIBRARY,
+     UNIQUE_SYMBOL_V2_LIBRARY, kRegistered, "unregister {lib} 1\nregister {lib} 2\n"},
+    {"LinkToAFileOutsideStaysWhenTheCopyFails", OldCopy::LinkToAFileOutside, UNIQUE_SYMBOL_V1_LIBRARY, "", kCopyFailed,
+     ""},
+    {"OwnerGroupAndModeAreKept", OldCopy::FileOfAnotherOwner, NO_DELETE_V1_LIBRARY, NO_DELETE_V2_LIBRARY, kRegistered,
+     "unregister {lib} 1\nregister {lib} 2\n"},
+    {"AnEntryThatThrowsFailsOnlyItsItem", OldCopy::None, "", THROWING_LIBRARY,
+     "Quorrel Upgrade of MBData.dll. Updateing registry (Reg failed) 100% Complete", "register {lib}\n"},
+};
+INSTANTIATE_TEST_SUITE_P(Libraries, LibraryUpgradeTest, ::testing::ValuesIn(kLibraryCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

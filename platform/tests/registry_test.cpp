@@ -211,6 +211,24 @@ TEST_F(RegistryTest, AnEmptyNameIsThisComputer)
     EXPECT_EQ(ReadValue(product.handle, "InstallPath"), std::string("/opt/marlowby\0", 14));
 }
 
+TEST_F(RegistryTest, AKeyTooDeepIsNamedOnStandardErrorAndTheRestIsRead)
+{
+    std::string deep = "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE";
+    for (int level = 0; level < 600; ++level)
+        deep += "\\k";
+    WriteTestFile(root / "Pc1/deep.reg", deep + "]\n\"v\"=\"x\"\n");
+
+    ::testing::internal::CaptureStderr();
+    Key uninstall, zeta;
+    const long status = OpenUninstall("PC1", uninstall);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(status, RegError::kSuccess);
+    EXPECT_EQ(RegOpenKeyEx(uninstall.handle, "Zeta", RegAccess::kRead, &zeta.handle), RegError::kSuccess);
+    EXPECT_NE(said.find(root / "Pc1/deep.reg" + ", line 3: the key is nested more than 512 levels deep"),
+              std::string::npos)
+        << said;
+}
+
 // Another source (a live reader of remote registries, say) answers for the computers that have no
 // export folder; the callers see the same keys either way.
 TEST_F(RegistryTest, AnotherSourceAnswersForComputersWithoutExports)

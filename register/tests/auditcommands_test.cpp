@@ -65,7 +65,10 @@ TEST_F(AuditCommands, TheBackgroundMenuOffersTheHiddenCommandsBeforeTheAboutBox)
     for (QAction* action : window->SystemMenu()->actions())
         if (action->isVisible() && !action->isSeparator())
             texts << action->text();
-    EXPECT_EQ(texts, (QStringList{"A&udit All", "&Software List", "&About Tamberly..."}));
+    ASSERT_TRUE(texts.contains("A&udit All") && texts.contains("&Software List")) << texts.join(", ").toStdString();
+    EXPECT_LT(texts.indexOf("A&udit All"), texts.indexOf("&Software List"));
+    EXPECT_LT(texts.indexOf("&Software List"), texts.indexOf("&About Tamberly..."));
+    EXPECT_FALSE(texts.contains("S&top the Audit")) << "offered only while a run goes on";
     EXPECT_FALSE(Visible(1144));
     EXPECT_FALSE(Visible(1152));
 }

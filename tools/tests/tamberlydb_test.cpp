@@ -1,3 +1,4 @@
+#include "cado.h"
 #include "capturefailures.h"
 #include "connectiontext.h"
 #include "demoregister.h"
@@ -5,28 +6,45 @@
 #include "sqlscript.h"
 #include "tempregister.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <sqlite3.h>
 #include <sstream>
+#include <sys/resource.h>
 
 namespace {
+
+using namespace std::string_literals;
 
 struct RunResult {
     int exitCode;
     std::string out, err;
 };
 
-RunResult RunTool(const QStringList& arguments, const std::string& input = "", const QProcessEnvironment& env = {})
+RunResult RunTool(const QStringList& arguments, const std::string& input = "", const QProcessEnvironment& env = {},
+                  rlim_t fileSizeLimit = RLIM_INFINITY)
 {
     QProcess tool;
     if (!env.isEmpty())
         tool.setProcessEnvironment(env);
+    // A file size limit stops the tool with SIGXFSZ as soon as it writes past it: an
+    // interruption at a point that does not depend on timing.
+    tool.setChildProcessModifier([fileSizeLimit] {
+        if (fileSizeLimit != RLIM_INFINITY) {
+            const rlimit limit{fileSizeLimit, fileSizeLimit};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
+    });
     tool.start(TAMBERLY_DB, arguments);
     tool.write(input.c_str());
     tool.closeWriteChannel();
     tool.waitForFinished(60000);
-    return {tool.exitCode(), tool.readAllStandardOutput().toStdString(), tool.readAllStandardError().toStdString()};
+    const int exitCode = tool.exitStatus() == QProcess::CrashExit ? -1 : tool.exitCode();
+    return {exitCode, tool.readAllStandardOutput().toStdString(), tool.readAllStandardError().toStdString()};
 }
 
 TEST(SqlScript, RunsEachLineAsItsKindAndReportsEveryResult)
@@ -159,6 +177,165 @@ TEST(TamberlyDb, SetSecretStoresTheValueSealed)
     ASSERT_EQ(store.Connect(ConnectionTextFor(file.toStdString())), 1);
     EXPECT_EQ(store.GetSetting("SagePassword"), "pa55'word");
     unsetenv("TAMBERLY_KEY_FILE");
+}
+
+// The demo's accounts company, synchronised from the command line as an administrator would.
+class DemoAccounts : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QDir().mkpath(club));
+        env.insert("TAMBERLY_CLASSES", dir.path() + "/classes");
+        env.insert("TAMBERLY_KEY_FILE", dir.path() + "/settings.key");
+    }
+
+    std::string Setting(const std::string& name) const
+    {
+        return RunTool({"sql", file}, "Select [Value] from [Settings] where [Setting] = '" + name + "'\n", env).out;
+    }
+    std::string ReadFile(const QString& path) const
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : "(missing)";
+    }
+    int LedgerLines() const
+    {
+        const std::string text = ledger();
+        return static_cast<int>(std::count(text.begin(), text.end(), '\n')) - 1;
+    }
+    std::string ledger() const { return ReadFile(club + "/Accounts/Riverside/fixedassets.csv"); }
+
+    QTemporaryDir dir;
+    QString club = dir.path() + "/club";
+    QString file = club + "/VELMOR.adb";
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+};
+
+TEST_F(DemoAccounts, TheDemoCarriesACompanyThatSyncReachesAtOnce)
+{
+    const RunResult demo = RunTool({"demo", file, "--assets", "60", "--today", "2026-06-15"}, "", env);
+    ASSERT_EQ(demo.exitCode, 0) << demo.err;
+    EXPECT_NE(demo.out.find("Registered the accounts engine"), std::string::npos) << demo.out;
+    EXPECT_NE(ReadFile(dir.path() + "/classes").find("{628BB044-85C8-4AC8-8200-262808C07550} = /"), std::string::npos);
+    EXPECT_EQ(ReadFile(club + "/Accounts/COMPANY"), "Riverside\n");
+    EXPECT_EQ(LedgerLines(), 6 + 1 + 6); // every tenth asset, one in other letters, six new ones
+    EXPECT_EQ(Setting("SageLogin"), "Value\nmanager\n-- 1\n");
+    EXPECT_EQ(Setting("SagePassword").rfind("Value\nenc:", 0), 0u);
+    EXPECT_EQ(Setting("SageCompany"), "Value\nNULL\n-- 1\n");
+    EXPECT_EQ(Setting("SageCompanyPath"), "Value\nAccounts\n-- 1\n");
+
+    const RunResult sync = RunTool({"sync", file}, "", env);
+    EXPECT_EQ(sync.exitCode, 0) << sync.err;
+    EXPECT_EQ(sync.out, "Sync: 13 read, 60 sent, 0 failed\n");
+    EXPECT_EQ(sync.err, "");
+    EXPECT_EQ(Setting("SageCompany"), "Value\nAccounts/Riverside\n-- 1\n");
+    EXPECT_NE(ledger().find("\nrsc-00007,"), std::string::npos);
+    EXPECT_NE(ledger().find("\nRSC-00007,"), std::string::npos);
+    EXPECT_EQ(LedgerLines(), 13 + 60 - 6);
+
+    const RunResult again = RunTool({"sync", file}, "", env);
+    EXPECT_EQ(again.out, "Sync: 67 read, 60 sent, 0 failed\n");
+    EXPECT_EQ(RunTool({"sql", file}, "Select count(*) as [n] from Asset where Department_ID < 2\n", env).out,
+              "n\n0\n-- 1\n");
+}
+
+TEST_F(DemoAccounts, SyncSaysWhatWentWrongAndExitsOne)
+{
+    ASSERT_EQ(RunTool({"demo", file, "--assets", "20"}, "", env).exitCode, 0);
+    const std::string wrong = "Wr0ng s3cret";
+    ASSERT_EQ(RunTool({"set-secret", file, "SagePassword"}, wrong + "\n", env).exitCode, 0);
+    const RunResult refused = RunTool({"sync", file}, "", env);
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.out, "Sync: 0 read, 0 sent, 20 failed\n");
+    const std::string box = "AccountsData.Workspace\n\nhas returned the error\n\nThe user name or password is not "
+                            "correct: user \"manager\" cannot log on to the company in Accounts/Riverside.\n";
+    EXPECT_EQ(refused.err, box + box);
+    std::string everything = refused.out + refused.err + ledger() + ReadFile(club + "/Accounts/Riverside/users.csv");
+    EXPECT_EQ(everything.find("s3cret"), std::string::npos);
+
+    QProcessEnvironment unregistered = env;
+    unregistered.insert("TAMBERLY_CLASSES", dir.path() + "/none");
+    const RunResult missing = RunTool({"sync", file}, "", unregistered);
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_EQ(missing.out, "");
+    EXPECT_NE(missing.err.find("The accounts engine is not registered for this user"), std::string::npos);
+
+    const RunResult noRegister = RunTool({"sync", club + "/none.adb"}, "", env);
+    EXPECT_EQ(noRegister.exitCode, 1);
+    EXPECT_NE(noRegister.err.find("SetConnection"), std::string::npos) << noRegister.err;
+}
+
+TEST_F(DemoAccounts, TheDemoLeavesAnAccountsCompanyAlreadyBesideTheRegister)
+{
+    ASSERT_TRUE(QDir().mkpath(club + "/Accounts"));
+    QFile company(club + "/Accounts/COMPANY");
+    ASSERT_TRUE(company.open(QIODevice::WriteOnly));
+    company.write("OurRealBooks\n");
+    company.close();
+    const RunResult demo = RunTool({"demo", file, "--assets", "10"}, "", env);
+    EXPECT_EQ(demo.exitCode, 0);
+    EXPECT_NE(demo.err.find("already holds an accounts company; it was left as it is"), std::string::npos) << demo.err;
+    EXPECT_EQ(ReadFile(club + "/Accounts/COMPANY"), "OurRealBooks\n");
+    EXPECT_FALSE(QFile::exists(club + "/Accounts/Riverside"));
+}
+
+TEST(SqlScript, ALineWithANulByteRunsNothing)
+{
+    TempRegister reg;
+    reg.exec("INSERT INTO Asset (Description) VALUES ('Treadmill'), ('Rower');");
+    CaptureFailures failures;
+    std::istringstream in("Delete from Asset\0 where Asset_ID = 1\n"s);
+    std::ostringstream out;
+    EXPECT_EQ(RunSqlScript(reg.connectionText(), in, out), 1);
+    EXPECT_EQ(out.str(), "-- -1\n");
+    EXPECT_EQ(reg.scalar("SELECT count(*) FROM Asset"), "2");
+}
+
+TEST(Demo, AnInterruptedRunLeavesNoRegisterAndCanBeRunAgain)
+{
+    QTemporaryDir dir;
+    const QString file = dir.path() + "/VELMOR.adb";
+    RunResult stopped = RunTool({"demo", file, "--assets", "20000"}, "", {}, 256 * 1024);
+    ASSERT_NE(stopped.exitCode, 0) << "the demo should have been stopped by the file size limit";
+    EXPECT_FALSE(QFile::exists(file));
+
+    RunResult again = RunTool({"demo", file, "--assets", "50"});
+    EXPECT_EQ(again.exitCode, 0) << again.err;
+    std::istringstream in("Select Count(*) as [n] from Asset\n");
+    std::ostringstream out;
+    EXPECT_EQ(RunSqlScript(ConnectionTextFor(file.toStdString()), in, out), 0);
+    EXPECT_EQ(out.str(), "n\n50\n-- 1\n");
+}
+
+TEST(TamberlyDb, BackupCopiesEveryCommittedChangeWhileTheRegisterIsInUse)
+{
+    TempRegister reg;
+    reg.exec("INSERT INTO Asset (Asset_ID, Description) VALUES (10, 'Treadmill'), (11, 'Rower');");
+    CADO window; // a window keeps its connection open while the backup runs
+    ASSERT_EQ(window.SetConnection(reg.connectionText()), 1);
+    ASSERT_EQ(window.ExecuteSQL("Update Asset Set Description = 'Rowing machine' Where Asset_ID = 11"), 1);
+    sqlite3* other = nullptr; // another program, in the middle of a change it has not committed
+    ASSERT_EQ(sqlite3_open(reg.path().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN; DELETE FROM Asset WHERE Asset_ID = 10;", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+
+    const QString copy = QString::fromStdString(reg.folder() + "/backup.adb");
+    RunResult backup = RunTool({"backup", QString::fromStdString(reg.path()), copy});
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(backup.exitCode, 0) << backup.err;
+    EXPECT_FALSE(QFile::exists(copy + "-wal"));
+    EXPECT_FALSE(QFile::exists(copy + "-shm"));
+    RunResult listed = RunTool({"sql", copy}, "Select Asset_ID, Description from Asset order by Asset_ID\n");
+    EXPECT_EQ(listed.out, "Asset_ID\tDescription\n10\tTreadmill\n11\tRowing machine\n-- 2\n") << listed.err;
+
+    RunResult again = RunTool({"backup", QString::fromStdString(reg.path()), copy});
+    EXPECT_EQ(again.exitCode, 1);
+    EXPECT_NE(again.err.find("already exists"), std::string::npos) << again.err;
+    RunResult missing = RunTool({"backup", QString::fromStdString(reg.folder() + "/none.adb"), copy + "2"});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.err.find(reg.folder() + "/none.adb"), std::string::npos) << missing.err;
+    EXPECT_FALSE(QFile::exists(copy + "2"));
 }
 
 } // namespace

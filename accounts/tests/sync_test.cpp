@@ -1,0 +1,217 @@
+// The whole synchronisation: the settings it reads and stores, what it reports, and how it fails.
+
+#include "linkfixture.h"
+#include "settingsstore.h"
+#include "trace.h"
+#include "valuetext.h"
+
+#include <QDirIterator>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+
+using Step = SyncProgress::Step;
+
+std::string SettingOf(const TempRegister& reg, const std::string& name)
+{
+    return reg.scalar("SELECT ifnull(Value, 'NULL') FROM Settings WHERE Setting = '" + name + "'");
+}
+
+TEST_F(AccountsFixture, ImportsThenExportsReportingEachStepAndTheTotals)
+{
+    UseLedger(LedgerTable({LedgerRow("NEW-1", "250", "Bike", "G1", "E002", "FIT001"),
+                           LedgerRow("T-10", "1500", "Treadmill Pro", "G1", "E002", "FIT001")}));
+    const SyncSummary summary = Sync();
+
+    EXPECT_EQ(SyncSummaryText(summary), "Sync: 2 read, 2 sent, 0 failed");
+    EXPECT_TRUE(summary.reachedAccounts);
+    ASSERT_EQ(progress.size(), 4u);
+    EXPECT_EQ(SyncProgressText(progress[0]), "Reading NEW-1 ...");
+    EXPECT_EQ(progress[1].step, Step::Reading);
+    EXPECT_EQ(progress[1].done, 2);
+    EXPECT_EQ(progress[2].step, Step::Sending);
+    EXPECT_EQ(SyncProgressText(progress[3]), "Sending " + progress[3].reference + " (2 of 2) ...");
+    // The accounts values came in first and went back out.
+    EXPECT_EQ(reg.scalar("SELECT Description FROM Asset WHERE Asset_ID = 10"), "Treadmill Pro");
+    EXPECT_EQ(LedgerField("T-10", "COST_PRICE"), "1500");
+    EXPECT_EQ(LedgerRows("NEW-1").size(), 1u);
+    EXPECT_TRUE(errors.texts.empty());
+    EXPECT_TRUE(failures.messages().empty()) << failures.all();
+}
+
+TEST_F(AccountsFixture, AnExportWalksEveryRecordBeforeEachAssetItFindsNowhere)
+{
+    UseLedger(LedgerTable({LedgerRow("A"), LedgerRow("B"), LedgerRow("C")}));
+    CAccountsLink link(errors);
+    ASSERT_EQ(link.Connect(reg.connectionText()), 1);
+    link.ExportAssets();
+    // T-10 walks the three records, T-11 them and the one T-10 added.
+    EXPECT_EQ(link.Summary().recordsVisited, 3 + 4);
+    EXPECT_EQ(Ledger().rows.size(), 5u);
+}
+
+TEST_F(AccountsFixture, ACompanyReadingNullIsChosenOnceAndStored)
+{
+    ASSERT_EQ(SettingOf(reg, "SageCompany"), "NULL");
+    UseLedger(LedgerTable({LedgerRow("T-10", "1500", "Treadmill Pro", "G1", "E002", "FIT001")}));
+    CAccountsLink link(errors);
+    ASSERT_EQ(link.Connect(reg.connectionText()), 1);
+    link.ImportAssets();
+    EXPECT_EQ(SettingOf(reg, "SageCompany"), company);
+
+    // Were the export to ask again, it would be sent elsewhere.
+    WriteTestFile(AccountsFolder() + "/COMPANY", "Elsewhere\n");
+    link.ExportAssets();
+    EXPECT_TRUE(errors.texts.empty());
+    EXPECT_EQ(LedgerRows("T-11").size(), 1u);
+    EXPECT_EQ(SettingOf(reg, "SageCompany"), company);
+}
+
+TEST_F(AccountsFixture, WithoutACompanyRowTheConnectGetsNoCompanyAndNothingIsChosen)
+{
+    reg.exec("DELETE FROM Settings WHERE Setting = 'SageCompany'");
+    const SyncSummary summary = Sync();
+    const std::string box = Box("AccountsData.Workspace", "No company was given to connect to.");
+    EXPECT_EQ(errors.texts, (std::vector<std::string>{box, box}));
+    EXPECT_EQ(reg.scalar("SELECT count(*) FROM Settings WHERE Setting = 'SageCompany'"), "0");
+    EXPECT_EQ(summary.failed, 2);
+}
+
+TEST_F(AccountsFixture, AWrongLoginShowsOneWarningForEachTransferAndChangesNothing)
+{
+    SettingsStore settings;
+    ASSERT_EQ(settings.Connect(reg.connectionText()), 1);
+    ASSERT_EQ(settings.SetSetting("SageCompany", company), 1);
+    ASSERT_EQ(settings.SetSetting("SagePassword", "not the password"), 1);
+    UseLedger(LedgerTable({LedgerRow("NEW-1", "250", "Bike", "G1", "E002", "FIT001")}));
+    const std::string before = LedgerText();
+
+    const SyncSummary summary = Sync();
+    const std::string box = Box("AccountsData.Workspace", "The user name or password is not correct: user "
+                                                          "\"manager\" cannot log on to the company in " +
+                                                              company + ".");
+    EXPECT_EQ(errors.texts, (std::vector<std::string>{box, box}));
+    EXPECT_EQ(LedgerText(), before);
+    EXPECT_EQ(reg.scalar("SELECT count(*) FROM Asset"), "3");
+    EXPECT_EQ(SyncSummaryText(summary), "Sync: 0 read, 0 sent, 2 failed");
+}
+
+TEST_F(AccountsFixture, AnEngineThatIsNotRegisteredDoesNothingVisible)
+{
+    const EngineRegistration unregistered(false);
+    UseLedger(LedgerTable({LedgerRow("NEW-1", "250", "Bike", "G1", "E002", "FIT001")}));
+    const std::string before = LedgerText();
+    const SyncSummary summary = Sync();
+    EXPECT_FALSE(summary.reachedAccounts);
+    EXPECT_TRUE(errors.texts.empty());
+    EXPECT_TRUE(failures.messages().empty()) << failures.all();
+    EXPECT_TRUE(progress.empty());
+    EXPECT_EQ(LedgerText(), before);
+    EXPECT_EQ(reg.scalar("SELECT count(*) FROM Asset"), "3");
+    EXPECT_EQ(SettingOf(reg, "SageCompany"), "NULL");
+}
+
+TEST_F(AccountsFixture, APasswordStillInClearTextIsRead)
+{
+    reg.exec("UPDATE Settings SET Value = '" + std::string("Pa55 ''w0rd'' of the club") +
+             "' WHERE Setting = 'SagePassword'");
+    UseLedger(LedgerTable({LedgerRow("NEW-1", "250", "Bike", "G1", "E002", "FIT001")}));
+    const SyncSummary summary = Sync();
+    EXPECT_TRUE(errors.texts.empty());
+    EXPECT_EQ(summary.recordsRead, 1);
+}
+
+TEST_F(AccountsFixture, ThePasswordReachesNoTraceMessageOrFile)
+{
+    const std::string wrong = "Wr0ng s3cret";
+    const std::string traceFile = keys / "trace.txt";
+    SetTraceDestination(traceFile);
+    UseLedger(LedgerTable({LedgerRow("NEW-1", "250", "Bike", "G1", "E002", "FIT001"), LedgerRow("BAD", "x")}));
+    Sync();
+    SettingsStore settings;
+    ASSERT_EQ(settings.Connect(reg.connectionText()), 1);
+    ASSERT_EQ(settings.SetSetting("SagePassword", wrong), 1);
+    Sync();
+    SetTraceDestination("");
+
+    std::string seen = ReadTestFile(traceFile).value_or("");
+    EXPECT_NE(seen.find("Accounts connect to"), std::string::npos); // the trace was on
+    for (const auto& text : errors.texts)
+        seen += text;
+    seen += failures.all();
+    for (QDirIterator files(QString::fromStdString(AccountsFolder()), QDir::Files, QDirIterator::Subdirectories);
+         files.hasNext();)
+        seen += ReadTestFile(files.next().toStdString()).value_or("");
+    seen += ReadTestFile(reg.path()).value_or("") + ReadTestFile(reg.path() + "-wal").value_or("");
+    EXPECT_FALSE(errors.texts.empty());
+    EXPECT_FALSE(failures.messages().empty());
+    EXPECT_EQ(seen.find("w0rd"), std::string::npos);
+    EXPECT_EQ(seen.find("s3cret"), std::string::npos);
+}
+
+TEST_F(AccountsFixture, AMalformedLedgerIsReportedWhereItIsAndNothingIsWrittenEitherWay)
+{
+    const std::string text = FormatCsv(LedgerTable({LedgerRow("NEW-1")})) + "NEW-2,1,5,\"07 March 2004\r\n";
+    WriteTestFile(LedgerPath(), text);
+    const SyncSummary summary = Sync();
+    const std::string box =
+        Box("AccountsData.Workspace", LedgerPath() + ", line 3: a quote opens a field that is never closed.");
+    EXPECT_EQ(errors.texts, (std::vector<std::string>{box, box}));
+    EXPECT_EQ(reg.scalar("SELECT count(*) FROM Asset"), "3");
+    EXPECT_EQ(LedgerText(), text);
+    EXPECT_EQ(summary.recordsRead, 0);
+}
+
+TEST_F(AccountsFixture, ALedgerLockedWhenTheExportWritesItIsReportedAndNothingCountsAsSent)
+{
+    const std::string before = LedgerText();
+    const int other = open((company + "/fixedassets.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_EQ(flock(other, LOCK_EX), 0);
+    const SyncSummary summary = Sync();
+    close(other);
+    ASSERT_EQ(errors.texts.size(), 1u);
+    EXPECT_NE(errors.texts[0].find("is being written by another program"), std::string::npos) << errors.texts[0];
+    EXPECT_EQ(LedgerText(), before);
+    EXPECT_EQ(SyncSummaryText(summary), "Sync: 0 read, 0 sent, 2 failed");
+}
+
+// T-11 is sent after T-10: the disconnect after its error keeps what T-10 wrote.
+TEST_F(AccountsFixture, AnAssetTheLedgerCannotKeepEndsOnlyThatAssetAndKeepsTheOnesBefore)
+{
+    reg.exec("UPDATE Asset SET Description = CAST(X'436166E9' AS TEXT) WHERE Asset_ID = 11");
+    const SyncSummary summary = Sync();
+    ASSERT_EQ(errors.texts.size(), 1u);
+    EXPECT_EQ(errors.texts[0], Box("AccountsData.Field", "The value for the field DETAILS_1 is not UTF-8 text, so the "
+                                                         "ledger cannot keep it."));
+    EXPECT_EQ(progress.back().reference, "T-11");
+    EXPECT_EQ(LedgerRows("T-11").size(), 0u);
+    EXPECT_EQ(LedgerRows("T-10").size(), 1u);
+    EXPECT_EQ(summary.assetsSent, 1);
+    EXPECT_EQ(summary.failed, 1);
+}
+
+TEST_F(AccountsFixture, NumbersReadWithTheUsersCommaAsWellAsAPoint)
+{
+    const char saved = DecimalSeparator();
+    SetDecimalSeparator(',');
+    UseLedger(LedgerTable({LedgerRow("NEW-1", "1234.5", "Bike", "G1", "E002", "FIT001")}));
+    Sync();
+    SetDecimalSeparator(saved);
+    EXPECT_EQ(reg.scalar("SELECT Purchase_Value FROM Asset WHERE Company_Asset_ID = 'NEW-1'"), "1234.5");
+    EXPECT_EQ(LedgerField("T-11", "COST_PRICE"), "99.99");
+    EXPECT_TRUE(failures.messages().empty()) << failures.all();
+}
+
+TEST_F(AccountsFixture, ARegisterThatCannotBeOpenedIsNotSynchronised)
+{
+    const SyncSummary summary =
+        SyncAccounts("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + reg.folder() + "/none.adb", errors);
+    EXPECT_FALSE(summary.registerOpened);
+    EXPECT_FALSE(summary.reachedAccounts);
+    EXPECT_EQ(failures.messages().size(), 1u) << failures.all();
+    EXPECT_TRUE(errors.texts.empty());
+}
+
+} // namespace

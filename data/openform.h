@@ -1,0 +1,17 @@
+#pragma once
+// How a register file is opened, by a connection and by a backup alike.
+//
+// A register that cannot be written (Mode=Read, a file the user may not write, or a folder where
+// no log file can be made, as on a disc) is opened read-only. When no write-ahead log lies beside
+// it, its file holds every change: it is then opened immutable, read without a log or locks, so
+// that nothing (no -wal or -shm file) is made beside it.
+
+#include <string>
+
+enum class OpenForm { ReadWrite, ReadOnly, Immutable };
+
+OpenForm ChooseOpenForm(const std::string& path, bool readOnlyAsked);
+
+// The name and flags with which sqlite3_open_v2 opens the file in that form.
+std::string SqliteName(const std::string& path, OpenForm form);
+int SqliteFlags(OpenForm form);

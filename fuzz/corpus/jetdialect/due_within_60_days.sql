@@ -1,0 +1,1 @@
+Select [Asset].* from [Asset] where  DateAdd('d',Asset.Test_Valid_Period,Asset.Last_Test) between DateAdd('d',60,#16/Dec/2026 10:00:00#) and DateAdd('d',1,#16/Dec/2026 10:00:00#) Order By [Description]

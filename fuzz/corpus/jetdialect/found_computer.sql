@@ -1,0 +1,1 @@
+Insert Into Asset ( [Description], IP_Address, Net_Name, Asset_Type_ID, Notes, Company_Asset_ID , Serial_Number, Department_ID, Person_ID, Supplier_ID, Asset_Status_ID) Values (  'PC01 (PDC) Office',  '10.0.0.5',  'PC01', 1,  'Added by Auto Populate 2005/Dec/08''PC01''', 'TBA', ' ', 1, 1, 1, 3 )

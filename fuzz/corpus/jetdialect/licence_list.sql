@@ -1,0 +1,1 @@
+ SELECT Master_Software.Master_Software_ID,   Master_Software.Description as [Installation],    (SELECT Count(*) from  Installed_Software_XRef   where  Installed_Software_XRef.Master_Software_ID = Master_Software.Master_Software_ID) as [Installations] FROM Master_Software   Order By Master_Software.Description  

@@ -1,0 +1,1 @@
+SELECT Person.Person_ID, Person.Employee_Number as [Employee No], Person.First_Name + ' ' + Person.Last_Name as [Name],  Department.Description as [Department] FROM Person Inner Join Department on Department.Department_ID = Person.Department_ID  Order by Person.Last_Name

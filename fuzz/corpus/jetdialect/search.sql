@@ -1,0 +1,1 @@
+Select [Asset].* from [Asset] where Asset.Company_Asset_ID like '%%' And Asset.Description like '%O''Neil%' Order By [Description]

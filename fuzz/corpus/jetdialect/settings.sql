@@ -1,0 +1,1 @@
+Update [Settings] set [Value] = 'O''Hara' Where [Setting] = 'SageLogin'

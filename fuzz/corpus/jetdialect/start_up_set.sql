@@ -1,0 +1,1 @@
+Select * from Asset order by description

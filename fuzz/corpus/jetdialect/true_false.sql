@@ -1,0 +1,1 @@
+Select * from t where x = True or y = false

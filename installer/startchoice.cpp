@@ -1,0 +1,10 @@
+#include "startchoice.h"
+
+StartChoice ChooseStart(const std::vector<std::string>& arguments)
+{
+    if (arguments.empty())
+        return StartChoice::Screen;
+    if (arguments.front() == "--show-config")
+        return StartChoice::ShowConfig;
+    return arguments.front() == "--help" ? StartChoice::Help : StartChoice::Screen;
+}

@@ -1,0 +1,111 @@
+// Export files come from a share that login scripts write to: whatever they hold, the reader
+// reads the rest of the file, names the file and line of what it passes over, and never crashes.
+
+#include "regfile.h"
+
+#include <gtest/gtest.h>
+#include <pthread.h>
+
+namespace {
+
+const std::string kHeader = "Windows Registry Editor Version 5.00\n\n";
+const std::string kGoodKey = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Good]\n\"DisplayName\"=\"Good\"\n";
+
+std::string KeyNested(size_t levels)
+{
+    std::string header = "[HKEY_LOCAL_MACHINE";
+    for (size_t i = 0; i < levels; ++i)
+        header += "\\k";
+    return header + "]\n\"Deep\"=\"value\"\n";
+}
+
+// The number of levels below the root of the deepest key, counted without recursion.
+size_t Depth(const RegistryNode& root)
+{
+    size_t deepest = 0;
+    std::vector<std::pair<const RegistryNode*, size_t>> pending{{&root, 0}};
+    while (!pending.empty()) {
+        const auto [node, depth] = pending.back();
+        pending.pop_back();
+        deepest = std::max(deepest, depth);
+        for (const auto& entry : node->children)
+            pending.push_back({entry.second.get(), depth + 1});
+    }
+    return deepest;
+}
+
+struct HostileExport {
+    const char* name;
+    std::string bytes;
+    size_t depth;        // of the deepest key read
+    std::string problem; // what the reader reports ("" for nothing)
+};
+
+class RegistryExportReader : public ::testing::TestWithParam<HostileExport> {};
+
+TEST_P(RegistryExportReader, ReadsTheRestAndNamesWhatItPassesOver)
+{
+    const HostileExport& c = GetParam();
+    RegistryTree tree;
+    std::vector<std::string> problems;
+    ASSERT_TRUE(ParseRegistryExport(c.bytes, tree, "\\\\share\\pc1\\software.reg", &problems));
+    const RegistryNode* good = tree.localMachine.Child("SOFTWARE") ? tree.localMachine.Child("SOFTWARE")->Child("Good")
+                                                                   : nullptr;
+    ASSERT_NE(good, nullptr);
+    EXPECT_EQ(good->values.count("displayname"), 1u);
+    EXPECT_EQ(Depth(tree.localMachine), c.depth);
+    if (c.problem.empty()) {
+        EXPECT_TRUE(problems.empty()) << problems.front();
+    } else {
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_EQ(problems.front(), c.problem);
+    }
+}
+
+const std::string kTooDeep = "the key is nested more than 512 levels deep; it and its values are passed over.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, RegistryExportReader,
+    ::testing::Values(
+        HostileExport{"ValueWithNothingAfterTheEqualsSign",
+                      kHeader + "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Good]\n\"x\"=\n\"DisplayName\"=\"Good\"\n", 2, ""},
+        HostileExport{"DefaultValueWithNothingAfterTheEqualsSign", kHeader + kGoodKey + "@=\n", 2, ""},
+        HostileExport{"KeyNestedAMillionLevelsDeep", kHeader + KeyNested(1000000) + kGoodKey, 2,
+                      "\\\\share\\pc1\\software.reg, line 3: " + kTooDeep},
+        HostileExport{"KeyOneLevelDeeperThanWindowsAllows", kHeader + kGoodKey + "\n" + KeyNested(513), 2,
+                      "\\\\share\\pc1\\software.reg, line 6: " + kTooDeep},
+        HostileExport{"KeyAsDeepAsWindowsAllows", kHeader + KeyNested(512) + kGoodKey, 512, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Runs `work` on a thread with a small stack, where freeing a deep tree level by level through
+// the members' destructors would overflow it.
+void OnSmallStack(void (*work)())
+{
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, 256 * 1024);
+    pthread_t thread;
+    ASSERT_EQ(pthread_create(&thread, &attributes, [](void* w) -> void* {
+        reinterpret_cast<void (*)()>(w)();
+        return nullptr;
+    }, reinterpret_cast<void*>(work)), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+}
+
+TEST(RegistryTree, FreesADeepTreeWithoutRecursion)
+{
+    OnSmallStack([] {
+        RegistryTree tree;
+        RegistryNode* node = &tree.localMachine;
+        for (int level = 0; level < 100000; ++level) {
+            auto& child = node->children["k"];
+            child = std::make_unique<RegistryNode>();
+            child->name.push_back('k');
+            node = child.get();
+        }
+        EXPECT_EQ(Depth(tree.localMachine), 100000u);
+    });
+}
+
+} // namespace
