@@ -40,11 +40,13 @@ public:
     void Configure(const ListConfig& config, const std::string& connectionText);
 
     const std::string& Query() const { return query_; }
+    const std::string& ConnectionText() const { return connectionText_; }
     CListView& List() const;
     // The key of the lowest selected row in list order; 0 when no row is selected.
     int SelectedKey() const;
 
-    void ReloadList();
+    // Runs the query again and refills the list; a window built on this one adds to it.
+    virtual void ReloadList();
     void OpenEditor(EditorNumber editor, bool newRecord);
     void DeleteSelected();
     void ExportToCsv();

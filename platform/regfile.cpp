@@ -34,10 +34,11 @@ std::string TrimLeft(const std::string& text)
 std::vector<std::string> SplitKeyPath(const std::string& path)
 {
     std::vector<std::string> parts;
-    std::string part;
-    std::istringstream stream(path);
-    while (std::getline(stream, part, '\\'))
-        parts.push_back(part);
+    for (size_t start = 0; start < path.size();) {
+        const size_t end = std::min(path.find('\\', start), path.size());
+        parts.push_back(path.substr(start, end - start));
+        start = end + 1;
+    }
     return parts;
 }
 
@@ -170,11 +171,19 @@ private:
         if (pos >= line.size() || line[pos] != '"')
             return false;
         for (++pos; pos < line.size(); ++pos) {
+            // The plain run up to the next quote or escape goes in at once.
+            size_t special = pos;
+            while (special < line.size() && line[special] != '"' && line[special] != '\\')
+                ++special;
+            text.append(line, pos, special - pos);
+            pos = special;
+            if (pos == line.size())
+                break;
             if (line[pos] == '"') {
                 ++pos;
                 return true;
             }
-            if (line[pos] == '\\' && pos + 1 < line.size())
+            if (pos + 1 < line.size())
                 ++pos;
             text += line[pos];
         }
@@ -261,25 +270,26 @@ struct Line {
 std::vector<Line> LogicalLines(const std::string& text)
 {
     std::vector<Line> lines;
-    std::istringstream stream(text);
     std::string pending;
-    size_t number = 0, start = 1;
-    for (std::string line; std::getline(stream, line);) {
+    size_t number = 0, first = 1;
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        std::string line = TrimRight(text.substr(start, end - start));
+        start = end + 1;
         ++number;
         if (pending.empty())
-            start = number;
-        line = TrimRight(line);
+            first = number;
         pending += pending.empty() ? line : TrimLeft(line);
         const bool continues = !pending.empty() && pending.back() == '\\' && pending.find("=hex") != std::string::npos;
         if (continues) {
             pending.pop_back();
             continue;
         }
-        lines.push_back({std::move(pending), start});
+        lines.push_back({std::move(pending), first});
         pending.clear();
     }
     if (!pending.empty())
-        lines.push_back({pending, start});
+        lines.push_back({pending, first});
     return lines;
 }
 
@@ -334,10 +344,39 @@ bool ParseRegistryExport(const std::string& fileBytes, RegistryTree& tree, const
 
 bool ReadRegistryExport(const std::string& path, RegistryTree& tree, std::vector<std::string>* problems)
 {
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
     if (!file)
         return false;
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return ParseRegistryExport(bytes.str(), tree, path, problems);
+    std::string bytes(static_cast<size_t>(file.tellg()), '\0');
+    file.seekg(0);
+    if (!file.read(bytes.data(), static_cast<std::streamsize>(bytes.size())))
+        return false;
+    return ParseRegistryExport(bytes, tree, path, problems);
+}
+
+namespace {
+
+std::string Quoted(const std::string& text)
+{
+    std::string quoted = "\"";
+    for (const char c : text) {
+        if (c == '\\' || c == '"')
+            quoted += '\\';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+} // namespace
+
+std::string MakeRegistryExport(const std::vector<ExportedKey>& keys)
+{
+    std::string text = kVersion5Header + "\r\n\r\n";
+    for (const ExportedKey& key : keys) {
+        text += "[" + key.path + "]\r\n";
+        for (const auto& [name, value] : key.texts)
+            text += (name.empty() ? "@" : Quoted(name)) + "=" + Quoted(value) + "\r\n";
+        text += "\r\n";
+    }
+    return "\xFF\xFE" + Utf8ToUtf16Le(text);
 }

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace RegType {
@@ -66,3 +67,13 @@ bool ParseRegistryExport(const std::string& fileBytes, RegistryTree& tree, const
 
 // Reads the file and parses it as above. Returns false when it cannot be read or is not an export.
 bool ReadRegistryExport(const std::string& path, RegistryTree& tree, std::vector<std::string>* problems = nullptr);
+
+// One key of an export file with its string values, in the order they are written.
+struct ExportedKey {
+    std::string path; // from the predefined key, such as HKEY_LOCAL_MACHINE\SOFTWARE\Marlowby
+    std::vector<std::pair<std::string, std::string>> texts; // value name ("" for the default), text
+};
+
+// The bytes of an export file as `reg export` writes them: the version 5 header, UTF-16LE with a
+// byte-order mark, CR LF line ends, backslashes and double quotes in names and texts escaped.
+std::string MakeRegistryExport(const std::vector<ExportedKey>& keys);

@@ -5,15 +5,33 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <memory>
 #include <set>
+#include <sys/stat.h>
 #include <vector>
 
 struct RegistryKey {
+    using Children = decltype(RegistryNode::children);
+
     std::shared_ptr<const RegistryTree> tree; // keeps the snapshot alive while any key is open
     const RegistryNode* node = nullptr;
+    // Where the last enumeration stopped, so that a walk by index (0, 1, 2 ...) does not count
+    // through the subkeys again at every step.
+    bool walking = false;
+    uint32_t nextIndex = 0;
+    Children::const_iterator next;
+
+    Children::const_iterator SubkeyAt(uint32_t index)
+    {
+        if (!walking || index != nextIndex)
+            next = std::next(node->children.begin(), index);
+        walking = true;
+        nextIndex = index + 1;
+        return next++;
+    }
 };
 
 namespace {
@@ -29,7 +47,9 @@ RegistryKey* Opened(HKEY key) { return OpenKeys().count(key) ? key : nullptr; }
 
 HKEY NewKey(std::shared_ptr<const RegistryTree> tree, const RegistryNode* node)
 {
-    auto* key = new RegistryKey{std::move(tree), node};
+    auto* key = new RegistryKey;
+    key->tree = std::move(tree);
+    key->node = node;
     OpenKeys().insert(key);
     return key;
 }
@@ -46,16 +66,63 @@ std::vector<std::string> FolderEntries(const std::string& folder)
     return names;
 }
 
+bool IsFolder(const std::string& path)
+{
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 // The folder of the computer's registry, found without regard to case; "" when there is none.
+// A folder named exactly as asked is found without listing the whole root.
 std::string ComputerFolder(const std::string& computer)
 {
     if (computer.empty() || computer == "." || computer == ".." || computer.find('/') != std::string::npos)
         return "";
     const std::string root = RegistryRoot();
+    if (IsFolder(root + "/" + computer))
+        return root + "/" + computer;
     for (const auto& name : FolderEntries(root))
         if (FoldRegistryName(name) == FoldRegistryName(computer))
             return root + "/" + name;
     return "";
+}
+
+bool IsExportFileName(const std::string& name)
+{
+    return name.size() > 4 && FoldRegistryName(name.substr(name.size() - 4)) == ".reg";
+}
+
+// The export files of each computer, in a folder of its own under the registry root.
+class ExportFolderSource : public RegistrySource {
+public:
+    std::shared_ptr<const RegistryTree> Load(const std::string& computer) override
+    {
+        const std::string folder = ComputerFolder(computer);
+        if (folder.empty())
+            return nullptr;
+        auto tree = std::make_shared<RegistryTree>();
+        std::vector<std::string> problems;
+        for (const auto& name : FolderEntries(folder))
+            if (IsExportFileName(name))
+                ReadRegistryExport(folder + "/" + name, *tree, &problems);
+        // The Windows interface has no word for a damaged export; whoever looks after the share
+        // hears of it here.
+        for (const auto& problem : problems)
+            std::fprintf(stderr, "%s\n", problem.c_str());
+        return tree;
+    }
+};
+
+std::vector<std::shared_ptr<RegistrySource>>& Sources()
+{
+    static std::vector<std::shared_ptr<RegistrySource>> sources{std::make_shared<ExportFolderSource>()};
+    return sources;
+}
+
+std::string& RootFallback()
+{
+    static std::string folder;
+    return folder;
 }
 
 std::string ComputerNamed(const std::string& machineName)
@@ -66,33 +133,35 @@ std::string ComputerNamed(const std::string& machineName)
     return name.empty() ? GetComputerName() : name;
 }
 
-bool IsExportFileName(const std::string& name)
-{
-    return name.size() > 4 && FoldRegistryName(name.substr(name.size() - 4)) == ".reg";
-}
-
 } // namespace
 
-std::string RegistryRoot() { return LocationSetting("TAMBERLY_REGISTRY_ROOT", "tamberly/registry"); }
+std::string RegistryRoot()
+{
+    const char* setting = std::getenv("TAMBERLY_REGISTRY_ROOT");
+    if ((!setting || !*setting) && !RootFallback().empty())
+        return RootFallback();
+    return LocationSetting("TAMBERLY_REGISTRY_ROOT", "tamberly/registry");
+}
+
+void SetRegistryRootFallback(const std::string& folder) { RootFallback() = folder; }
+
+void AddRegistrySource(std::shared_ptr<RegistrySource> source) { Sources().push_back(std::move(source)); }
+
+void RemoveRegistrySource(const std::shared_ptr<RegistrySource>& source) { std::erase(Sources(), source); }
 
 long RegConnectRegistry(const std::string& machineName, RegistryHive hive, HKEY* result)
 {
     if (!result)
         return RegError::kInvalidParameter;
-    const std::string folder = ComputerFolder(ComputerNamed(machineName));
-    if (folder.empty())
-        return RegError::kBadNetPath;
-    auto tree = std::make_shared<RegistryTree>();
-    std::vector<std::string> problems;
-    for (const auto& name : FolderEntries(folder))
-        if (IsExportFileName(name))
-            ReadRegistryExport(folder + "/" + name, *tree, &problems);
-    // The Windows interface has no word for a damaged export; whoever looks after the share hears of it here.
-    for (const auto& problem : problems)
-        std::fprintf(stderr, "%s\n", problem.c_str());
-    const RegistryNode* root = &tree->Root(hive);
-    *result = NewKey(std::move(tree), root);
-    return RegError::kSuccess;
+    const std::string computer = ComputerNamed(machineName);
+    for (const auto& source : Sources()) {
+        if (std::shared_ptr<const RegistryTree> tree = source->Load(computer)) {
+            const RegistryNode* root = &tree->Root(hive);
+            *result = NewKey(std::move(tree), root);
+            return RegError::kSuccess;
+        }
+    }
+    return RegError::kBadNetPath;
 }
 
 long RegOpenKeyEx(HKEY key, const std::string& subKey, uint32_t access, HKEY* result)
@@ -124,15 +193,14 @@ long RegOpenKeyEx(HKEY key, const std::string& subKey, uint32_t access, HKEY* re
 
 long RegEnumKeyEx(HKEY key, uint32_t index, char* name, uint32_t* nameSize)
 {
-    const RegistryKey* open = Opened(key);
+    RegistryKey* open = Opened(key);
     if (!open)
         return RegError::kInvalidHandle;
     if (!name || !nameSize)
         return RegError::kInvalidParameter;
-    const auto& children = open->node->children;
-    if (index >= children.size())
+    if (index >= open->node->children.size())
         return RegError::kNoMoreItems;
-    const std::string& childName = std::next(children.begin(), index)->second->name;
+    const std::string& childName = open->SubkeyAt(index)->second->name;
     if (childName.size() + 1 > *nameSize)
         return RegError::kMoreData;
     std::memcpy(name, childName.c_str(), childName.size() + 1);

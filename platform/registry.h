@@ -2,9 +2,9 @@
 // The registry of a computer, read from its registry export files (the stand-in for
 // RegConnectRegistryA, RegOpenKeyExA, RegEnumKeyExA, RegQueryValueExA and RegCloseKey).
 //
-// Each computer's registry lies in a folder named after the computer (matched without regard to
-// case) under the registry root, TAMBERLY_REGISTRY_ROOT (default
-// $XDG_DATA_HOME/tamberly/registry). Every "*.reg" file in that folder is read, in name order,
+// A computer's registry comes from the registry sources (see RegistrySource), first from its
+// export files: a folder named after the computer (matched without regard to case) under the
+// registry root (see RegistryRoot). Every "*.reg" file in that folder is read, in name order,
 // when the computer is connected; a Windows computer makes one with
 // `reg export HKLM\SOFTWARE\...\Uninstall NAME.reg`. The registry is a snapshot: it cannot be
 // written, so a key opened for anything but reading is refused with kAccessDenied.
@@ -15,6 +15,7 @@
 #include "regfile.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace RegError {
@@ -42,8 +43,8 @@ struct RegistryKey; // an open key; opaque
 using HKEY = RegistryKey*;
 
 // Connects to `hive` of the computer `machineName` ("\\NAME" or "NAME"; "" for this computer,
-// see GetComputerName). Returns kSuccess with a key in `result`, kBadNetPath when the registry
-// root holds no folder for that computer, kInvalidParameter for a null `result`.
+// see GetComputerName). Returns kSuccess with a key in `result`, kBadNetPath when no registry
+// source reaches that computer, kInvalidParameter for a null `result`.
 // What the export files hold that cannot be read as a registry (a key nested too deep) is
 // written to standard error, naming the file and line.
 long RegConnectRegistry(const std::string& machineName, RegistryHive hive, HKEY* result);
@@ -71,5 +72,39 @@ long RegQueryValueEx(HKEY key, const std::string& valueName, uint32_t* type, uin
 // Gives the key back. Returns kSuccess, or kInvalidHandle when `key` is not open.
 long RegCloseKey(HKEY key);
 
-// The registry root folder now in force.
+// Closes a key, if any, when it goes out of scope.
+class RegKeyHolder {
+public:
+    RegKeyHolder() = default;
+    ~RegKeyHolder()
+    {
+        if (key)
+            RegCloseKey(key);
+    }
+    RegKeyHolder(const RegKeyHolder&) = delete;
+    RegKeyHolder& operator=(const RegKeyHolder&) = delete;
+    HKEY key = nullptr;
+};
+
+// The registry root folder now in force: TAMBERLY_REGISTRY_ROOT when it is set; else the folder
+// given to SetRegistryRootFallback; else $XDG_DATA_HOME/tamberly/registry.
 std::string RegistryRoot();
+// The root to use when TAMBERLY_REGISTRY_ROOT is not set, such as the exports kept beside a
+// register; "" goes back to the XDG folder.
+void SetRegistryRootFallback(const std::string& folder);
+
+// Where computers' registries come from. RegConnectRegistry asks each source in the order they
+// were added, the export folders under the registry root first; the first that reaches the
+// computer gives the snapshot its keys read. Callers of the registry functions never see which
+// source answered, so a live reader of remote registries is one more source.
+class RegistrySource {
+public:
+    virtual ~RegistrySource() = default;
+    // The computer's registry (its name without backslashes, never ""), or nullptr when this
+    // source cannot reach it.
+    virtual std::shared_ptr<const RegistryTree> Load(const std::string& computer) = 0;
+};
+
+// Adds a source after those there are, or takes one away again. User-interface thread only.
+void AddRegistrySource(std::shared_ptr<RegistrySource> source);
+void RemoveRegistrySource(const std::shared_ptr<RegistrySource>& source);

@@ -37,11 +37,16 @@ constexpr uint16_t kHighControls[32] = {
 std::string Utf16LeToUtf8(const std::string& bytes)
 {
     std::string out;
+    out.reserve(bytes.size() / 2);
     auto unit = [&](size_t i) {
         return static_cast<uint32_t>(static_cast<uint8_t>(bytes[i]) | (static_cast<uint8_t>(bytes[i + 1]) << 8));
     };
     for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
         uint32_t code = unit(i);
+        if (code < 0x80) { // most of an export is ASCII
+            out += static_cast<char>(code);
+            continue;
+        }
         if (code >= 0xD800 && code < 0xDC00 && i + 3 < bytes.size() && unit(i + 2) >= 0xDC00 && unit(i + 2) < 0xE000) {
             code = 0x10000 + ((code - 0xD800) << 10) + (unit(i + 2) - 0xDC00);
             i += 2;
@@ -79,3 +84,28 @@ std::string Windows1252ToUtf8(const std::string& bytes)
 }
 
 std::string AnsiToUtf8(const std::string& bytes) { return IsValidUtf8(bytes) ? bytes : Windows1252ToUtf8(bytes); }
+
+std::string Utf8ToUtf16Le(const std::string& text)
+{
+    const std::string utf8 = AnsiToUtf8(text);
+    std::string out;
+    auto appendUnit = [&out](uint32_t unit) {
+        out += static_cast<char>(unit & 0xFF);
+        out += static_cast<char>(unit >> 8);
+    };
+    for (size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<uint8_t>(utf8[i]);
+        const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        uint32_t code = length == 1 ? lead : lead & (0x7F >> length);
+        for (size_t k = 1; k < length; ++k)
+            code = (code << 6) | (static_cast<uint8_t>(utf8[i + k]) & 0x3F);
+        i += length;
+        if (code >= 0x10000) {
+            appendUnit(0xD800 + ((code - 0x10000) >> 10));
+            appendUnit(0xDC00 + ((code - 0x10000) & 0x3FF));
+        } else {
+            appendUnit(code);
+        }
+    }
+    return out;
+}

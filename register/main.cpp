@@ -4,9 +4,11 @@
 #include "messagebox.h"
 #include "modalrunner.h"
 #include "tamberlydlg.h"
+#include "uninstallexports.h"
 #include "valuetext.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLocale>
 #include <cstdio>
 #include <cstring>
@@ -46,6 +48,7 @@ int main(int argc, char** argv)
     SetProgramTitle("Items List");
     ShowFailuresInMessageBoxes();
     UseTheDesktopsDecimalSeparator();
+    UseRegistryBesideRegister(QDir::current().absoluteFilePath("VELMOR.adb").toStdString());
 
     CTamberlyDlg window;
     RunModal(window);

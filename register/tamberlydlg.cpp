@@ -36,6 +36,7 @@ CTamberlyDlg::CTamberlyDlg(QWidget* parent) : CDialog(parent), clock_([] { retur
     BuildSystemMenu();
     ConnectButtons();
     ConnectListButtons();
+    ConnectAuditCommands();
     ConnectFieldChanges();
 }
 

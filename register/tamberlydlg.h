@@ -100,6 +100,7 @@ private:
     void ConnectButtons();
     void ConnectFieldChanges();
     void ConnectListButtons(); // listbuttons.cpp
+    void ConnectAuditCommands(); // auditcommands.cpp
 
     // Start-up (tamberlydlg.cpp).
     void OpenRegister();
@@ -118,6 +119,10 @@ private:
 
     // Search (assetsearch.cpp).
     void LoadSelection(bool keepFindMode);
+
+    // The software audit (auditcommands.cpp).
+    void OpenSoftwareReview();
+    void OpenSoftwareList();
 
     // Commands of the window (tamberlydlg.cpp).
     void OnAbout();

@@ -107,10 +107,6 @@ void CTamberlyDlg::BuildControls()
     SetControlId(progress, 1015);
     progress->setTextVisible(false);
     progress->setGeometry(du.rect(16, kBar + 15, 150, 5));
-    auto* auditProgress = new QProgressBar(this);
-    SetControlId(auditProgress, 1045);
-    auditProgress->setTextVisible(false);
-    auditProgress->setGeometry(du.rect(16, kBar + 21, 150, 5)); // clear of the buttons below
 
     form.AddButton(23, "<<", 176, kBar, 26, 16);
     form.AddButton(27, "<", 204, kBar, 26, 16);
@@ -137,6 +133,11 @@ void CTamberlyDlg::BuildControls()
     form.AddButton(1051, "S&ync Sage", 190, kEnd, 50, 16);
     form.AddButton(1048, "&Print Audit", 244, kEnd, 50, 16);
     form.AddButton(1127, "&Depreciate", 298, kEnd, 50, 16);
+    // The audit's progress shows in the free space where the hidden buttons sit.
+    auto* auditProgress = new QProgressBar(this);
+    SetControlId(auditProgress, 1045);
+    auditProgress->setTextVisible(false);
+    auditProgress->setGeometry(du.rect(16, kEnd + 6, 150, 5));
     form.AddButton(57670, "&Help", 384, kEnd, 50, 16);
     form.AddButton(2, "E&xit", 440, kEnd, 54, 16);
 

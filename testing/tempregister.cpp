@@ -29,10 +29,12 @@ void TempRegister::exec(const std::string& sql) const
     sqlite3_close_v2(db);
 }
 
-std::string TempRegister::scalar(const std::string& sql) const
+std::string TempRegister::scalar(const std::string& sql) const { return RegisterScalar(path(), sql); }
+
+std::string RegisterScalar(const std::string& path, const std::string& sql)
 {
     sqlite3* db = nullptr;
-    sqlite3_open_v2(path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt* statement = nullptr;
     std::string value;
     if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK)

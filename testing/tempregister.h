@@ -21,3 +21,7 @@ public:
 private:
     QTemporaryDir dir_;
 };
+
+// The first column of the first row of a plain SQLite query on the register file `path`, as
+// text ("" for none or Null); a query that cannot run fails the test.
+std::string RegisterScalar(const std::string& path, const std::string& sql);

@@ -1,11 +1,13 @@
 // tamberly-db: the register's command-line tool for administrators and scripts.
 
 #include "accountslink.h"
+#include "auditcommand.h"
 #include "classregistration.h"
 #include "connectiontext.h"
 #include "demoledger.h"
 #include "demonetwork.h"
 #include "demoregister.h"
+#include "demoregistry.h"
 #include "files.h"
 #include "listcommand.h"
 #include "netfindcommand.h"
@@ -13,6 +15,7 @@
 #include "secretbox.h"
 #include "settingsstore.h"
 #include "sqlscript.h"
+#include "uninstallexports.h"
 
 #include <climits>
 #include <cstdlib>
@@ -35,6 +38,7 @@ const char kUsage[] = "Usage:\n"
                       "  tamberly-db set-secret FILE NAME        store standard input sealed as setting NAME\n"
                       "  tamberly-db list FILE CODE [--asset N] [--search CONDITION] (--csv OUT | --pdf OUT)\n"
                       "                                          one of the lists (CODE such as PERSON:) as CSV or PDF\n"
+                      "  tamberly-db audit FILE                  audit the software of every networked computer\n"
                       "  tamberly-db sync FILE                   exchange the assets with the accounts system\n";
 
 int Usage()
@@ -110,6 +114,13 @@ int Demo(int argc, char** argv)
         std::cout << "The network search finds the demo domain RIVERSIDE in " << browseList << '\n';
     else
         std::cerr << error << '\n';
+
+    const int computers = WriteDemoRegistry(argv[2], error);
+    if (computers < 0)
+        std::cerr << error << '\n';
+    else
+        std::cout << "Wrote the registry exports of " << computers << " computers to "
+                  << RegistryFolderBeside(argv[2]) << '\n';
     if (!CreateDemoLedger(argv[2], error)) {
         std::cerr << error << '\n';
         return 0;
@@ -204,6 +215,8 @@ int main(int argc, char** argv)
         return RunNetFind(argv[2], argv[3], argc == 5, std::cout, std::cerr);
     if (command == "list")
         return ListCommand(argc, argv);
+    if (command == "audit")
+        return AuditCommand(argc, argv);
     if (command == "backup" && argc == 4)
         return Backup(argv[2], argv[3]);
     if (command == "set-secret" && argc == 4)

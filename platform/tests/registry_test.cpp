@@ -1,5 +1,7 @@
+#include "regfile.h"
 #include "registry.h"
 #include "testfiles.h"
+#include "textcodec.h"
 #include "windowsinfo.h"
 
 #include <QString>
@@ -212,6 +214,70 @@ TEST_F(RegistryTest, AKeyTooDeepIsNamedOnStandardErrorAndTheRestIsRead)
     EXPECT_NE(said.find(root / "Pc1/deep.reg" + ", line 3: the key is nested more than 512 levels deep"),
               std::string::npos)
         << said;
+}
+
+// Another source (a live reader of remote registries, say) answers for the computers that have no
+// export folder; the callers see the same keys either way.
+TEST_F(RegistryTest, AnotherSourceAnswersForComputersWithoutExports)
+{
+    class OneComputer : public RegistrySource {
+    public:
+        std::shared_ptr<const RegistryTree> Load(const std::string& computer) override
+        {
+            asked.push_back(computer);
+            if (FoldRegistryName(computer) != "remote-pc")
+                return nullptr;
+            auto tree = std::make_shared<RegistryTree>();
+            ParseRegistryExport(MakeRegistryExport({{"HKEY_LOCAL_MACHINE\\SOFTWARE\\Live", {{"Seen", "yes"}}}}), *tree);
+            return tree;
+        }
+        std::vector<std::string> asked;
+    };
+    auto live = std::make_shared<OneComputer>();
+    AddRegistrySource(live);
+    Key remote, pc1, key;
+    EXPECT_EQ(RegConnectRegistry("\\\\PC1", RegistryHive::LocalMachine, &pc1.handle), RegError::kSuccess);
+    ASSERT_EQ(RegConnectRegistry("\\\\Remote-PC", RegistryHive::LocalMachine, &remote.handle), RegError::kSuccess);
+    ASSERT_EQ(RegOpenKeyEx(remote.handle, "SOFTWARE\\Live", RegAccess::kRead, &key.handle), RegError::kSuccess);
+    EXPECT_EQ(ReadValue(key.handle, "Seen"), std::string("yes\0", 4));
+    RemoveRegistrySource(live);
+    Key gone;
+    EXPECT_EQ(RegConnectRegistry("Remote-PC", RegistryHive::LocalMachine, &gone.handle), RegError::kBadNetPath);
+    EXPECT_EQ(live->asked, std::vector<std::string>{"Remote-PC"})
+        << "exports come first; a removed source is not asked";
+}
+
+TEST(RegistryRoot, TheSettingWinsOverTheFallbackWhichWinsOverTheDataFolder)
+{
+    struct ForgetFallback {
+        ~ForgetFallback() { SetRegistryRootFallback(""); }
+    } forget;
+    EnvironmentScope data{"XDG_DATA_HOME", "/data"};
+    {
+        EnvironmentScope unset{"TAMBERLY_REGISTRY_ROOT", ""};
+        EXPECT_EQ(RegistryRoot(), "/data/tamberly/registry");
+        SetRegistryRootFallback("/club/registry");
+        EXPECT_EQ(RegistryRoot(), "/club/registry");
+        EnvironmentScope set{"TAMBERLY_REGISTRY_ROOT", "/exports"};
+        EXPECT_EQ(RegistryRoot(), "/exports");
+    }
+}
+
+TEST(RegistryExport, WritesWhatTheReaderReadsBack)
+{
+    const std::string text = "O'Brien \"Pro\" C:\\Tools #1 [x64] Gr\xC3\xBCn \xF0\x9F\x8F\x8A";
+    const std::string bytes =
+        MakeRegistryExport({{"HKEY_LOCAL_MACHINE\\SOFTWARE\\A\\B", {{"", "default"}, {"Name", text}}}});
+    ASSERT_TRUE(bytes.starts_with("\xFF\xFEW\0i\0n\0"));
+    EXPECT_EQ(Utf16LeToUtf8(bytes.substr(2)).find("\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\A\\B]\r\n@=\"default\"\r\n"),
+              std::string("Windows Registry Editor Version 5.00\r\n").size());
+    RegistryTree tree;
+    ASSERT_TRUE(ParseRegistryExport(bytes, tree));
+    const RegistryNode* key = tree.localMachine.Child("software")->Child("a")->Child("b");
+    ASSERT_TRUE(key);
+    const auto& value = key->values.at("name").data;
+    EXPECT_EQ(std::string(value.begin(), value.end()), text + std::string(1, '\0'));
+    EXPECT_EQ(Utf16LeToUtf8(Utf8ToUtf16Le(text)), text);
 }
 
 } // namespace

@@ -1,0 +1,71 @@
+#include "auditallrun.h"
+
+#include "cado.h"
+
+#include <QLabel>
+#include <QProgressBar>
+
+CAuditAllRun::CAuditAllRun(QLabel& status, QProgressBar& progress, QObject* parent)
+    : QObject(parent), status_(status), progress_(progress)
+{
+}
+
+CAuditAllRun::~CAuditAllRun() = default;
+
+bool CAuditAllRun::Start(const std::string& connectionText)
+{
+    if (Running())
+        return false;
+    auto connection = std::make_unique<CADO>();
+    if (connection->SetConnection(connectionText) != 1)
+        return false;
+    connection_ = std::move(connection);
+    run_ = std::make_unique<AuditRun>(*connection_, Watcher(), clock_);
+    run_->Start();
+    emit runningChanged(true);
+    // Queued rather than run here: the window repaints and takes input between computers.
+    QMetaObject::invokeMethod(this, &CAuditAllRun::Step, Qt::QueuedConnection);
+    return true;
+}
+
+void CAuditAllRun::Stop()
+{
+    if (run_)
+        run_->Stop();
+}
+
+AuditWatcher CAuditAllRun::Watcher()
+{
+    AuditWatcher watcher;
+    watcher.auditing = [this](const std::string& netName) {
+        status_.setText("Auditing computer ... " + QString::fromStdString(netName));
+    };
+    watcher.namesCounted = [this](int names) {
+        progress_.setRange(1, names);
+        progress_.show();
+    };
+    watcher.nameDone = [this](int position) { progress_.setValue(position); };
+    return watcher;
+}
+
+void CAuditAllRun::Step()
+{
+    if (!run_)
+        return;
+    if (run_->Done()) {
+        Finish();
+        return;
+    }
+    run_->AuditNext();
+    QMetaObject::invokeMethod(this, &CAuditAllRun::Step, Qt::QueuedConnection);
+}
+
+void CAuditAllRun::Finish()
+{
+    summary_ = run_->Summary();
+    run_.reset();
+    connection_.reset();
+    status_.setText(summary_.stopped ? "Audit stopped ... " : "Audit complete ... ");
+    progress_.hide();
+    emit runningChanged(false);
+}

@@ -1,0 +1,168 @@
+#include "auditrun.h"
+
+#include "cado.h"
+#include "jetdate.h"
+#include "softwarestatements.h"
+#include "valuetext.h"
+
+#include <ctime>
+
+double LocalNowDayCount()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    const CivilDateTime t{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                          local.tm_hour,        local.tm_min,     local.tm_sec};
+    return CivilToDayCount(t).value_or(0);
+}
+
+AuditRun::AuditRun(CADO& connection, AuditWatcher watcher, std::function<double()> clock)
+    : connection_(connection), watcher_(std::move(watcher)), clock_(std::move(clock))
+{
+}
+
+int AuditRun::Start()
+{
+    computers_.clear();
+    next_ = 0;
+    stopped_ = false;
+    summary_ = {};
+    ColumnTable columns;
+    ResultTable rows;
+    const int count = connection_.GetADOData(ComputersToAuditQuery(), columns, rows);
+    for (int r = 0; r < count; ++r)
+        computers_.push_back({TextToInt(GetCellText(r, 0, rows)), GetCellText(r, 1, rows)});
+    summary_.computers = static_cast<int>(computers_.size());
+    titles_.Load(connection_);
+    return count < 0 ? -1 : summary_.computers;
+}
+
+void AuditRun::Stop()
+{
+    if (!Done())
+        summary_.stopped = true;
+    stopped_ = true;
+}
+
+ComputerAudit AuditRun::AuditNext()
+{
+    const Computer& computer = computers_[next_++];
+    ComputerAudit audit;
+    audit.assetId = computer.assetId;
+    audit.netName = computer.netName;
+    if (inventory_.Scan(computer.netName) == -1) {
+        audit.outcome = AuditOutcome::Unreachable;
+        Count(audit);
+        return audit;
+    }
+    audit.programs = inventory_.Count();
+    if (watcher_.auditing)
+        watcher_.auditing(computer.netName);
+
+    std::unordered_set<int> installed;
+    const bool saved = connection_.BeginTransaction() == 1 && RemoveStale(audit, installed) &&
+                       RecordFound(audit, installed) &&
+                       connection_.ExecuteSQL(AuditStampStatement(computer.assetId, clock_())) == 1 &&
+                       connection_.CommitTransaction() == 1;
+    if (saved) {
+        audit.outcome = AuditOutcome::Audited;
+        titles_.Keep();
+    } else {
+        // A failed statement may already have ended the transaction; whatever ran of it is undone,
+        // so that nothing of this computer is left half written.
+        connection_.RollbackTransaction();
+        titles_.Drop();
+        audit.outcome = AuditOutcome::NotSaved;
+        audit.recorded = audit.removed = audit.newTitles = 0;
+    }
+    Count(audit);
+    return audit;
+}
+
+// Deletes the recorded installations whose title the computer no longer lists, comparing titles
+// as the database does (without regard to the case of letters): a title whose case changed
+// between versions is the same installation and keeps its state and note. Fills `installed` with
+// the titles still recorded.
+bool AuditRun::RemoveStale(ComputerAudit& audit, std::unordered_set<int>& installed)
+{
+    std::unordered_set<std::string> listed;
+    for (const std::string& name : inventory_.Names())
+        listed.insert(TitleKey(name));
+    ColumnTable columns;
+    ResultTable rows;
+    const int count = connection_.GetADOData(RecordedTitlesQuery(audit.assetId), columns, rows);
+    if (count < 0)
+        return false;
+    for (int r = 0; r < count; ++r) {
+        const int titleId = TextToInt(GetCellText(r, 0, rows));
+        if (listed.count(TitleKey(GetCellText(r, 1, rows)))) {
+            installed.insert(titleId);
+            continue;
+        }
+        if (connection_.ExecuteSQL(InstallationDeleteStatement(audit.assetId, titleId)) != 1)
+            return false;
+        ++audit.removed;
+    }
+    return true;
+}
+
+// Records every listed title the asset has no installation of, adding titles never seen before.
+// The asset's installations were all read by RemoveStale inside this transaction, so whether one
+// is recorded needs no query of its own; a name listed twice is recorded once. The new
+// installations go in with one statement.
+bool AuditRun::RecordFound(ComputerAudit& audit, std::unordered_set<int>& installed)
+{
+    const std::vector<std::string>& names = inventory_.Names();
+    if (watcher_.namesCounted)
+        watcher_.namesCounted(static_cast<int>(names.size()));
+    std::vector<int> newlyInstalled;
+    for (size_t i = 0; i < names.size(); ++i) {
+        bool added = false;
+        const int titleId = titles_.FindOrAdd(connection_, names[i], &added);
+        if (titleId <= 0)
+            return false;
+        audit.newTitles += added;
+        if (installed.insert(titleId).second)
+            newlyInstalled.push_back(titleId);
+        if (watcher_.nameDone)
+            watcher_.nameDone(static_cast<int>(i));
+    }
+    if (newlyInstalled.empty())
+        return true;
+    if (connection_.ExecuteSQL(InstallationsInsertStatement(audit.assetId, newlyInstalled, kAuditState, kAuditNote)) !=
+        1)
+        return false;
+    audit.recorded = static_cast<int>(newlyInstalled.size());
+    return true;
+}
+
+void AuditRun::Count(const ComputerAudit& audit)
+{
+    switch (audit.outcome) {
+    case AuditOutcome::Audited:
+        ++summary_.audited;
+        break;
+    case AuditOutcome::Unreachable:
+        ++summary_.unreachable;
+        break;
+    case AuditOutcome::NotSaved:
+        ++summary_.notSaved;
+        break;
+    }
+    if (watcher_.computerDone)
+        watcher_.computerDone(audit);
+}
+
+AuditSummary AuditAll(CADO& connection, const AuditWatcher& watcher, std::function<double()> clock)
+{
+    AuditRun run(connection, watcher, std::move(clock));
+    if (run.Start() < 0) {
+        AuditSummary failed;
+        failed.computers = -1;
+        return failed;
+    }
+    while (!run.Done())
+        run.AuditNext();
+    return run.Summary();
+}

@@ -1,0 +1,104 @@
+#pragma once
+// The audit run: brings the register's record of installed software up to date for every asset
+// with a network name. For each computer, in the order the database lists them, it reads the
+// computer's programs (CSoftwareInventory) and, when they could be read, in one transaction:
+//   1. deletes the recorded installations no longer present,
+//   2. adds each title never seen before to the master software list and records each
+//      installation not recorded before, with state "Audit" and note "Group Audit",
+//   3. stamps the asset's Last_Audit with the time.
+// Recorded installations still present keep their state and note. A computer whose registry
+// cannot be read is skipped and keeps its Last_Audit. A computer is either audited whole or left
+// untouched: any statement that fails rolls its transaction back, and the run goes on.
+//
+// The run goes one computer a call, so that a window can stay responsive and stop between
+// computers; AuditAll runs it to the end at once.
+
+#include "softwareinventory.h"
+#include "softwaretitles.h"
+
+#include <functional>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+class CADO;
+
+enum class AuditOutcome {
+    Audited,     // the computer's installations are up to date and it is stamped
+    Unreachable, // its registry or uninstall list could not be read: nothing changed
+    NotSaved,    // the register refused a change: its transaction was rolled back, nothing changed
+};
+
+struct ComputerAudit {
+    int assetId = 0;
+    std::string netName;
+    AuditOutcome outcome = AuditOutcome::Unreachable;
+    int programs = 0;  // names the inventory listed
+    int recorded = 0;  // installations recorded by this audit
+    int removed = 0;   // installations deleted as no longer present
+    int newTitles = 0; // titles added to the master software list
+};
+
+struct AuditSummary {
+    int computers = 0; // with a network name
+    int audited = 0;
+    int unreachable = 0;
+    int notSaved = 0;
+    bool stopped = false; // stopped before the last computer
+};
+
+// What a run tells whoever watches it, as it goes; any of them may be left empty.
+struct AuditWatcher {
+    // The computer's programs were read; its database work begins.
+    std::function<void(const std::string& netName)> auditing;
+    // Before the computer's names are recorded, and after each (its zero-based position).
+    std::function<void(int names)> namesCounted;
+    std::function<void(int position)> nameDone;
+    // The computer is done, whatever the outcome.
+    std::function<void(const ComputerAudit&)> computerDone;
+};
+
+// The current local date and time as a day count (see jetdate.h).
+double LocalNowDayCount();
+
+class AuditRun {
+public:
+    // Runs on `connection`, stamping computers with the time `clock` gives.
+    explicit AuditRun(CADO& connection, AuditWatcher watcher = {}, std::function<double()> clock = LocalNowDayCount);
+
+    // Reads the computers to audit. Returns how many, or -1 when the query failed (the failure
+    // has been reported; the run then has none).
+    int Start();
+    // Whether every computer has been handled, or the run was stopped.
+    bool Done() const { return stopped_ || next_ >= computers_.size(); }
+    // Audits the next computer; call only while not Done.
+    ComputerAudit AuditNext();
+    // Ends the run before the next computer.
+    void Stop();
+    const AuditSummary& Summary() const { return summary_; }
+
+private:
+    struct Computer {
+        int assetId;
+        std::string netName;
+    };
+
+    bool RemoveStale(ComputerAudit& audit, std::unordered_set<int>& installed);
+    bool RecordFound(ComputerAudit& audit, std::unordered_set<int>& installed);
+    void Count(const ComputerAudit& audit);
+
+    CADO& connection_;
+    AuditWatcher watcher_;
+    std::function<double()> clock_;
+    CSoftwareInventory inventory_;
+    TitleCache titles_;
+    std::vector<Computer> computers_;
+    size_t next_ = 0;
+    bool stopped_ = false;
+    AuditSummary summary_;
+};
+
+// Runs the whole audit on `connection`. The summary's computers is -1 when the computers could
+// not be read.
+AuditSummary AuditAll(CADO& connection, const AuditWatcher& watcher = {},
+                      std::function<double()> clock = LocalNowDayCount);

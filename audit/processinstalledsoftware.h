@@ -1,0 +1,81 @@
+#pragma once
+// CProcessInstalledSoftware: the software review of one computer (dialog 143). It lists every
+// program installed on the computer now, read live through its registry, each with the approval
+// state and note recorded for the asset; programs not recorded yet open checked and highlighted.
+// The operator sets states from the list's right-click menu and types notes for the highlighted
+// rows; OK saves the checked rows and closes, Cancel writes nothing.
+//
+//   CProcessInstalledSoftware review(parent);
+//   review.SetAssetId(assetKey);
+//   review.SetConnectionText(connectionText);
+//   review.SetComputerName(netName);
+//   RunModal(review);
+//
+// Every lookup and the saving run on connections of its own.
+
+#include "cdialog.h"
+
+#include <QColor>
+#include <string>
+
+class CListView;
+class QMenu;
+
+class CProcessInstalledSoftware : public CDialog {
+    Q_OBJECT
+public:
+    // The commands of the list's menu (menu 151), by number.
+    enum Command {
+        kUnapproved = 153,
+        kApproved = 154,
+        kFreeWare = 155,
+        kShareWare = 156,
+        kInternal = 157,
+        kSelectAll = 1066,
+        kDeselectAll = 1096,
+        kSelectHighlighted = 1099,
+        kDeselectHighlighted = 1068
+    };
+    // The controls, by number.
+    enum ControlNumber { kList = 1145, kProgress = 1045, kNote = 1129, kComputerText = 1146 };
+
+    explicit CProcessInstalledSoftware(QWidget* parent = nullptr);
+
+    void SetAssetId(int assetKey) { assetKey_ = assetKey; }
+    void SetConnectionText(const std::string& text) { connectionText_ = text; }
+    void SetComputerName(const std::string& name) { computerName_ = name; }
+
+    CListView& List() const;
+    // The text colour a row is given for its recorded state when the list fills ("" and states
+    // the table does not know: the window's ink).
+    static QColor StateColour(const std::string& state, bool isNew);
+
+    void RunCommand(int command);
+    // Saves the checked rows, unchecking each. Returns false, writing nothing, when there are rows
+    // but no asset to save them for.
+    bool SaveChecked();
+
+public slots:
+    // OK: saves the checked rows, then closes.
+    void accept() override;
+
+protected:
+    void OnInitDialog() override;
+
+private:
+    void BuildControls();
+    void BuildMenu();
+    void FillList();
+    QString HeadingText(bool read, int programs, int notRecorded) const;
+    void FitWidthToColumns();
+    void OnListMenu();
+    void OnNoteChanged(const QString& text);
+    void SetHighlightedState(const QString& state);
+    void ChangeHighlighted(int column, const QString& text, const QColor& textColour);
+    void CheckRows(bool checked, bool highlightedOnly);
+
+    int assetKey_ = 0;
+    std::string connectionText_;
+    std::string computerName_;
+    QMenu* menu_ = nullptr;
+};

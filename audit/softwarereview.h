@@ -1,0 +1,29 @@
+#pragma once
+// The software review of one computer: each program found on it with the approval state and note
+// recorded for it, and saving what the operator set.
+
+#include <string>
+
+class CADO;
+
+// The note shown for a program that is not recorded for the asset.
+extern const char kNewInstallNote[];
+// The approval states the operator can give, in the order the review's menu lists them.
+extern const char* const kApprovalStates[5];
+
+struct ReviewRow {
+    std::string title; // the program's display name
+    std::string state; // "Approved" ...; "" for a program not recorded yet
+    std::string note;
+    bool isNew = false; // not recorded for the asset
+};
+
+// The row for the program `title` on the asset: its recorded state (a missing one reads
+// "Unapproved") and note (a missing one, or "New Install", reads ""); a program not recorded is
+// new, with no state and the note "New Install". A failed lookup reads as not recorded.
+ReviewRow ReviewRowFor(CADO& connection, int assetId, const std::string& title);
+
+// Saves one row: finds the title (adding it to the list when missing), then sets the state and
+// note of the asset's installation of it, or records one (with state "Audit" when the row has
+// none). Returns false when the title could be neither found nor added; nothing is written then.
+bool SaveReviewRow(CADO& connection, int assetId, const ReviewRow& row);

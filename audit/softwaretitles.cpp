@@ -1,0 +1,82 @@
+#include "softwaretitles.h"
+
+#include "cado.h"
+#include "softwarestatements.h"
+#include "valuetext.h"
+
+namespace {
+
+char FoldLetter(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+} // namespace
+
+bool SameTitle(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (FoldLetter(a[i]) != FoldLetter(b[i]))
+            return false;
+    return true;
+}
+
+std::string TitleKey(const std::string& title)
+{
+    std::string key = title;
+    for (char& c : key)
+        c = FoldLetter(c);
+    return key;
+}
+
+int FindOrAddTitle(CADO& connection, const std::string& name, bool* added)
+{
+    if (added)
+        *added = false;
+    ColumnTable columns;
+    ResultTable rows;
+    if (connection.GetADOData(TitleByNameQuery(name), columns, rows) > 0)
+        return TextToInt(GetCellText(0, 0, rows));
+    ResultTable identity;
+    if (connection.ExecuteSQLGetID(TitleInsertStatement(name), identity) != 1)
+        return 0;
+    if (added)
+        *added = true;
+    return TextToInt(GetCellText(0, 0, identity));
+}
+
+bool TitleCache::Load(CADO& connection)
+{
+    keys_.clear();
+    pending_.clear();
+    ColumnTable columns;
+    ResultTable rows;
+    const int count = connection.GetADOData(AllTitlesQuery(), columns, rows);
+    // Oldest first, and the first of titles the database holds twice is the one kept, as a
+    // query by name would find it first.
+    for (int r = 0; r < count; ++r)
+        if (GetCellValue(r, 1, rows).kind() != CellValue::Kind::Null)
+            keys_.emplace(TitleKey(GetCellText(r, 1, rows)), TextToInt(GetCellText(r, 0, rows)));
+    return count >= 0;
+}
+
+int TitleCache::FindOrAdd(CADO& connection, const std::string& name, bool* added)
+{
+    if (added)
+        *added = false;
+    std::string key = TitleKey(name);
+    if (const auto known = keys_.find(key); known != keys_.end())
+        return known->second;
+    const int titleId = FindOrAddTitle(connection, name, added);
+    if (titleId > 0) {
+        keys_.emplace(key, titleId);
+        pending_.push_back(std::move(key));
+    }
+    return titleId;
+}
+
+void TitleCache::Drop()
+{
+    for (const std::string& key : pending_)
+        keys_.erase(key);
+    pending_.clear();
+}

@@ -1,0 +1,241 @@
+// The software review (dialog 143) of GYM-PC01, asset 10 of the known rows, read live from the
+// export the test writes; every save is checked in the database.
+
+#include "listview.h"
+#include "processinstalledsoftware.h"
+#include "windowfixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+using Review = CProcessInstalledSoftware;
+
+class ReviewTest : public AuditWindowTest {
+protected:
+    Review& Open(int assetId = 10, const std::string& computer = "GYM-PC01")
+    {
+        review = std::make_unique<Review>();
+        review->SetAssetId(assetId);
+        review->SetConnectionText(fixture.reg.connectionText());
+        review->SetComputerName(computer);
+        review->show();
+        return *review;
+    }
+    CListView& List() { return review->List(); }
+    const ListRow& Row(int r) { return List().rows().row(r); }
+    void Press(int button) { QTest::mouseClick(review->ControlAs<QPushButton>(button), Qt::LeftButton); }
+    void RightClickList()
+    {
+        const QPoint inside = List().visualRect(List().model()->index(0, 0)).center();
+        emit List().customContextMenuRequested(inside);
+    }
+
+    std::unique_ptr<Review> review;
+};
+
+// How a program found on the computer is shown, by what the register records for it.
+struct ShownCase {
+    const char* name;
+    const char* fixture; // the statement that sets up asset 10's installation of Spotify
+    QString status;
+    QString comment;
+    QColor colour;
+    bool checked;
+};
+
+void PrintTo(const ShownCase& c, std::ostream* os) { *os << c.name; }
+
+class ShownByState : public ReviewTest, public ::testing::WithParamInterface<ShownCase> {};
+
+TEST_P(ShownByState, WithItsStateNoteAndColour)
+{
+    const ShownCase& c = GetParam();
+    fixture.reg.exec(c.fixture);
+    fixture.Export("GYM-PC01", {"Spotify"});
+    Open();
+    ASSERT_EQ(List().ItemCount(), 1);
+    EXPECT_EQ(List().ItemText(0, 0), "Spotify");
+    EXPECT_EQ(List().ItemText(0, 1), c.status);
+    EXPECT_EQ(List().ItemText(0, 2), c.comment);
+    EXPECT_EQ(Row(0).textColour, c.colour);
+    EXPECT_EQ(List().IsChecked(0), c.checked);
+    EXPECT_EQ(List().IsSelected(0), c.checked) << "a new program opens highlighted";
+    EXPECT_TRUE(messages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, ShownByState,
+    ::testing::Values(ShownCase{"unapproved",
+                                "UPDATE Installed_Software_XRef SET Approved = 'Unapproved', Description = 'why?'",
+                                "Unapproved", "why?", QColor(255, 0, 0), false},
+                      ShownCase{"approved", "UPDATE Installed_Software_XRef SET Approved = 'Approved'", "Approved",
+                                "Group Audit", QColor(0, 200, 0), false},
+                      ShownCase{"share_ware", "UPDATE Installed_Software_XRef SET Approved = 'Share Ware'",
+                                "Share Ware", "Group Audit", QColor(0, 200, 200), false},
+                      ShownCase{"free_ware", "UPDATE Installed_Software_XRef SET Approved = 'Free Ware'", "Free Ware",
+                                "Group Audit", QColor(100, 100, 255), false},
+                      ShownCase{"internal", "UPDATE Installed_Software_XRef SET Approved = 'Internal'", "Internal",
+                                "Group Audit", QColor(0, 100, 100), false},
+                      ShownCase{"audit", "UPDATE Installed_Software_XRef SET Approved = 'Audit'", "Audit",
+                                "Group Audit", QColor(255, 100, 100), false},
+                      ShownCase{"missing_state_and_new_install_note",
+                                "UPDATE Installed_Software_XRef SET Approved = NULL, Description = 'New Install'",
+                                "Unapproved", "", QColor(255, 0, 0), false},
+                      ShownCase{"not_recorded", "DELETE FROM Installed_Software_XRef WHERE Master_Software_ID = 2", "",
+                                "New Install", QColor(255, 0, 100), true}),
+    [](const ::testing::TestParamInfo<ShownCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ReviewTest, ListsWhatIsInstalledNowInTheComputersOrder)
+{
+    fixture.Export("GYM-PC01", {"Zoom", "Mozilla Firefox", "O'Brien's Scorer"});
+    Open();
+    EXPECT_EQ(Column(List(), 0), (std::vector<QString>{"Zoom", "Mozilla Firefox", "O'Brien's Scorer"}));
+    EXPECT_EQ(Column(List(), 2), (std::vector<QString>{"New Install", "Club licence", "New Install"}));
+    EXPECT_EQ(List().SelectedRows(), (std::vector<int>{0, 2}));
+    EXPECT_EQ(review->TextOf(Review::kComputerText), "GYM-PC01: 3 programs installed, 2 not recorded yet");
+    // Spotify is recorded but gone: it is not listed, and saving leaves it alone.
+    Press(1);
+    EXPECT_EQ(fixture.Installation(10, "Spotify"), "Audit/Group Audit");
+    EXPECT_EQ(fixture.Installation(10, "O'Brien's Scorer"), "Audit/New Install");
+    EXPECT_EQ(review->result(), QDialog::Accepted);
+}
+
+TEST_F(ReviewTest, AStateFromTheMenuGoesToTheHighlightedRowsAndOkSavesExactlyThose)
+{
+    fixture.Export("GYM-PC01", {"Mozilla Firefox", "Spotify", "Zoom", "Notepad++"});
+    Open();
+    Highlight(List(), {0, 1, 2});
+    OnNextMenu("Software Status/Approved");
+    RightClickList();
+    EXPECT_EQ(menusOpened, 1);
+    for (int r : {0, 1, 2}) {
+        EXPECT_EQ(List().ItemText(r, 1), "Approved");
+        EXPECT_TRUE(List().IsChecked(r));
+        EXPECT_EQ(Row(r).background, QColor(20, 20, 20));
+        EXPECT_EQ(Row(r).textColour, QColor(255, 255, 200));
+    }
+    List().SetChecked(3, false); // Notepad++ opened checked as new; the operator leaves it out
+    Press(1);
+    EXPECT_EQ(fixture.Installation(10, "Mozilla Firefox"), "Approved/Club licence");
+    EXPECT_EQ(fixture.Installation(10, "Spotify"), "Approved/Group Audit");
+    EXPECT_EQ(fixture.Installation(10, "Zoom"), "Approved/New Install");
+    EXPECT_EQ(fixture.Installation(10, "Notepad++"), "");
+    EXPECT_EQ(fixture.Titles(11), "Mozilla Firefox");
+    EXPECT_TRUE(failures.empty());
+}
+
+TEST_F(ReviewTest, TheMenuOpensOnlyOverAHighlightedRow)
+{
+    fixture.Export("GYM-PC01", {"Mozilla Firefox", "Spotify"});
+    Open();
+    ASSERT_TRUE(List().SelectedRows().empty());
+    OnNextMenu("Select All");
+    RightClickList();
+    EXPECT_EQ(menusOpened, 0);
+    EXPECT_FALSE(List().IsChecked(0));
+}
+
+TEST_F(ReviewTest, TheSelectionCommandsCheckAndUncheckRows)
+{
+    fixture.Export("GYM-PC01", {"Mozilla Firefox", "Spotify", "Zoom", "Notepad++"});
+    Open();
+    Highlight(List(), {1, 3});
+    const auto checks = [&] {
+        std::vector<bool> on;
+        for (int r = 0; r < List().ItemCount(); ++r)
+            on.push_back(List().IsChecked(r));
+        return on;
+    };
+    const std::pair<const char*, std::vector<bool>> steps[] = {
+        {"Select All", {true, true, true, true}},
+        {"Deselect Highlighted", {true, false, true, false}},
+        {"Deselect All", {false, false, false, false}},
+        {"Selected Highlighted", {false, true, false, true}},
+    };
+    for (const auto& [command, expected] : steps) {
+        OnNextMenu(command);
+        RightClickList();
+        EXPECT_EQ(checks(), expected) << command;
+    }
+}
+
+TEST_F(ReviewTest, TypingANoteWritesItIntoEveryHighlightedRowOnEachKeystroke)
+{
+    fixture.Export("GYM-PC01", {"Mozilla Firefox", "Spotify", "Zoom"});
+    Open();
+    Highlight(List(), {0, 1});
+    QLineEdit* note = review->ControlAs<QLineEdit>(Review::kNote);
+    note->setFocus();
+    QTest::keyClick(note, 'C');
+    EXPECT_EQ(Column(List(), 2), (std::vector<QString>{"C", "C", "New Install"}));
+    QTest::keyClicks(note, "lub's own");
+    EXPECT_EQ(Column(List(), 2), (std::vector<QString>{"Club's own", "Club's own", "New Install"}));
+    EXPECT_TRUE(List().IsChecked(0));
+    EXPECT_EQ(Row(1).textColour, QColor(255, 200, 255));
+    EXPECT_EQ(Row(1).background, QColor(20, 20, 20));
+    Press(1);
+    EXPECT_EQ(fixture.Installation(10, "Mozilla Firefox"), "Approved/Club's own");
+    EXPECT_EQ(fixture.Installation(10, "Spotify"), "Audit/Club's own");
+    EXPECT_EQ(fixture.Installation(10, "Zoom"), "Audit/New Install");
+}
+
+TEST_F(ReviewTest, SelectAllThenOkRewritesEveryListedInstallationAsShown)
+{
+    fixture.reg.exec("UPDATE Installed_Software_XRef SET Approved = NULL, Description = 'New Install' "
+                     "WHERE Asset_ID = 10 AND Master_Software_ID = 2");
+    fixture.Export("GYM-PC01", {"Mozilla Firefox", "Spotify", "Zoom"});
+    Open();
+    Highlight(List(), {0});
+    OnNextMenu("Select All");
+    RightClickList();
+    Press(1);
+    EXPECT_EQ(review->result(), QDialog::Accepted);
+    EXPECT_EQ(fixture.Installation(10, "Mozilla Firefox"), "Approved/Club licence");
+    EXPECT_EQ(fixture.Installation(10, "Spotify"), "Unapproved/") << "the note shown empty is saved empty";
+    EXPECT_EQ(fixture.Installation(10, "Zoom"), "Audit/New Install");
+    for (int r = 0; r < List().ItemCount(); ++r)
+        EXPECT_FALSE(List().IsChecked(r));
+}
+
+TEST_F(ReviewTest, CancelAfterChangesWritesNothing)
+{
+    fixture.Export("GYM-PC01", {"Mozilla Firefox", "Spotify", "Zoom"});
+    const std::string before = Everything();
+    Open();
+    Highlight(List(), {0, 1, 2});
+    OnNextMenu("Software Status/Internal");
+    RightClickList();
+    review->ControlAs<QLineEdit>(Review::kNote)->setFocus();
+    QTest::keyClicks(review->ControlAs<QLineEdit>(Review::kNote), "gone");
+    Press(2);
+    EXPECT_EQ(review->result(), QDialog::Rejected);
+    EXPECT_EQ(Everything(), before);
+}
+
+TEST_F(ReviewTest, AnUnreachableComputerGivesAnEmptyListAndNoMessage)
+{
+    Open(10, "GYM-PC01");
+    EXPECT_EQ(List().ItemCount(), 0);
+    EXPECT_EQ(review->TextOf(Review::kComputerText),
+              "The programs of GYM-PC01 cannot be read: its registry is not reachable.");
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(failures.empty());
+}
+
+TEST_F(ReviewTest, WithoutAnAssetOkWritesNothingAndStaysOpen)
+{
+    fixture.Export("GYM-PC01", {"Zoom"});
+    const std::string before = Everything();
+    Open(0);
+    Press(1);
+    EXPECT_TRUE(review->isVisible());
+    EXPECT_TRUE(List().IsChecked(0));
+    EXPECT_EQ(Everything(), before);
+}
+
+} // namespace

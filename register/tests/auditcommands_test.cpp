@@ -1,0 +1,147 @@
+// The software audit from the main window: "A&udit All" and "&Software List" from the background
+// menu, and "Audit Software" for the shown computer.
+
+#include "auditallrun.h"
+#include "handlerguard.h"
+#include "listview.h"
+#include "maintainsoftwarelist.h"
+#include "modalrunner.h"
+#include "processinstalledsoftware.h"
+#include "registerfixture.h"
+#include "testfiles.h"
+#include "uninstallexports.h"
+
+#include <QCoreApplication>
+#include <QMenu>
+#include <QProgressBar>
+
+namespace {
+
+const char* const kComputers = R"sql(
+INSERT INTO Asset (Asset_ID, Company_Asset_ID, Description, Department_ID, Person_ID, Supplier_ID, Asset_Type_ID,
+                   Asset_Status_ID, Net_Name) VALUES
+    (10, 'C-10', 'Gym computer', 1, 1, 1, 1, 1, 'GYM-PC01'), (11, 'C-11', 'Pool computer', 1, 1, 1, 1, 1, 'POOL-PC02'),
+    (12, 'K-12', 'Kettle', 1, 1, 1, 1, 1, NULL);
+INSERT INTO Master_Software VALUES (1, 'Mozilla Firefox', 1);
+INSERT INTO Installed_Software_XRef (Asset_ID, Master_Software_ID, Approved, Description) VALUES
+    (10, 1, 'Approved', 'Club licence'), (11, 1, 'Unapproved', '');
+)sql";
+
+class AuditCommands : public RegisterWindowTest {
+protected:
+    void SetUp() override
+    {
+        RegisterWindowTest::SetUp();
+        reg.exec(kComputers);
+        std::string error;
+        ASSERT_TRUE(
+            WriteUninstallExport(registry.path(), "GYM-PC01", {{"A", "Mozilla Firefox"}, {"B", "Zoom"}}, error));
+        ASSERT_TRUE(WriteUninstallExport(registry.path(), "POOL-PC02", {{"A", "Spotify"}}, error));
+    }
+
+    QAction* MenuItem(const QString& text) const
+    {
+        for (QAction* action : window->SystemMenu()->actions())
+            if (action->text() == text)
+                return action;
+        ADD_FAILURE() << "no menu item " << text.toStdString();
+        return nullptr;
+    }
+    void FinishRun(CAuditAllRun& run)
+    {
+        for (int turns = 0; run.Running() && turns < 100; ++turns)
+            QCoreApplication::processEvents();
+        ASSERT_FALSE(run.Running());
+    }
+
+    TestFolder registry;
+    EnvironmentScope root{"TAMBERLY_REGISTRY_ROOT", registry.path()};
+};
+
+TEST_F(AuditCommands, TheBackgroundMenuOffersTheHiddenCommandsBeforeTheAboutBox)
+{
+    Open();
+    QStringList texts;
+    for (QAction* action : window->SystemMenu()->actions())
+        if (action->isVisible() && !action->isSeparator())
+            texts << action->text();
+    ASSERT_TRUE(texts.contains("A&udit All") && texts.contains("&Software List")) << texts.join(", ").toStdString();
+    EXPECT_LT(texts.indexOf("A&udit All"), texts.indexOf("&Software List"));
+    EXPECT_LT(texts.indexOf("&Software List"), texts.indexOf("&About Tamberly..."));
+    EXPECT_FALSE(texts.contains("S&top the Audit")) << "offered only while a run goes on";
+    EXPECT_FALSE(Visible(1144));
+    EXPECT_FALSE(Visible(1152));
+}
+
+TEST_F(AuditCommands, AuditAllRunsComputerByComputerAndCanBeStoppedBetweenThem)
+{
+    Open();
+    auto* run = window->findChild<CAuditAllRun*>();
+    ASSERT_TRUE(run);
+    MenuItem("A&udit All")->trigger();
+    ASSERT_TRUE(run->Running());
+    run->Step(); // the first computer, as the event loop would run it
+    EXPECT_EQ(Position(), "Auditing computer ... GYM-PC01");
+    EXPECT_TRUE(Visible(1045));
+    EXPECT_EQ(window->ControlAs<QProgressBar>(1045)->maximum(), 2);
+    EXPECT_FALSE(MenuItem("A&udit All")->isVisible());
+    ASSERT_TRUE(MenuItem("S&top the Audit")->isVisible());
+    MenuItem("S&top the Audit")->trigger();
+    FinishRun(*run);
+    EXPECT_EQ(Position(), "Audit stopped ... ");
+    EXPECT_FALSE(Visible(1045));
+    EXPECT_TRUE(MenuItem("A&udit All")->isVisible());
+    EXPECT_FALSE(MenuItem("S&top the Audit")->isVisible());
+    EXPECT_EQ(reg.scalar("SELECT Last_Audit FROM Asset WHERE Asset_ID = 10"), "2026-12-16 10:00:00");
+    EXPECT_EQ(reg.scalar("SELECT Last_Audit FROM Asset WHERE Asset_ID = 11"), "");
+
+    MenuItem("A&udit All")->trigger();
+    FinishRun(*run);
+    EXPECT_EQ(Position(), "Audit complete ... ");
+    EXPECT_EQ(reg.scalar("SELECT Last_Audit FROM Asset WHERE Asset_ID = 11"), "2026-12-16 10:00:00");
+    EXPECT_EQ(reg.scalar("SELECT group_concat(Approved, ',') FROM (SELECT Approved FROM Installed_Software_XRef "
+                         "ORDER BY Asset_ID, Master_Software_ID)"),
+              "Approved,Audit,Audit");
+    EXPECT_EQ(run->Summary().audited, 2);
+    EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(AuditCommands, AuditSoftwareReviewsTheShownComputer)
+{
+    Open();
+    ASSERT_EQ(Text(1044), "GYM-PC01");
+    QStringList listed;
+    const HandlerGuard answer(SetModalHandler, [&](CDialog& dialog) {
+        auto* review = dynamic_cast<CProcessInstalledSoftware*>(&dialog);
+        EXPECT_TRUE(review);
+        if (!review)
+            return static_cast<int>(QDialog::Rejected);
+        for (int r = 0; r < review->List().ItemCount(); ++r)
+            listed << review->List().ItemText(r, 0);
+        review->accept();
+        return review->result();
+    });
+    Click(1101);
+    EXPECT_EQ(listed, (QStringList{"Mozilla Firefox", "Zoom"}));
+    EXPECT_EQ(reg.scalar("SELECT Approved || '/' || Description FROM Installed_Software_XRef WHERE Asset_ID = 10 AND "
+                         "Master_Software_ID = 2"),
+              "Audit/New Install");
+}
+
+TEST_F(AuditCommands, SoftwareListOpensTheLicenceList)
+{
+    Open();
+    QStringList titles;
+    const HandlerGuard answer(SetModalHandler, [&](CDialog& dialog) {
+        auto* list = dynamic_cast<CMaintainSoftwareList*>(&dialog);
+        EXPECT_TRUE(list);
+        if (list)
+            for (int r = 0; r < list->List().ItemCount(); ++r)
+                titles << list->List().ItemText(r, 0) + " " + list->List().ItemText(r, 1);
+        return static_cast<int>(QDialog::Rejected);
+    });
+    MenuItem("&Software List")->trigger();
+    EXPECT_EQ(titles, QStringList{"Mozilla Firefox 2"});
+}
+
+} // namespace

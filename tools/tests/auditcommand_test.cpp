@@ -1,0 +1,134 @@
+// tamberly-db demo's registry exports and tamberly-db audit, run as an administrator or cron would.
+
+#include "softwareinventory.h"
+#include "softwaretitles.h"
+#include "tempregister.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ToolRun {
+    int exitCode;
+    QString out, err;
+};
+
+// Runs tamberly-db with TAMBERLY_REGISTRY_ROOT set to `registryRoot`, or unset for "".
+ToolRun Tool(const QStringList& arguments, const QString& registryRoot = "")
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("TAMBERLY_REGISTRY_ROOT");
+    if (!registryRoot.isEmpty())
+        env.insert("TAMBERLY_REGISTRY_ROOT", registryRoot);
+    QProcess tool;
+    tool.setProcessEnvironment(env);
+    tool.start(TAMBERLY_DB, arguments);
+    tool.waitForFinished(120000);
+    return {tool.exitCode(), tool.readAllStandardOutput(), tool.readAllStandardError()};
+}
+
+class AuditCommand : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const ToolRun demo = Tool({"demo", file, "--assets", "120", "--today", "2026-12-16"});
+        ASSERT_EQ(demo.exitCode, 0) << demo.err.toStdString();
+        computers = QDir(registry).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        ASSERT_TRUE(demo.out.contains(
+            QString("Wrote the registry exports of %1 computers to %2").arg(computers.size()).arg(registry)))
+            << demo.out.toStdString();
+    }
+
+    std::string Scalar(const std::string& sql) const { return RegisterScalar(file.toStdString(), sql); }
+
+    // The state of the computer's installation of the title.
+    std::string State(const QString& computer, const std::string& title) const
+    {
+        return Scalar("SELECT x.Approved FROM Installed_Software_XRef x JOIN Asset a ON a.Asset_ID = x.Asset_ID JOIN "
+                      "Master_Software m ON m.Master_Software_ID = x.Master_Software_ID WHERE a.Net_Name = '" +
+                      computer.toStdString() + "' AND m.Description = '" + title + "' COLLATE BINARY");
+    }
+
+    QTemporaryDir dir;
+    QString file = dir.path() + "/VELMOR.adb";
+    QString registry = dir.path() + "/registry";
+    QStringList computers;
+};
+
+// The demo has a computer whose export spells an approved title with its letters' case changed.
+// Returns its name and the title as recorded.
+std::pair<QString, std::string> CaseChangedTitle(const QString& registry, const QStringList& computers,
+                                                 const std::function<std::string(const std::string&)>& scalar)
+{
+    qputenv("TAMBERLY_REGISTRY_ROOT", registry.toUtf8());
+    const auto restore = qScopeGuard([] { qunsetenv("TAMBERLY_REGISTRY_ROOT"); });
+    for (const QString& computer : computers) {
+        CSoftwareInventory inventory;
+        inventory.Scan(computer.toStdString());
+        const QString approved = QString::fromStdString(scalar(
+            "SELECT group_concat(m.Description, '|') FROM Installed_Software_XRef x JOIN Asset a ON a.Asset_ID = "
+            "x.Asset_ID JOIN Master_Software m ON m.Master_Software_ID = x.Master_Software_ID WHERE a.Net_Name = '" +
+            computer.toStdString() + "' AND x.Approved = 'Approved'"));
+        for (const QString& title : approved.split('|', Qt::SkipEmptyParts))
+            for (const std::string& name : inventory.Names())
+                if (SameTitle(name, title.toStdString()) && name != title.toStdString())
+                    return {computer, title.toStdString()};
+    }
+    return {};
+}
+
+TEST_F(AuditCommand, AuditsTheDemoFromTheExportsBesideItAndKeepsApprovalsWhoseCaseChanged)
+{
+    const auto [changed, title] =
+        CaseChangedTitle(registry, computers, [this](const std::string& sql) { return Scalar(sql); });
+    ASSERT_FALSE(changed.isEmpty()) << "the demo writes a title in other letter case";
+    const int networked = std::stoi(Scalar("SELECT count(*) FROM Asset WHERE Net_Name <> ''"));
+    ASSERT_EQ(networked, computers.size() + 1) << "one computer has no export";
+
+    const ToolRun audit = Tool({"audit", file});
+    ASSERT_EQ(audit.exitCode, 0) << audit.err.toStdString();
+    const QStringList lines = audit.out.split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(lines.first(), "Reading registry exports from " + registry);
+    EXPECT_EQ(lines.filter(": audited, ").size(), computers.size());
+    EXPECT_EQ(lines.filter(": skipped, its registry cannot be read").size(), 1);
+    EXPECT_EQ(lines.last(), QString("Audited %1 of %2 computers; 1 skipped (registry not readable), 0 not saved.")
+                                .arg(computers.size())
+                                .arg(networked));
+    EXPECT_TRUE(audit.err.isEmpty()) << audit.err.toStdString();
+
+    EXPECT_EQ(State(changed, title), "Approved");
+    EXPECT_EQ(Scalar("SELECT count(*) FROM Master_Software a JOIN Master_Software b ON a.Description = b.Description "
+                     "COLLATE NOCASE AND a.Master_Software_ID < b.Master_Software_ID"),
+              "0");
+    EXPECT_EQ(Scalar("SELECT count(*) FROM Asset WHERE Net_Name <> '' AND Last_Audit IS NULL"), "1");
+    EXPECT_EQ(Scalar("SELECT count(*) FROM Master_Software WHERE Description = 'Rock''n''Roll Jukebox [Club "
+                     "Edition]'"),
+              "1");
+}
+
+TEST_F(AuditCommand, ReadsTheRegistryRootWhenItIsSet)
+{
+    QTemporaryDir elsewhere;
+    const ToolRun audit = Tool({"audit", file}, elsewhere.path());
+    ASSERT_EQ(audit.exitCode, 0) << audit.err.toStdString();
+    EXPECT_TRUE(audit.out.startsWith("Reading registry exports from " + elsewhere.path() + "\n"));
+    EXPECT_TRUE(audit.out.contains(QString("Audited 0 of %1 computers; %1 skipped").arg(computers.size() + 1)));
+    EXPECT_EQ(Scalar("SELECT count(*) FROM Asset WHERE Last_Audit IS NOT NULL"), "0");
+}
+
+TEST(AuditCommandArguments, ExitOneWithoutARegisterAndTwoForAMistake)
+{
+    QTemporaryDir dir;
+    const ToolRun missing = Tool({"audit", dir.path() + "/VELMOR.adb"});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_FALSE(missing.err.isEmpty());
+    EXPECT_EQ(Tool({"audit", dir.path() + "/VELMOR.adb", "--now"}).exitCode, 2);
+}
+
+} // namespace
