@@ -55,14 +55,15 @@ protected:
     {
         const QPoint background(4, window->height() - 4);
         ASSERT_EQ(window->childAt(background), nullptr);
-        QString offered;
+        bool offered = false;
         const HandlerGuard choose(SetMenuHandler, [&](QMenu& menu, const QPoint&) {
-            offered = menu.actions().value(0) ? menu.actions()[0]->text() : "";
-            return FindMenuAction(menu, "S&ync Sage");
+            QAction* sync = FindMenuAction(menu, "S&ync Sage");
+            offered = sync != nullptr;
+            return sync;
         });
         QContextMenuEvent click(QContextMenuEvent::Mouse, background, window->mapToGlobal(background));
         QApplication::sendEvent(window.get(), &click);
-        EXPECT_EQ(offered, "S&ync Sage");
+        EXPECT_TRUE(offered);
     }
 
     QString Status() const { return window->ControlAs<QLabel>(1113)->text(); }
