@@ -163,4 +163,17 @@ TEST_F(AssetSearch, ADueListThatFindsNothingDuringASearchKeepsTheSearch)
     EXPECT_EQ(Text(1002), "G never tested O'Neil's");
 }
 
+TEST_F(AssetSearch, AnAssetWhoseDueDateLiesBeyondTheCalendarIsInNeitherListAndTheOthersStill)
+{
+    reg.exec("INSERT INTO Asset (Asset_ID, Company_Asset_ID, Description, Last_Test, Test_Valid_Period) VALUES "
+             "(9, 'T-9', 'I tested in the year 9999', '9999-12-01 00:00:00', 365), "
+             "(10, 'T-10', 'J with a period of minus two thousand million days', '2026-12-01 00:00:00', -2147483648)");
+    Click(1118);
+    EXPECT_TRUE(messages.empty()) << messages.front().text.toStdString();
+    EXPECT_EQ(SetDescriptions(), (std::vector<QString>{"A tested yesterday, 1 day", "B tested this morning, 1 day"}));
+    Click(1031);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(window->RecordCount(), 3);
+}
+
 } // namespace

@@ -8,11 +8,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QDir>
+#include <QFile>
 #include <QMenu>
 #include <QPainter>
 #include <QProcess>
 #include <QTextBrowser>
 #include <fstream>
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include "trace.h"
 
 namespace {
@@ -165,6 +170,41 @@ TEST_F(MainWindow, ExitAndCloseEndTheWindow)
         EXPECT_FALSE(window->isVisible()) << button;
         EXPECT_EQ(window->result(), QDialog::Rejected);
     }
+}
+
+// What the child that opens a read-only register reports back.
+enum ReadOnlyResult { kBrowsedAndRefused = 0, kMessagesAtStart, kNotAllShown, kSaveNotRefused };
+
+TEST_F(MainWindow, ARegisterOnAReadOnlyMediumOpensForBrowsingAndSaysWhySavesFail)
+{
+    reg.exec("INSERT INTO Asset (Asset_ID, Company_Asset_ID, Description) VALUES (1, 'T-1', 'Bike'), "
+             "(2, 'T-2', 'Rower')");
+    ASSERT_EQ(chmod(reg.path().c_str(), 0444), 0);
+    ASSERT_EQ(chmod(reg.folder().c_str(), 0555), 0);
+    // Permission bits do not bind the superuser: the window opens in a child that is an ordinary user.
+    const pid_t child = fork();
+    if (child == 0) {
+        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(100);
+        Open();
+        if (!messages.empty())
+            _exit(kMessagesAtStart);
+        Click(29);
+        if (Position() != "Current Record is 2 of 2" || Text(1002) != "Rower")
+            _exit(kNotAllShown);
+        Type(1002, "Rower, serviced");
+        Click(22);
+        const bool refused = messages.size() == 1 && messages[0].text.contains("readonly") && window->Modified();
+        _exit(refused ? kBrowsedAndRefused : kSaveNotRefused);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    chmod(reg.folder().c_str(), 0700);
+    chmod(reg.path().c_str(), 0644);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), kBrowsedAndRefused);
+    for (const char* left : {"-wal", "-shm", "-journal"})
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(reg.path() + left))) << left;
 }
 
 TEST(TamberlyProgram, RegistrationSwitchesReportNothingToRegisterAndExit)
