@@ -24,6 +24,7 @@ int main(int argc, char** argv)
     const std::string path = MakeBenchRegister(dir.path().toStdString(), argc, argv, 100000, assets);
     if (path.empty())
         return 1;
+    const std::string csvFile = dir.path().toStdString() + "/equipment.csv";
     ListConfig equipment;
     ListConfigFor(listcode::kAssets, {}, equipment);
     const std::string connectionText = ConnectionTextFor(path);
@@ -45,7 +46,6 @@ int main(int argc, char** argv)
     window.EnsureInitialised();
     const double reloaded = BestSeconds(3, [&] { window.ReloadList(); });
 
-    const std::string csvFile = dir.path().toStdString() + "/equipment.csv";
     const double csv = BestSeconds(3, [&] {
         CADO connection;
         connection.SetConnection(connectionText);
@@ -66,6 +66,12 @@ int main(int argc, char** argv)
     });
     CListView view;
     const double filled = BestSeconds(3, [&] { FillListFromResult(columns, rows, view, "ASSETS:", false); });
+    std::string csvText;
+    const double csvTexts = BestSeconds(3, [&] { csvText = ShownListCsv(columns, rows); });
+    const double csvWrite = BestSeconds(3, [&] {
+        std::string problem;
+        WriteTextFile(csvFile, csvText, problem);
+    });
 
     std::printf("equipment list of %d assets (%lld rows, %d shown): bare query %.1f ms\n", assets, bareRows, shown,
                 bare * 1000);
@@ -74,5 +80,7 @@ int main(int argc, char** argv)
     std::printf("    of which the query into a result table %.1f ms, filling the list %.1f ms\n", fetched * 1000,
                 filled * 1000);
     std::printf("  tamberly-db list to CSV       %.1f ms, ratio %.2f\n", csv * 1000, csv / bare);
+    std::printf("    of which the CSV texts %.1f ms, writing the file (%.1f MB) %.1f ms\n", csvTexts * 1000,
+                csvText.size() / 1e6, csvWrite * 1000);
     return 0;
 }
