@@ -116,6 +116,8 @@ void CAccountsLink::Report(SyncProgress::Step step, int done, int total, const s
 
 void CAccountsLink::ImportAssets()
 {
+    // Each record is saved on its own; the file itself takes them all at the end.
+    const DeferredCheckpoints deferred(connection_);
     AccountsSession session;
     try {
         if (!OpenAccounts(session))

@@ -35,6 +35,7 @@ int AuditRun::Start()
         computers_.push_back({TextToInt(GetCellText(r, 0, rows)), GetCellText(r, 1, rows)});
     summary_.computers = static_cast<int>(computers_.size());
     titles_.Load(connection_);
+    deferred_.emplace(connection_);
     return count < 0 ? -1 : summary_.computers;
 }
 

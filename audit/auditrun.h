@@ -13,15 +13,15 @@
 // The run goes one computer a call, so that a window can stay responsive and stop between
 // computers; AuditAll runs it to the end at once.
 
+#include "cado.h"
 #include "softwareinventory.h"
 #include "softwaretitles.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
-
-class CADO;
 
 enum class AuditOutcome {
     Audited,     // the computer's installations are up to date and it is stamped
@@ -88,6 +88,8 @@ private:
     void Count(const ComputerAudit& audit);
 
     CADO& connection_;
+    // A run commits a computer at a time; the file itself takes the run's changes at its end.
+    std::optional<DeferredCheckpoints> deferred_;
     AuditWatcher watcher_;
     std::function<double()> clock_;
     CSoftwareInventory inventory_;

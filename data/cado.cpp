@@ -184,6 +184,7 @@ CADO::CADO() { Trace("Starting up CADO Interface\n"); }
 
 CADO::~CADO()
 {
+    EndDeferredCheckpoints();
     Forget(db_);
     Close();
 }
@@ -457,6 +458,27 @@ int CADO::RunControl(const char* statement)
 }
 
 int CADO::BeginTransaction() { return RunControl("BEGIN IMMEDIATE"); }
+
+// SQLite's own default size of log between checkpoints, in pages.
+constexpr int kDeferredCheckpointPages = 1000;
+
+void CADO::DeferCheckpoints()
+{
+    if (!db_ || checkpointsDeferred_ || sqlite3_db_readonly(db_, "main") != 0)
+        return;
+    sqlite3_wal_autocheckpoint(db_, kDeferredCheckpointPages);
+    checkpointsDeferred_ = true;
+}
+
+void CADO::EndDeferredCheckpoints()
+{
+    if (!db_ || !checkpointsDeferred_)
+        return;
+    checkpointsDeferred_ = false;
+    sqlite3_wal_autocheckpoint(db_, 1);
+    // Passive, like the checkpoint after each commit: it never waits for a reader.
+    sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+}
 
 int CADO::CommitTransaction() { return RunControl("COMMIT"); }
 

@@ -15,8 +15,9 @@
 // the file taken afterwards holds it. (Only while another program is reading the register at that
 // very moment can part of it stay in the log until the next save; `tamberly-db backup` copies
 // safely in every case.) That costs each such statement a checkpoint (two flushes to disk, a few
-// milliseconds): bulk work (an import, an audit run) runs its statements between
-// BeginTransaction and CommitTransaction and pays once, at the commit.
+// milliseconds): bulk work runs its statements between BeginTransaction and CommitTransaction
+// and pays once, at the commit; work made of many small transactions (an audit run, an import
+// of records that each stand alone) defers the copying to its end (see DeferredCheckpoints).
 
 #include "resulttable.h"
 
@@ -70,6 +71,13 @@ public:
     int CommitTransaction();
     void RollbackTransaction();
 
+    // While deferred, a commit or a change outside a transaction stays in the write-ahead log (safe
+    // and seen by every connection, but not yet in the file itself, so a plain copy of the file
+    // may miss it) until the log grows large or EndDeferredCheckpoints copies it all in one go.
+    // Closing the connection ends a deferral. Prefer the DeferredCheckpoints scope below.
+    void DeferCheckpoints();
+    void EndDeferredCheckpoints();
+
     const std::string& ConnectionText() const { return connectionText_; }
     int State() const { return state_; }
 
@@ -89,5 +97,18 @@ private:
 
     std::string connectionText_;
     sqlite3* db_ = nullptr;
+    bool checkpointsDeferred_ = false;
     int32_t state_ = -1;
+};
+
+// Defers a connection's checkpoints for as long as it lives (see CADO::DeferCheckpoints).
+class DeferredCheckpoints {
+public:
+    explicit DeferredCheckpoints(CADO& connection) : connection_(connection) { connection_.DeferCheckpoints(); }
+    ~DeferredCheckpoints() { connection_.EndDeferredCheckpoints(); }
+    DeferredCheckpoints(const DeferredCheckpoints&) = delete;
+    DeferredCheckpoints& operator=(const DeferredCheckpoints&) = delete;
+
+private:
+    CADO& connection_;
 };

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <grp.h>
 #include <sys/stat.h>
@@ -523,6 +524,7 @@ struct SavedChanges {
     const char* name;
     bool oneTransaction;
     std::vector<std::string> statements;
+    size_t deferred = 0; // how many of the first statements run while checkpoints are deferred
 };
 
 class CopyOfTheFileAlone : public CadoTest, public ::testing::WithParamInterface<SavedChanges> {};
@@ -534,8 +536,15 @@ TEST_P(CopyOfTheFileAlone, HoldsEverySavedChangeWhileTheRegisterIsOpen)
     if (GetParam().oneTransaction) {
         ASSERT_EQ(ado.BeginTransaction(), 1);
     }
-    for (const std::string& statement : GetParam().statements)
-        ASSERT_EQ(ado.ExecuteSQL(statement), 1) << statement << failures.all();
+    std::optional<DeferredCheckpoints> deferral;
+    if (GetParam().deferred > 0)
+        deferral.emplace(ado);
+    for (size_t i = 0; i < GetParam().statements.size(); ++i) {
+        if (i == GetParam().deferred)
+            deferral.reset();
+        ASSERT_EQ(ado.ExecuteSQL(GetParam().statements[i]), 1) << GetParam().statements[i] << failures.all();
+    }
+    deferral.reset();
     if (GetParam().oneTransaction) {
         ASSERT_EQ(ado.CommitTransaction(), 1);
     }
@@ -553,7 +562,16 @@ INSTANTIATE_TEST_SUITE_P(
                                     "Delete from Asset Where Asset_ID = 11"}},
                       SavedChanges{"StatementsInOneTransaction", true,
                                    {"Update Asset Set Description = 'Rowing machine' Where Asset_ID = 10",
-                                    "Delete from Asset Where Asset_ID = 11"}}),
+                                    "Delete from Asset Where Asset_ID = 11"}},
+                      SavedChanges{"StatementsWhileCheckpointsWereDeferred", false,
+                                   {"Update Asset Set Description = 'Rowing machine' Where Asset_ID = 10",
+                                    "Delete from Asset Where Asset_ID = 11"},
+                                   2},
+                      SavedChanges{"AStatementAfterADeferralEnded", false,
+                                   {"Update Asset Set Description = 'Rowing' Where Asset_ID = 10",
+                                    "Update Asset Set Description = 'Rowing machine' Where Asset_ID = 10",
+                                    "Delete from Asset Where Asset_ID = 11"},
+                                   1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Sets the process's file creation mask for the life of the object.
