@@ -338,6 +338,20 @@ bool CADO::Prepare(const std::string& jet, sqlite3_stmt*& statement, DbError& er
 
 int CADO::GetADOData(const std::string& query, ColumnTable& columns, ResultTable& rows)
 {
+    ResultTable fetched;
+    const int rowCount = VisitRows(query, columns, [&fetched](std::vector<CellValue>& cells) {
+        if (!fetched.hasArray())
+            fetched = ResultTable::WithColumns(static_cast<int>(cells.size()));
+        fetched.appendRow([&cells](int c) { return std::move(cells[static_cast<size_t>(c)]); });
+    });
+    if (rowCount > 0)
+        rows = std::move(fetched);
+    return rowCount;
+}
+
+int CADO::VisitRows(const std::string& query, ColumnTable& columns,
+                    const std::function<void(std::vector<CellValue>& cells)>& visit)
+{
     const char* const pattern = "GetADOData Error ...  %d : %s \n %s\n";
     Statement statement;
     DbError error;
@@ -350,15 +364,21 @@ int CADO::GetADOData(const std::string& query, ColumnTable& columns, ResultTable
     for (int c = 0; c < count; ++c)
         info[static_cast<size_t>(c)] = DescribeColumn(statement.handle, c);
 
-    ResultTable fetched = ResultTable::WithColumns(count);
+    // A statement, not a query, runs but has no recordset to read.
+    int rowCount = 0;
+    std::vector<CellValue> cells(static_cast<size_t>(count));
     int rc;
-    while ((rc = sqlite3_step(statement.handle)) == SQLITE_ROW)
-        fetched.appendRow([&](int c) { return ReadCell(statement.handle, c, info[static_cast<size_t>(c)].declared); });
-    if (rc != SQLITE_DONE) {
+    while ((rc = sqlite3_step(statement.handle)) == SQLITE_ROW && count > 0) {
+        for (int c = 0; c < count; ++c)
+            cells[static_cast<size_t>(c)] = ReadCell(statement.handle, c, info[static_cast<size_t>(c)].declared);
+        visit(cells);
+        ++rowCount;
+    }
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
         Fail(pattern, ErrorFromDatabase(rc), true);
         return -1;
     }
-    if (count == 0) { // a statement, not a query: it ran, but there is no recordset to read
+    if (count == 0) {
         Fail(pattern, {DbStatus::kObjectClosed, kClosedMessage}, true);
         return -1;
     }
@@ -372,9 +392,6 @@ int CADO::GetADOData(const std::string& query, ColumnTable& columns, ResultTable
         names.at(3, c) = CellValue::Text(IntToText(info[static_cast<size_t>(c)].definedSize));
     }
     columns = std::move(names);
-    const int rowCount = fetched.rowCount();
-    if (rowCount > 0)
-        rows = std::move(fetched);
     return rowCount;
 }
 

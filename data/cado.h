@@ -22,7 +22,9 @@
 #include "resulttable.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -50,6 +52,13 @@ public:
     // exactly as passed when there are none; `columns` receives the column names (kind 0).
     // Returns the number of rows, 0 for none, -1 on failure (neither table is touched).
     int GetADOData(const std::string& query, ColumnTable& columns, ResultTable& rows);
+
+    // Runs a query as GetADOData does, handing each row's cells to `visit` as the database
+    // delivers them instead of keeping them (for output that streams, such as a CSV file); the
+    // visitor may move the cells away.
+    // Returns the number of rows, or -1 on failure (rows visited before it have been visited).
+    int VisitRows(const std::string& query, ColumnTable& columns,
+                  const std::function<void(std::vector<CellValue>& cells)>& visit);
 
     // Carries out a statement. Returns 1, or -1 on failure.
     int ExecuteSQL(std::string statement);

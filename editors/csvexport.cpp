@@ -1,5 +1,6 @@
 #include "csvexport.h"
 
+#include "cado.h"
 #include "valuetext.h"
 
 #include <cerrno>
@@ -50,32 +51,79 @@ void AppendCsvLine(const std::vector<std::string>& fields, std::string& csv)
     csv += "\r\n";
 }
 
-std::string ShownListCsv(const ColumnTable& columns, const ResultTable& rows)
-{
-    std::string csv;
-    // The column table holds one entry more than the query has columns.
-    const int lastColumn = rows.hasArray() ? rows.lastColumn() : columns.lastRow() - 1;
-    std::vector<std::string> fields;
-    for (int j = 1; j <= lastColumn; ++j)
-        fields.push_back(GetCellText(j, 0, columns));
-    AppendCsvLine(fields, csv);
-    if (!rows.hasArray())
-        return csv;
-    csv.reserve(csv.size() * static_cast<size_t>(rows.rowCount() + 1));
-    for (int r = rows.lastRow(); r >= 0; --r) {
-        for (int k = 1; k <= lastColumn; ++k) {
-            if (k > 1)
-                csv += ',';
-            const CellValue& cell = rows.at(k, r);
-            // Texts go straight in; other values through the list's text.
-            if (cell.kind() == CellValue::Kind::Text)
-                AppendField(cell.text(), csv);
-            else
-                AppendField(ListCellText(cell), csv);
+namespace {
+
+// Lines of text kept in the order they come, in blocks that never move once filled, to be read
+// back last line first.
+class LineStore {
+public:
+    std::string& StartLine()
+    {
+        if (blocks_.empty() || blocks_.back().size() > kBlockSize) {
+            blocks_.emplace_back();
+            blocks_.back().reserve(kBlockSize + 4096);
         }
-        csv += "\r\n";
+        lines_.push_back({blocks_.size() - 1, blocks_.back().size()});
+        return blocks_.back();
     }
-    return csv;
+    size_t Size() const
+    {
+        size_t size = 0;
+        for (const std::string& block : blocks_)
+            size += block.size();
+        return size;
+    }
+    void AppendLastFirst(std::string& out) const
+    {
+        for (size_t i = lines_.size(); i-- > 0;) {
+            const std::string& block = blocks_[lines_[i].block];
+            const bool lastInBlock = i + 1 == lines_.size() || lines_[i + 1].block != lines_[i].block;
+            const size_t end = lastInBlock ? block.size() : lines_[i + 1].offset;
+            out.append(block, lines_[i].offset, end - lines_[i].offset);
+        }
+    }
+
+private:
+    static constexpr size_t kBlockSize = size_t{1} << 20;
+    struct Line {
+        size_t block;
+        size_t offset;
+    };
+    std::vector<std::string> blocks_;
+    std::vector<Line> lines_;
+};
+
+} // namespace
+
+int QueryToShownListCsv(CADO& connection, const std::string& query, std::string& csv)
+{
+    LineStore rows;
+    ColumnTable columns;
+    const int count = connection.VisitRows(query, columns, [&rows](std::vector<CellValue>& cells) {
+        std::string& line = rows.StartLine();
+        for (size_t k = 1; k < cells.size(); ++k) {
+            if (k > 1)
+                line += ',';
+            // Texts go straight in; other values through the list's text.
+            if (cells[k].kind() == CellValue::Kind::Text)
+                AppendField(cells[k].text(), line);
+            else
+                AppendField(ListCellText(cells[k]), line);
+        }
+        line += "\r\n";
+    });
+    if (count < 0)
+        return -1;
+
+    // The column table holds one entry more than the query has columns.
+    std::vector<std::string> headings;
+    for (int j = 1; j < columns.lastRow(); ++j)
+        headings.push_back(GetCellText(j, 0, columns));
+    csv.clear();
+    AppendCsvLine(headings, csv);
+    csv.reserve(csv.size() + rows.Size());
+    rows.AppendLastFirst(csv);
+    return count;
 }
 
 bool WriteTextFile(const std::string& path, const std::string& text, std::string& error)

@@ -2,7 +2,7 @@
 // A list as comma-separated values (RFC 4180: fields holding a comma, a quote or a line break are
 // quoted, quotes doubled, lines ended by CR LF), in UTF-8, for spreadsheets.
 
-#include "resulttable.h"
+class CADO;
 
 #include <string>
 #include <vector>
@@ -10,10 +10,11 @@
 // Appends one line of fields to `csv`.
 void AppendCsvLine(const std::vector<std::string>& fields, std::string& csv);
 
-// The rows of a query result as the list window shows them: the headings are the names of every
-// column but the first (the key), the last row of the result comes first, and each cell reads as
-// the list shows it.
-std::string ShownListCsv(const ColumnTable& columns, const ResultTable& rows);
+// The rows of a query as the list window shows them: the headings are the names of every column
+// but the first (the key), the last row of the result comes first, and each cell reads as the list
+// shows it. The rows are read one at a time and never kept as values. Returns the number of rows,
+// or -1 when the query failed (the connection has reported it; `csv` is then left alone).
+int QueryToShownListCsv(CADO& connection, const std::string& query, std::string& csv);
 
 // Writes the text to `path` through a temporary file in the same folder, so that a failed write
 // never leaves half a file. False, with the reason in `error`, when it cannot be written.

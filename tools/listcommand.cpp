@@ -72,13 +72,12 @@ int WriteCsv(const ListConfig& config, const ListArguments& args)
     CADO connection;
     if (connection.SetConnection(ConnectionTextFor(args.file)) != 1)
         return 1;
-    ColumnTable columns;
-    ResultTable rows;
-    const int count = connection.GetADOData(config.query, columns, rows);
+    std::string csv;
+    const int count = QueryToShownListCsv(connection, config.query, csv);
     if (count < 0)
         return 1;
     std::string error;
-    if (!WriteTextFile(args.csv, ShownListCsv(columns, rows), error)) {
+    if (!WriteTextFile(args.csv, csv, error)) {
         std::cerr << error << '\n';
         return 1;
     }

@@ -181,10 +181,9 @@ TEST_F(ListWindow, ExportWritesTheRowsAsShownWithTheirHeadingsAsCsv)
     // The command line writes the very same text from the same query.
     CADO connection;
     connection.SetConnection(reg.connectionText());
-    ColumnTable columns;
-    ResultTable rows;
-    connection.GetADOData(list->Query(), columns, rows);
-    EXPECT_EQ(QByteArray::fromStdString(ShownListCsv(columns, rows)), csv);
+    std::string commandCsv;
+    EXPECT_EQ(QueryToShownListCsv(connection, list->Query(), commandCsv), 4);
+    EXPECT_EQ(QByteArray::fromStdString(commandCsv), csv);
 }
 
 TEST_F(ListWindow, PrintHandsTheListAndItsTextsToAPrintJobThatPrintsItsRows)
