@@ -1,0 +1,118 @@
+// The main window's audit with live reading on, against a private Samba server: 127.0.0.1 is the
+// server, 127.0.0.2 refuses.
+
+#include "auditallrun.h"
+#include "liveaudit.h"
+#include "registerfixture.h"
+#include "sambaserver.h"
+#include "testfiles.h"
+
+#include <QCoreApplication>
+#include <QMenu>
+
+namespace {
+
+const char* const kComputers = R"sql(
+INSERT INTO Asset (Asset_ID, Company_Asset_ID, Description, Department_ID, Person_ID, Supplier_ID, Asset_Type_ID,
+                   Asset_Status_ID, Net_Name) VALUES
+    (10, 'C-10', 'Served computer', 1, 1, 1, 1, 1, '127.0.0.1'),
+    (11, 'C-11', 'Refusing computer', 1, 1, 1, 1, 1, '127.0.0.2');
+)sql";
+
+class LiveAuditWindow : public RegisterWindowTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        server = new PrivateSambaServer;
+        const std::string key = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Planner";
+        if (server->Error().empty()) {
+            server->Registry({"createkey", key});
+            server->Registry({"setvalue", key, "DisplayName", "sz", "O'Brien's Planner"});
+        }
+    }
+    static void TearDownTestSuite()
+    {
+        delete server;
+        server = nullptr;
+    }
+    void SetUp() override
+    {
+        RegisterWindowTest::SetUp();
+        ASSERT_EQ(server->Error(), "") << "the private Samba server did not start";
+        reg.exec(kComputers);
+    }
+    void SwitchOn(const std::string& password) const
+    {
+        LiveAuditSettings settings;
+        settings.enabled = true;
+        settings.login = {server->User(), server->Workgroup(), password, server->Port(), 5, "", ""};
+        ASSERT_TRUE(WriteLiveAuditSettings(reg.connectionText(), settings));
+    }
+    QAction* MenuItem(const QString& text) const
+    {
+        for (QAction* action : window->SystemMenu()->actions())
+            if (action->text() == text)
+                return action;
+        ADD_FAILURE() << "no menu item " << text.toStdString();
+        return nullptr;
+    }
+
+    static PrivateSambaServer* server;
+    TestFolder folder;
+    EnvironmentScope key{"TAMBERLY_KEY_FILE", folder / "settings.key"};
+    EnvironmentScope cache{"TAMBERLY_REGISTRY_CACHE", folder / "cache"};
+};
+
+PrivateSambaServer* LiveAuditWindow::server = nullptr;
+
+TEST_F(LiveAuditWindow, AuditAllReadsTheComputersLiveWhileTheWindowGoesOn)
+{
+    SwitchOn(server->Password());
+    Open();
+    auto* run = window->findChild<CAuditAllRun*>();
+    ASSERT_TRUE(run);
+    MenuItem("A&udit All")->trigger();
+    // The fetches end on other threads, each posting the next step: wait for events, not for time.
+    while (run->Running())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+
+    EXPECT_EQ(Position(), "Audit complete ... ");
+    EXPECT_EQ(run->Summary().audited, 1);
+    EXPECT_EQ(run->Summary().unreachable, 1);
+    EXPECT_EQ(reg.scalar("SELECT m.Description || '/' || x.Approved FROM Installed_Software_XRef x JOIN "
+                         "Master_Software m ON m.Master_Software_ID = x.Master_Software_ID WHERE x.Asset_ID = 10"),
+              "O'Brien's Planner/Audit");
+    EXPECT_EQ(reg.scalar("SELECT Last_Audit FROM Asset WHERE Asset_ID = 10"), "2026-12-16 10:00:00");
+    EXPECT_EQ(reg.scalar("SELECT Last_Audit FROM Asset WHERE Asset_ID = 11"), "");
+    EXPECT_TRUE(Messages().empty());
+}
+
+struct ConnectionCase {
+    const char* name;
+    bool rightPassword;
+    const char* words;
+};
+
+class TestConnectionCommand : public LiveAuditWindow, public ::testing::WithParamInterface<ConnectionCase> {};
+
+TEST_P(TestConnectionCommand, SaysWhatHappenedForTheShownComputer)
+{
+    SwitchOn(GetParam().rightPassword ? server->Password() : "wrong");
+    Open();
+    ASSERT_EQ(Text(1044), "127.0.0.1");
+    MenuItem("Test &Connection")->trigger();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].caption, "Test Connection");
+    EXPECT_TRUE(messages[0].text.startsWith(GetParam().words)) << messages[0].text.toStdString();
+    EXPECT_FALSE(messages[0].text.contains(QString::fromStdString(server->Password())));
+}
+
+const ConnectionCase kConnections[] = {
+    {"Read", true, "1 program read from 127.0.0.1."},
+    {"LoginRefused", false, "127.0.0.1: login refused"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Live, TestConnectionCommand, ::testing::ValuesIn(kConnections),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
