@@ -15,8 +15,8 @@ namespace {
 const char* const kComputers = R"sql(
 INSERT INTO Asset (Asset_ID, Company_Asset_ID, Description, Department_ID, Person_ID, Supplier_ID, Asset_Type_ID,
                    Asset_Status_ID, Net_Name) VALUES
-    (10, 'C-10', 'Served computer', 1, 1, 1, 1, 1, '127.0.0.1'),
-    (11, 'C-11', 'Refusing computer', 1, 1, 1, 1, 1, '127.0.0.2');
+    (10, 'C-10', 'Gym computer', 1, 1, 1, 1, 1, '127.0.0.1'),
+    (11, 'C-11', 'Pool computer', 1, 1, 1, 1, 1, '127.0.0.2');
 )sql";
 
 class LiveAuditWindow : public RegisterWindowTest {
