@@ -15,7 +15,6 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -157,15 +156,6 @@ std::vector<std::string> NetEnvironment()
     return environment;
 }
 
-std::vector<char*> Pointers(std::vector<std::string>& texts)
-{
-    std::vector<char*> pointers;
-    for (auto& text : texts)
-        pointers.push_back(text.data());
-    pointers.push_back(nullptr);
-    return pointers;
-}
-
 // Reads the program's output until it ends or `limitSeconds` pass, then ends it.
 void Collect(int fd, pid_t id, int limitSeconds, NetRun& run)
 {
@@ -197,27 +187,17 @@ void Collect(int fd, pid_t id, int limitSeconds, NetRun& run)
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-NetRun RunNet(const std::string& program, std::vector<std::string> arguments, int limitSeconds)
+NetRun RunNet(const std::string& program, const std::vector<std::string>& arguments, int limitSeconds)
 {
     NetRun run;
-    int pipeEnds[2];
-    if (pipe2(pipeEnds, O_CLOEXEC) != 0)
-        return run;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 2);
-    std::vector<std::string> environment = NetEnvironment();
-    auto argv = Pointers(arguments);
-    auto envp = Pointers(environment);
-    pid_t id = 0;
-    run.started = posix_spawn(&id, program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0;
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeEnds[1]);
-    if (run.started)
-        Collect(pipeEnds[0], id, limitSeconds, run);
-    close(pipeEnds[0]);
+    const std::vector<std::string> environment = NetEnvironment();
+    int output = -1;
+    const int id = StartProgramPiped(program, arguments, &output, -1, &environment);
+    run.started = id > 0;
+    if (run.started) {
+        Collect(output, id, limitSeconds, run);
+        close(output);
+    }
     return run;
 }
 

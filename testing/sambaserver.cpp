@@ -1,5 +1,7 @@
 #include "sambaserver.h"
 
+#include "programs.h"
+
 #include <arpa/inet.h>
 #include <cerrno>
 #include <csignal>
@@ -11,7 +13,6 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <pwd.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -35,43 +36,6 @@ std::string Program(const std::string& name)
     return "";
 }
 
-std::vector<char*> Pointers(std::vector<std::string>& texts)
-{
-    std::vector<char*> pointers;
-    for (auto& text : texts)
-        pointers.push_back(text.data());
-    pointers.push_back(nullptr);
-    return pointers;
-}
-
-// Starts `arguments` with standard input from `inputFd` (-1: nothing) and standard output and
-// error into the returned pipe end (`*outputFd`). Returns the process id, or -1.
-pid_t Spawn(std::vector<std::string> arguments, int inputFd, int* outputFd)
-{
-    int out[2];
-    if (pipe2(out, O_CLOEXEC) != 0)
-        return -1;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (inputFd >= 0)
-        posix_spawn_file_actions_adddup2(&actions, inputFd, 0);
-    else
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 2);
-    auto argv = Pointers(arguments);
-    pid_t id = -1;
-    if (posix_spawn(&id, arguments.front().c_str(), &actions, nullptr, argv.data(), environ) != 0)
-        id = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    if (id < 0)
-        close(out[0]);
-    else
-        *outputFd = out[0];
-    return id;
-}
-
 std::string ReadAll(int fd)
 {
     std::string text;
@@ -85,13 +49,13 @@ std::string ReadAll(int fd)
 
 // Runs a program to its end with `input` on its standard input. Returns "" on exit code 0,
 // else what it wrote.
-std::string Run(std::vector<std::string> arguments, const std::string& input = "")
+std::string Run(const std::vector<std::string>& arguments, const std::string& input = "")
 {
     int in[2];
     if (pipe2(in, O_CLOEXEC) != 0)
         return "no pipe";
     int output = -1;
-    const pid_t id = Spawn(std::move(arguments), in[0], &output);
+    const pid_t id = StartProgramPiped(arguments.front(), arguments, &output, in[0]);
     close(in[0]);
     if (id < 0) {
         close(in[1]);
@@ -198,7 +162,8 @@ void PrivateSambaServer::Start(const Options& options)
         error_ = "smbpasswd could not add " + user_ + ": " + failed;
         return;
     }
-    smbd_ = Spawn({smbd, "--foreground", "--debug-stdout", "--debuglevel=3", "--configfile=" + conf}, -1, &output_);
+    smbd_ = StartProgramPiped(smbd, {smbd, "--foreground", "--debug-stdout", "--debuglevel=3", "--configfile=" + conf},
+                              &output_);
     if (smbd_ < 0) {
         error_ = "smbd could not be started";
         return;
@@ -229,6 +194,19 @@ std::string PrivateSambaServer::Registry(const std::vector<std::string>& argumen
     return Run(command);
 }
 
+std::string
+PrivateSambaServer::AddUninstallEntries(const std::vector<std::pair<std::string, std::string>>& entries) const
+{
+    const std::string uninstall = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+    std::string failed;
+    for (const auto& [keyName, displayName] : entries) {
+        failed += Registry({"createkey", uninstall + keyName});
+        if (!displayName.empty())
+            failed += Registry({"setvalue", uninstall + keyName, "DisplayName", "sz", displayName});
+    }
+    return failed;
+}
+
 void PrivateSambaServer::Stop()
 {
     // The RPC helpers smbd started keep a process group of their own.
@@ -251,4 +229,22 @@ void PrivateSambaServer::Stop()
         std::error_code ignored;
         std::filesystem::remove_all(folder_, ignored);
     }
+}
+
+RefusingPort::RefusingPort()
+{
+    fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    if (fd_ >= 0 && bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size) == 0)
+        port_ = ntohs(address.sin_port);
+}
+
+RefusingPort::~RefusingPort()
+{
+    if (fd_ >= 0)
+        close(fd_);
 }

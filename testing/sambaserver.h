@@ -13,6 +13,7 @@
 
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 class PrivateSambaServer {
@@ -41,6 +42,9 @@ public:
     // Runs `net -s CONF registry ARGUMENTS...` on the server's registry. Returns "" when it
     // succeeded, else net's output.
     std::string Registry(const std::vector<std::string>& arguments) const;
+    // Adds subkeys of the machine's uninstall key: key name and display name ("" writes none).
+    // Returns "" when every one was written, else net's output.
+    std::string AddUninstallEntries(const std::vector<std::pair<std::string, std::string>>& entries) const;
 
 private:
     void Start(const Options& options);
@@ -55,4 +59,18 @@ private:
     int smbd_ = -1;
     int output_ = -1;
     std::thread drain_;
+};
+
+// A port on 127.0.0.1 that refuses connections for the life of the object: bound, never listening.
+class RefusingPort {
+public:
+    RefusingPort();
+    ~RefusingPort();
+    RefusingPort(const RefusingPort&) = delete;
+    RefusingPort& operator=(const RefusingPort&) = delete;
+    int Port() const { return port_; }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
 };

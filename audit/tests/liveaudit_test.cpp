@@ -4,23 +4,18 @@
 #include "auditrun.h"
 #include "cado.h"
 #include "liveaudit.h"
-#include "sambaserver.h"
+#include "sambasuite.h"
 #include "tempregister.h"
 #include "testfiles.h"
 #include "trace.h"
 #include "uninstallexports.h"
 
-#include <arpa/inet.h>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
 
-const std::string kUninstall = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
 const std::string kLong(300, 'L');
 
 // Names that have tripped up quoting, parsing and text handling; a key without a display name, a
@@ -87,28 +82,20 @@ Audited Audit(const TempRegister& reg)
     return audited;
 }
 
-class LiveAudit : public ::testing::Test {
+class LiveAudit : public SambaSuite<::testing::Test> {
 protected:
     static void SetUpTestSuite()
     {
-        server = new PrivateSambaServer;
-        if (!server->Error().empty())
-            return;
-        for (const UninstallEntry& entry : kEntries) {
-            server->Registry({"createkey", kUninstall + "\\" + entry.keyName});
-            if (!entry.displayName.empty())
-                server->Registry(
-                    {"setvalue", kUninstall + "\\" + entry.keyName, "DisplayName", "sz", entry.displayName});
-        }
-    }
-    static void TearDownTestSuite()
-    {
-        delete server;
-        server = nullptr;
+        SambaSuite::SetUpTestSuite();
+        std::vector<std::pair<std::string, std::string>> entries;
+        for (const UninstallEntry& entry : kEntries)
+            entries.emplace_back(entry.keyName, entry.displayName);
+        written = server->AddUninstallEntries(entries);
     }
     void SetUp() override
     {
-        ASSERT_EQ(server->Error(), "") << "the private Samba server did not start";
+        SambaSuite::SetUp();
+        ASSERT_EQ(written, "");
         reg.exec(kComputers);
     }
 
@@ -127,15 +114,13 @@ protected:
         ASSERT_TRUE(WriteLiveAuditSettings(reg.connectionText(), settings));
     }
 
-    static PrivateSambaServer* server;
+    static inline std::string written;
     TestFolder folder;
     EnvironmentScope key{"TAMBERLY_KEY_FILE", folder / "settings.key"};
     EnvironmentScope cache{"TAMBERLY_REGISTRY_CACHE", folder / "cache"};
     EnvironmentScope exports{"TAMBERLY_REGISTRY_ROOT", folder / "exports"};
     TempRegister reg;
 };
-
-PrivateSambaServer* LiveAudit::server = nullptr;
 
 TEST_F(LiveAudit, ALiveRunLeavesTheSameRowsAsAnExportOfTheSameEntries)
 {
@@ -173,20 +158,13 @@ class UnreadableComputer : public LiveAudit, public ::testing::WithParamInterfac
 
 TEST_P(UnreadableComputer, KeepsItsRowsAndLastAudit)
 {
-    const int closed = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    ASSERT_EQ(bind(closed, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    getsockname(closed, reinterpret_cast<sockaddr*>(&address), &size);
+    const RefusingPort closed;
     LiveAuditSettings settings = Settings();
-    GetParam().change(settings, ntohs(address.sin_port));
+    GetParam().change(settings, closed.Port());
     SwitchOn(settings);
     const std::string before = Rows(reg, 10);
 
     const Audited audited = Audit(reg);
-    close(closed);
 
     EXPECT_EQ(audited.summary.unreachable, 3);
     EXPECT_EQ(Rows(reg, 10), before);

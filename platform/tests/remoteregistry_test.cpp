@@ -1,17 +1,14 @@
 // Reading computers' registries live through Samba's `net`, against a private smbd on loopback.
 
 #include "remoteregistry.h"
-#include "sambaserver.h"
+#include "sambasuite.h"
 #include "testfiles.h"
 
-#include <arpa/inet.h>
 #include <atomic>
 #include <dirent.h>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
 
@@ -84,28 +81,6 @@ TEST(NetExport, HklmKeyNamesAndUtf8WithItsCodingTrailerAreRead)
 
 // ----- Against a real server --------------------------------------------------------------------
 
-// A port on loopback that refuses connections: bound, never listening.
-class ClosedPort {
-public:
-    ClosedPort()
-    {
-        fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof address;
-        bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size);
-        port_ = ntohs(address.sin_port);
-    }
-    ~ClosedPort() { close(fd_); }
-    int Port() const { return port_; }
-
-private:
-    int fd_ = -1;
-    int port_ = 0;
-};
-
 std::string FileText(const std::string& path) { return ReadTestFile(path).value_or(""); }
 
 // Every file under `folder`, with its bytes.
@@ -118,24 +93,13 @@ std::string AllFileBytes(const std::string& folder)
     return bytes;
 }
 
-class LiveRegistry : public ::testing::Test {
+class LiveRegistry : public SambaSuite<::testing::Test> {
 protected:
-    static void SetUpTestSuite()
+    void SetUp() override
     {
-        server = new PrivateSambaServer;
-        if (!server->Error().empty())
-            return;
-        for (const auto& [key, name] : {std::pair{"Alpha", "O'Brien's Grün #1 [beta]"}, {"Beta", "Zoom"}}) {
-            server->Registry({"createkey", kUninstall + "\\" + key});
-            server->Registry({"setvalue", kUninstall + "\\" + key, "DisplayName", "sz", name});
-        }
+        SambaSuite::SetUp();
+        ASSERT_EQ(server->AddUninstallEntries({{"Alpha", "O'Brien's Grün #1 [beta]"}, {"Beta", "Zoom"}}), "");
     }
-    static void TearDownTestSuite()
-    {
-        delete server;
-        server = nullptr;
-    }
-    void SetUp() override { ASSERT_EQ(server->Error(), "") << "the private Samba server did not start"; }
 
     RemoteRegistryLogin Login() const
     {
@@ -149,13 +113,10 @@ protected:
     }
     std::string Exported(const std::string& computer) const { return RemoteExportFile(cache.path(), computer); }
 
-    static PrivateSambaServer* server;
     TestFolder cache;
     TestFolder temporary;
     EnvironmentScope tmpdir{"TMPDIR", temporary.path()};
 };
-
-PrivateSambaServer* LiveRegistry::server = nullptr;
 
 TEST_F(LiveRegistry, ReadsTheUninstallListIntoAPrivateCacheAndLeavesNoLoginBehind)
 {
@@ -190,7 +151,7 @@ TEST_P(FailedFetch, GivesItsReasonAndKeepsTheLastGoodExport)
     ASSERT_NE(lastGood, "");
     RemoteRegistryLogin login = Login();
     std::string computer = "127.0.0.1";
-    const ClosedPort closed;
+    const RefusingPort closed;
     GetParam().change(login, computer, closed.Port());
 
     const RemoteFetch fetch = FetchRemoteRegistry(login, computer);

@@ -4,7 +4,7 @@
 #include "auditallrun.h"
 #include "liveaudit.h"
 #include "registerfixture.h"
-#include "sambaserver.h"
+#include "sambasuite.h"
 #include "testfiles.h"
 
 #include <QCoreApplication>
@@ -19,26 +19,12 @@ INSERT INTO Asset (Asset_ID, Company_Asset_ID, Description, Department_ID, Perso
     (11, 'C-11', 'Pool computer', 1, 1, 1, 1, 1, '127.0.0.2');
 )sql";
 
-class LiveAuditWindow : public RegisterWindowTest {
+class LiveAuditWindow : public SambaSuite<RegisterWindowTest> {
 protected:
-    static void SetUpTestSuite()
-    {
-        server = new PrivateSambaServer;
-        const std::string key = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Planner";
-        if (server->Error().empty()) {
-            server->Registry({"createkey", key});
-            server->Registry({"setvalue", key, "DisplayName", "sz", "O'Brien's Planner"});
-        }
-    }
-    static void TearDownTestSuite()
-    {
-        delete server;
-        server = nullptr;
-    }
     void SetUp() override
     {
-        RegisterWindowTest::SetUp();
-        ASSERT_EQ(server->Error(), "") << "the private Samba server did not start";
+        SambaSuite::SetUp();
+        ASSERT_EQ(server->AddUninstallEntries({{"Planner", "O'Brien's Planner"}}), "");
         reg.exec(kComputers);
     }
     void SwitchOn(const std::string& password) const
@@ -48,22 +34,11 @@ protected:
         settings.login = {server->User(), server->Workgroup(), password, server->Port(), 5, "", ""};
         ASSERT_TRUE(WriteLiveAuditSettings(reg.connectionText(), settings));
     }
-    QAction* MenuItem(const QString& text) const
-    {
-        for (QAction* action : window->SystemMenu()->actions())
-            if (action->text() == text)
-                return action;
-        ADD_FAILURE() << "no menu item " << text.toStdString();
-        return nullptr;
-    }
 
-    static PrivateSambaServer* server;
     TestFolder folder;
     EnvironmentScope key{"TAMBERLY_KEY_FILE", folder / "settings.key"};
     EnvironmentScope cache{"TAMBERLY_REGISTRY_CACHE", folder / "cache"};
 };
-
-PrivateSambaServer* LiveAuditWindow::server = nullptr;
 
 TEST_F(LiveAuditWindow, AuditAllReadsTheComputersLiveWhileTheWindowGoesOn)
 {
@@ -71,7 +46,7 @@ TEST_F(LiveAuditWindow, AuditAllReadsTheComputersLiveWhileTheWindowGoesOn)
     Open();
     auto* run = window->findChild<CAuditAllRun*>();
     ASSERT_TRUE(run);
-    MenuItem("A&udit All")->trigger();
+    SystemMenuItem("A&udit All")->trigger();
     // The fetches end on other threads, each posting the next step: wait for events, not for time.
     while (run->Running())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
@@ -100,7 +75,7 @@ TEST_P(TestConnectionCommand, SaysWhatHappenedForTheShownComputer)
     SwitchOn(GetParam().rightPassword ? server->Password() : "wrong");
     Open();
     ASSERT_EQ(Text(1044), "127.0.0.1");
-    MenuItem("Test &Connection")->trigger();
+    SystemMenuItem("Test &Connection")->trigger();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].caption, "Test Connection");
     EXPECT_TRUE(messages[0].text.startsWith(GetParam().words)) << messages[0].text.toStdString();

@@ -1,7 +1,7 @@
 // tamberly-db demo's registry exports and tamberly-db audit, run as an administrator or cron would.
 
 #include "liveaudit.h"
-#include "sambaserver.h"
+#include "sambasuite.h"
 #include "softwareinventory.h"
 #include "softwaretitles.h"
 #include "tempregister.h"
@@ -135,25 +135,12 @@ TEST(AuditCommandArguments, ExitOneWithoutARegisterAndTwoForAMistake)
 }
 
 // Live reading from a private Samba server: 127.0.0.1 is the server, 127.0.0.2 refuses.
-class LiveAuditCommand : public ::testing::Test {
+class LiveAuditCommand : public SambaSuite<::testing::Test> {
 protected:
-    static void SetUpTestSuite()
-    {
-        server = new PrivateSambaServer;
-        const std::string key = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Planner";
-        if (server->Error().empty()) {
-            server->Registry({"createkey", key});
-            server->Registry({"setvalue", key, "DisplayName", "sz", "O'Brien's Planner"});
-        }
-    }
-    static void TearDownTestSuite()
-    {
-        delete server;
-        server = nullptr;
-    }
     void SetUp() override
     {
-        ASSERT_EQ(server->Error(), "") << "the private Samba server did not start";
+        SambaSuite::SetUp();
+        ASSERT_EQ(server->AddUninstallEntries({{"Planner", "O'Brien's Planner"}}), "");
         reg.exec("INSERT INTO Asset (Asset_ID, Description, Net_Name) VALUES (10, 'Live', '127.0.0.1'), "
                  "(11, 'Refusing', '127.0.0.2')");
     }
@@ -174,14 +161,11 @@ protected:
         return run;
     }
 
-    static PrivateSambaServer* server;
     TestFolder folder;
     EnvironmentScope key{"TAMBERLY_KEY_FILE", folder / "settings.key"};
     EnvironmentScope cache{"TAMBERLY_REGISTRY_CACHE", folder / "cache"};
     TempRegister reg;
 };
-
-PrivateSambaServer* LiveAuditCommand::server = nullptr;
 
 TEST_F(LiveAuditCommand, AuditsOverTheNetworkWithALineForEachComputer)
 {
