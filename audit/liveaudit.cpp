@@ -59,7 +59,8 @@ std::string Why(FetchResult result, const std::string& computer, const RemoteReg
     case FetchResult::NoUninstallList:
         return "the computer's registry has no uninstall list";
     case FetchResult::BadLogin:
-        return "the user name, domain or password of live reading holds a line break, which cannot be used";
+        return "the user name, domain or password of live reading holds a line break, or the password begins with a "
+               "space, which cannot be handed to Samba's net";
     case FetchResult::NoNetProgram:
         return "Samba's net program cannot be run (install samba-common-bin)";
     case FetchResult::Failed:
@@ -125,6 +126,14 @@ RegistrySourceScope::RegistrySourceScope(std::shared_ptr<RegistrySource> source)
 }
 
 RegistrySourceScope::~RegistrySourceScope() { RemoveRegistrySource(source_); }
+
+std::unique_ptr<RegistrySourceScope> ReadLiveWhenOn(const std::string& connectionText)
+{
+    const LiveAuditSettings settings = ReadLiveAuditSettings(connectionText);
+    if (!settings.enabled)
+        return nullptr;
+    return std::make_unique<RegistrySourceScope>(std::make_shared<RemoteRegistrySource>(settings.login));
+}
 
 bool CheckLiveConnection(const LiveAuditSettings& settings, const std::string& computer, std::string& text)
 {

@@ -67,6 +67,11 @@ private:
     std::shared_ptr<RegistrySource> source_;
 };
 
+// When the register of `connectionText` switches live reading on, makes a live source the
+// registry's first for the life of the returned object (computers read one by one as they are
+// connected); nullptr when live reading is off.
+std::unique_ptr<RegistrySourceScope> ReadLiveWhenOn(const std::string& connectionText);
+
 // Fetches computers' registries on up to `parallel` threads at once, in list order, ahead of
 // whoever takes them one by one. `fetched` is called on the fetching thread after each.
 // Destroying it lets the fetches under way end (at most their timeout) and starts no more.

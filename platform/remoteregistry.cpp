@@ -43,6 +43,13 @@ bool IsComputerName(const std::string& name)
 
 bool HasLineBreak(const std::string& text) { return text.find_first_of("\r\n") != std::string::npos; }
 
+// net reads the authentication file a line a setting and passes over the blanks after "=".
+bool FitsAnAuthenticationFile(const RemoteRegistryLogin& login)
+{
+    const bool leadingBlank = !login.password.empty() && (login.password[0] == ' ' || login.password[0] == '\t');
+    return !leadingBlank && !HasLineBreak(login.user) && !HasLineBreak(login.domain) && !HasLineBreak(login.password);
+}
+
 std::string Folded(const std::string& name)
 {
     std::string folded = name;
@@ -286,7 +293,7 @@ RemoteFetch FetchRemoteRegistry(const RemoteRegistryLogin& login, const std::str
 {
     if (!IsComputerName(computer))
         return Failure(FetchResult::NotAComputerName);
-    if (HasLineBreak(login.user) || HasLineBreak(login.domain) || HasLineBreak(login.password))
+    if (!FitsAnAuthenticationFile(login))
         return Failure(FetchResult::BadLogin);
     IPv4Address address{};
     if (!LookUpHostAddress(computer, address))

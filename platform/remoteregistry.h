@@ -39,7 +39,8 @@ enum class FetchResult {
     NoRemoteRegistry,  // the computer's remote registry service does not answer
     AccessDenied,      // the user may not read the registry
     NoUninstallList,   // the registry has no uninstall key
-    BadLogin,          // a login text holds a line break, which the authentication file cannot carry
+    BadLogin,          // a login text holds a line break, or the password begins with a blank:
+                       // the authentication file cannot carry them
     NoNetProgram,      // Samba's net cannot be found or started
     Failed,            // anything else (the status says what)
 };

@@ -175,6 +175,8 @@ const FailedFetchCase kFailedFetches[] = {
      FetchResult::NotAComputerName},
     {"LineBreakInTheUser", [](RemoteRegistryLogin& l, std::string&, int) { l.user += "\npassword = x"; },
      FetchResult::BadLogin},
+    {"PasswordBeginningWithABlank", [](RemoteRegistryLogin& l, std::string&, int) { l.password = " " + l.password; },
+     FetchResult::BadLogin},
 };
 
 INSTANTIATE_TEST_SUITE_P(Live, FailedFetch, ::testing::ValuesIn(kFailedFetches),

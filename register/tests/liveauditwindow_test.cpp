@@ -2,7 +2,11 @@
 // server, 127.0.0.2 refuses.
 
 #include "auditallrun.h"
+#include "handlerguard.h"
+#include "listview.h"
 #include "liveaudit.h"
+#include "modalrunner.h"
+#include "processinstalledsoftware.h"
 #include "registerfixture.h"
 #include "sambasuite.h"
 #include "testfiles.h"
@@ -60,6 +64,23 @@ TEST_F(LiveAuditWindow, AuditAllReadsTheComputersLiveWhileTheWindowGoesOn)
     EXPECT_EQ(reg.scalar("SELECT Last_Audit FROM Asset WHERE Asset_ID = 10"), "2026-12-16 10:00:00");
     EXPECT_EQ(reg.scalar("SELECT Last_Audit FROM Asset WHERE Asset_ID = 11"), "");
     EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(LiveAuditWindow, AuditSoftwareReviewsTheShownComputerLive)
+{
+    SwitchOn(server->Password());
+    Open();
+    ASSERT_EQ(Text(1044), "127.0.0.1");
+    QStringList listed;
+    const HandlerGuard answer(SetModalHandler, [&](CDialog& dialog) {
+        if (auto* review = dynamic_cast<CProcessInstalledSoftware*>(&dialog))
+            for (int r = 0; r < review->List().ItemCount(); ++r)
+                listed << review->List().ItemText(r, 0);
+        dialog.reject();
+        return dialog.result();
+    });
+    Click(1101);
+    EXPECT_EQ(listed, QStringList{"O'Brien's Planner"});
 }
 
 struct ConnectionCase {
