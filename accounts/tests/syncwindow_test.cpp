@@ -55,14 +55,15 @@ protected:
     {
         const QPoint background(4, window->height() - 4);
         ASSERT_EQ(window->childAt(background), nullptr);
-        QString offered;
+        bool offered = false;
         const HandlerGuard choose(SetMenuHandler, [&](QMenu& menu, const QPoint&) {
-            offered = menu.actions().value(0) ? menu.actions()[0]->text() : "";
+            // The audit's commands come first in the menu; the synchronisation is among those after.
+            offered = FindMenuAction(menu, "S&ync Sage") != nullptr;
             return FindMenuAction(menu, "S&ync Sage");
         });
         QContextMenuEvent click(QContextMenuEvent::Mouse, background, window->mapToGlobal(background));
         QApplication::sendEvent(window.get(), &click);
-        EXPECT_EQ(offered, "S&ync Sage");
+        EXPECT_TRUE(offered) << "the background menu offers S&ync Sage";
     }
 
     QString Status() const { return window->ControlAs<QLabel>(1113)->text(); }
