@@ -34,8 +34,11 @@ bool CAuditAllRun::Start(const std::string& connectionText)
 
 void CAuditAllRun::Stop()
 {
-    if (run_)
-        run_->Stop();
+    if (!run_)
+        return;
+    run_->Stop();
+    // A run waiting for a computer's fetch has no step queued: this one ends it.
+    QMetaObject::invokeMethod(this, &CAuditAllRun::Step, Qt::QueuedConnection);
 }
 
 AuditWatcher CAuditAllRun::Watcher()

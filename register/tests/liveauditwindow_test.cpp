@@ -66,6 +66,23 @@ TEST_F(LiveAuditWindow, AuditAllReadsTheComputersLiveWhileTheWindowGoesOn)
     EXPECT_TRUE(Messages().empty());
 }
 
+TEST_F(LiveAuditWindow, StoppingWhileTheComputersAreFetchedEndsTheRunAndWritesNothing)
+{
+    SwitchOn(server->Password());
+    Open();
+    auto* run = window->findChild<CAuditAllRun*>();
+    ASSERT_TRUE(run);
+    SystemMenuItem("A&udit All")->trigger();
+    SystemMenuItem("S&top the Audit")->trigger();
+    while (run->Running())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+
+    EXPECT_EQ(Position(), "Audit stopped ... ");
+    EXPECT_EQ(run->Summary().audited, 0);
+    EXPECT_EQ(reg.scalar("SELECT count(*) FROM Asset WHERE Last_Audit IS NOT NULL"), "0");
+    EXPECT_TRUE(SystemMenuItem("A&udit All")->isVisible());
+}
+
 TEST_F(LiveAuditWindow, AuditSoftwareReviewsTheShownComputerLive)
 {
     SwitchOn(server->Password());
