@@ -39,6 +39,25 @@ protected:
         ASSERT_TRUE(WriteLiveAuditSettings(reg.connectionText(), settings));
     }
 
+    // Opens the window, starts "A&udit All" (and stops it at once when asked), and runs the events
+    // until the run ends: the fetches end on other threads, each posting the next step, so the
+    // test waits for events, not for time.
+    AuditSummary AuditAllFromTheMenu(bool stopAtOnce)
+    {
+        Open();
+        auto* run = window->findChild<CAuditAllRun*>();
+        if (!run) {
+            ADD_FAILURE() << "the window has no audit run";
+            return {};
+        }
+        SystemMenuItem("A&udit All")->trigger();
+        if (stopAtOnce)
+            SystemMenuItem("S&top the Audit")->trigger();
+        while (run->Running())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        return run->Summary();
+    }
+
     TestFolder folder;
     EnvironmentScope key{"TAMBERLY_KEY_FILE", folder / "settings.key"};
     EnvironmentScope cache{"TAMBERLY_REGISTRY_CACHE", folder / "cache"};
@@ -47,17 +66,11 @@ protected:
 TEST_F(LiveAuditWindow, AuditAllReadsTheComputersLiveWhileTheWindowGoesOn)
 {
     SwitchOn(server->Password());
-    Open();
-    auto* run = window->findChild<CAuditAllRun*>();
-    ASSERT_TRUE(run);
-    SystemMenuItem("A&udit All")->trigger();
-    // The fetches end on other threads, each posting the next step: wait for events, not for time.
-    while (run->Running())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const AuditSummary summary = AuditAllFromTheMenu(false);
 
     EXPECT_EQ(Position(), "Audit complete ... ");
-    EXPECT_EQ(run->Summary().audited, 1);
-    EXPECT_EQ(run->Summary().unreachable, 1);
+    EXPECT_EQ(summary.audited, 1);
+    EXPECT_EQ(summary.unreachable, 1);
     EXPECT_EQ(reg.scalar("SELECT m.Description || '/' || x.Approved FROM Installed_Software_XRef x JOIN "
                          "Master_Software m ON m.Master_Software_ID = x.Master_Software_ID WHERE x.Asset_ID = 10"),
               "O'Brien's Planner/Audit");
@@ -69,16 +82,11 @@ TEST_F(LiveAuditWindow, AuditAllReadsTheComputersLiveWhileTheWindowGoesOn)
 TEST_F(LiveAuditWindow, StoppingWhileTheComputersAreFetchedEndsTheRunAndWritesNothing)
 {
     SwitchOn(server->Password());
-    Open();
-    auto* run = window->findChild<CAuditAllRun*>();
-    ASSERT_TRUE(run);
-    SystemMenuItem("A&udit All")->trigger();
-    SystemMenuItem("S&top the Audit")->trigger();
-    while (run->Running())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const AuditSummary summary = AuditAllFromTheMenu(true);
 
     EXPECT_EQ(Position(), "Audit stopped ... ");
-    EXPECT_EQ(run->Summary().audited, 0);
+    EXPECT_TRUE(summary.stopped);
+    EXPECT_EQ(summary.audited, 0);
     EXPECT_EQ(reg.scalar("SELECT count(*) FROM Asset WHERE Last_Audit IS NOT NULL"), "0");
     EXPECT_TRUE(SystemMenuItem("A&udit All")->isVisible());
 }
