@@ -21,6 +21,10 @@ bool CAuditAllRun::Start(const std::string& connectionText)
         return false;
     connection_ = std::move(connection);
     run_ = std::make_unique<AuditRun>(*connection_, Watcher(), clock_);
+    // The fetching threads call back to queue a step on this object's thread.
+    live_ = std::make_unique<LiveRun>(*run_, ReadLiveAuditSettings(connectionText), [this] {
+        QMetaObject::invokeMethod(this, &CAuditAllRun::Step, Qt::QueuedConnection);
+    });
     run_->Start();
     emit runningChanged(true);
     // Queued rather than run here: the window repaints and takes input between computers.
@@ -30,8 +34,11 @@ bool CAuditAllRun::Start(const std::string& connectionText)
 
 void CAuditAllRun::Stop()
 {
-    if (run_)
-        run_->Stop();
+    if (!run_)
+        return;
+    run_->Stop();
+    // A run waiting for a computer's fetch has no step queued: this one ends it.
+    QMetaObject::invokeMethod(this, &CAuditAllRun::Step, Qt::QueuedConnection);
 }
 
 AuditWatcher CAuditAllRun::Watcher()
@@ -56,6 +63,8 @@ void CAuditAllRun::Step()
         Finish();
         return;
     }
+    if (!run_->NextReady())
+        return;
     run_->AuditNext();
     QMetaObject::invokeMethod(this, &CAuditAllRun::Step, Qt::QueuedConnection);
 }
@@ -64,6 +73,7 @@ void CAuditAllRun::Finish()
 {
     summary_ = run_->Summary();
     run_.reset();
+    live_.reset();
     connection_.reset();
     status_.setText(summary_.stopped ? "Audit stopped ... " : "Audit complete ... ");
     progress_.hide();

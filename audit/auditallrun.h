@@ -8,7 +8,9 @@
 //   run.Start(connectionText);   // returns at once; the computers follow as events
 //   run.Stop();                  // before the next computer
 //
-// It opens a connection of its own for the run and closes it at the end.
+// It opens a connection of its own for the run and closes it at the end. When the register's
+// settings switch live reading on (liveaudit.h), the computers are fetched over the network on
+// other threads ahead of the run, and each computer is audited once its fetch is in.
 
 #include "auditrun.h"
 
@@ -37,7 +39,8 @@ public:
     void Stop();
     bool Running() const { return run_ != nullptr; }
     // Audits the next computer, or ends the run when there is none or it was stopped. The event
-    // loop calls it for each computer; a test may call it to step through a run.
+    // loop calls it for each computer (with live reading, also when a computer's fetch is in; it
+    // then does nothing while the next computer's is not); a test may call it to step through a run.
     void Step();
     // The last run's figures.
     const AuditSummary& Summary() const { return summary_; }
@@ -54,5 +57,6 @@ private:
     std::function<double()> clock_ = LocalNowDayCount;
     std::unique_ptr<CADO> connection_;
     std::unique_ptr<AuditRun> run_;
+    std::unique_ptr<LiveRun> live_;
     AuditSummary summary_;
 };

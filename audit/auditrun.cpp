@@ -22,8 +22,18 @@ AuditRun::AuditRun(CADO& connection, AuditWatcher watcher, std::function<double(
 {
 }
 
+void AuditRun::ReadLive(std::shared_ptr<RemoteRegistrySource> source, int parallel, std::function<void()> fetched)
+{
+    source_ = std::move(source);
+    parallel_ = parallel;
+    fetched_ = std::move(fetched);
+}
+
+bool AuditRun::NextReady() const { return Done() || !prefetch_ || prefetch_->Fetched(next_); }
+
 int AuditRun::Start()
 {
+    prefetch_.reset();
     computers_.clear();
     next_ = 0;
     stopped_ = false;
@@ -36,6 +46,16 @@ int AuditRun::Start()
     summary_.computers = static_cast<int>(computers_.size());
     titles_.Load(connection_);
     deferred_.emplace(connection_);
+    if (source_ && !computers_.empty()) {
+        std::vector<std::string> names;
+        for (const Computer& computer : computers_)
+            names.push_back(computer.netName);
+        prefetch_ = std::make_unique<RegistryPrefetch>(source_->Login(), std::move(names), parallel_,
+                                                       [fetched = fetched_](size_t) {
+                                                           if (fetched)
+                                                               fetched();
+                                                       });
+    }
     return count < 0 ? -1 : summary_.computers;
 }
 
@@ -44,6 +64,16 @@ void AuditRun::Stop()
     if (!Done())
         summary_.stopped = true;
     stopped_ = true;
+    prefetch_.reset();
+}
+
+// Hands the computer's fetch to the registry source, which the inventory's scan then reads.
+void AuditRun::TakeFetch(const Computer& computer, ComputerAudit& audit)
+{
+    RemoteFetch fetch = prefetch_->Take(next_ - 1);
+    if (fetch.result != FetchResult::Read)
+        audit.reason = FetchFailureText(computer.netName, fetch, source_->Login());
+    source_->Keep(computer.netName, std::move(fetch));
 }
 
 ComputerAudit AuditRun::AuditNext()
@@ -52,6 +82,8 @@ ComputerAudit AuditRun::AuditNext()
     ComputerAudit audit;
     audit.assetId = computer.assetId;
     audit.netName = computer.netName;
+    if (prefetch_)
+        TakeFetch(computer, audit);
     if (inventory_.Scan(computer.netName) == -1) {
         audit.outcome = AuditOutcome::Unreachable;
         Count(audit);
@@ -163,7 +195,21 @@ AuditSummary AuditAll(CADO& connection, const AuditWatcher& watcher, std::functi
         failed.computers = -1;
         return failed;
     }
+    return RunToEnd(run);
+}
+
+AuditSummary RunToEnd(AuditRun& run)
+{
     while (!run.Done())
         run.AuditNext();
     return run.Summary();
+}
+
+LiveRun::LiveRun(AuditRun& run, const LiveAuditSettings& settings, std::function<void()> fetched)
+{
+    if (!settings.enabled)
+        return;
+    source_ = std::make_shared<RemoteRegistrySource>(settings.login);
+    scope_ = std::make_unique<RegistrySourceScope>(source_);
+    run.ReadLive(source_, settings.parallel, std::move(fetched));
 }

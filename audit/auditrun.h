@@ -10,14 +10,19 @@
 // cannot be read is skipped and keeps its Last_Audit. A computer is either audited whole or left
 // untouched: any statement that fails rolls its transaction back, and the run goes on.
 //
+// With live reading (ReadLive) the computers' registries are fetched over the network several at
+// once ahead of the run, which still writes them one after another in the same order.
+//
 // The run goes one computer a call, so that a window can stay responsive and stop between
 // computers; AuditAll runs it to the end at once.
 
 #include "cado.h"
+#include "liveaudit.h"
 #include "softwareinventory.h"
 #include "softwaretitles.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_set>
@@ -33,10 +38,11 @@ struct ComputerAudit {
     int assetId = 0;
     std::string netName;
     AuditOutcome outcome = AuditOutcome::Unreachable;
-    int programs = 0;  // names the inventory listed
-    int recorded = 0;  // installations recorded by this audit
-    int removed = 0;   // installations deleted as no longer present
-    int newTitles = 0; // titles added to the master software list
+    int programs = 0;   // names the inventory listed
+    int recorded = 0;   // installations recorded by this audit
+    int removed = 0;    // installations deleted as no longer present
+    int newTitles = 0;  // titles added to the master software list
+    std::string reason; // read live and unreachable: why, in words
 };
 
 struct AuditSummary {
@@ -66,6 +72,13 @@ public:
     // Runs on `connection`, stamping computers with the time `clock` gives.
     explicit AuditRun(CADO& connection, AuditWatcher watcher = {}, std::function<double()> clock = LocalNowDayCount);
 
+    // Reads the computers through `source` (which the registry must be asking), fetching up to
+    // `parallel` at once ahead of the run; `fetched` is called on a fetching thread after each
+    // computer. Call before Start.
+    void ReadLive(std::shared_ptr<RemoteRegistrySource> source, int parallel, std::function<void()> fetched = {});
+    // Whether AuditNext can go on at once, without waiting for a computer's registry.
+    bool NextReady() const;
+
     // Reads the computers to audit. Returns how many, or -1 when the query failed (the failure
     // has been reported; the run then has none).
     int Start();
@@ -87,10 +100,16 @@ private:
     bool RecordFound(ComputerAudit& audit, std::unordered_set<int>& installed);
     void Count(const ComputerAudit& audit);
 
+    void TakeFetch(const Computer& computer, ComputerAudit& audit);
+
     CADO& connection_;
     // A run commits a computer at a time; the file itself takes the run's changes at its end.
     std::optional<DeferredCheckpoints> deferred_;
     AuditWatcher watcher_;
+    std::shared_ptr<RemoteRegistrySource> source_;
+    int parallel_ = 1;
+    std::function<void()> fetched_;
+    std::unique_ptr<RegistryPrefetch> prefetch_;
     std::function<double()> clock_;
     CSoftwareInventory inventory_;
     TitleCache titles_;
@@ -99,6 +118,21 @@ private:
     bool stopped_ = false;
     AuditSummary summary_;
 };
+
+// Live reading for one run, when `settings` switch it on: the live source is the registry's first
+// for the life of the object, and the run fetches through it. `fetched` as for ReadLive.
+class LiveRun {
+public:
+    LiveRun(AuditRun& run, const LiveAuditSettings& settings, std::function<void()> fetched = {});
+    bool On() const { return source_ != nullptr; }
+
+private:
+    std::shared_ptr<RemoteRegistrySource> source_;
+    std::unique_ptr<RegistrySourceScope> scope_;
+};
+
+// Runs a started run to its end and gives its summary.
+AuditSummary RunToEnd(AuditRun& run);
 
 // Runs the whole audit on `connection`. The summary's computers is -1 when the computers could
 // not be read.

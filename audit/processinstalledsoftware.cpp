@@ -3,6 +3,7 @@
 #include "cado.h"
 #include "dialogunits.h"
 #include "listview.h"
+#include "liveaudit.h"
 #include "menurunner.h"
 #include "softwareinventory.h"
 #include "softwarereview.h"
@@ -141,6 +142,7 @@ void CProcessInstalledSoftware::OnInitDialog() { FillList(); }
 void CProcessInstalledSoftware::FillList()
 {
     CSoftwareInventory inventory;
+    const auto live = ReadLiveWhenOn(connectionText_);
     const bool read = inventory.Scan(computerName_) != -1;
     CADO connection;
     const bool open = connection.SetConnection(connectionText_) == 1;

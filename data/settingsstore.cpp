@@ -21,7 +21,10 @@ std::string SettingInsertStatement(const std::string& name, const std::string& v
     return "Insert Into Settings ([Setting],[Value]) Values ( " + SQLText(name) + "," + SQLText(value) + ")";
 }
 
-bool IsSecretSetting(const std::string& name) { return strcasecmp(name.c_str(), "SagePassword") == 0; }
+bool IsSecretSetting(const std::string& name)
+{
+    return strcasecmp(name.c_str(), "SagePassword") == 0 || strcasecmp(name.c_str(), "LiveAuditPassword") == 0;
+}
 
 int SettingsStore::Connect(const std::string& connectionText)
 {

@@ -13,7 +13,7 @@ std::string SettingQuery(const std::string& name);
 std::string SettingUpdateStatement(const std::string& name, const std::string& value);
 std::string SettingInsertStatement(const std::string& name, const std::string& value);
 
-// Whether the setting holds a secret ("SagePassword").
+// Whether the setting holds a secret ("SagePassword", "LiveAuditPassword").
 bool IsSecretSetting(const std::string& name);
 
 class SettingsStore {

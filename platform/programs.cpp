@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -46,13 +47,19 @@ void ReapEndedPrograms()
     std::erase_if(ids, [](pid_t id) { return waitpid(id, nullptr, WNOHANG) == id; });
 }
 
+std::vector<char*> Pointers(const std::vector<std::string>& texts)
+{
+    std::vector<char*> pointers;
+    for (const auto& text : texts)
+        pointers.push_back(const_cast<char*>(text.c_str()));
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
 int Spawn(const std::string& program, const std::vector<std::string>& arguments)
 {
     ReapEndedPrograms();
-    std::vector<char*> argv;
-    for (const auto& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
+    std::vector<char*> argv = Pointers(arguments);
     pid_t id = -1;
     if (posix_spawn(&id, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
         return -1;
@@ -126,5 +133,34 @@ int OpenFile(const std::string& path)
     const int id = Spawn(path, {path});
     if (id > 0)
         Unwaited().push_back(id);
+    return id;
+}
+
+int StartProgramPiped(const std::string& program, const std::vector<std::string>& arguments, int* output, int input,
+                      const std::vector<std::string>* environment)
+{
+    int ends[2];
+    // Close-on-exec, so that programs started at the same time on other threads hold no end of it.
+    if (pipe2(ends, O_CLOEXEC) != 0)
+        return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (input >= 0)
+        posix_spawn_file_actions_adddup2(&actions, input, 0);
+    else
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, ends[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, ends[1], 2);
+    std::vector<char*> argv = Pointers(arguments);
+    std::vector<char*> envp = environment ? Pointers(*environment) : std::vector<char*>{};
+    pid_t id = -1;
+    if (posix_spawn(&id, program.c_str(), &actions, nullptr, argv.data(), environment ? envp.data() : environ) != 0)
+        id = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(ends[1]);
+    if (id < 0)
+        close(ends[0]);
+    else
+        *output = ends[0];
     return id;
 }

@@ -24,6 +24,13 @@ int StartProgram(const std::string& commandLine, const std::vector<std::string>&
 // Returns the started program's id, or -1 when it cannot be started.
 int StartProgramWithArguments(const std::string& program, const std::vector<std::string>& arguments);
 
+// Starts `program` (a path) with `arguments` (the first being its own name) and its standard
+// output and error into one pipe, whose reading end (close-on-exec) goes to `*output`; its
+// standard input comes from the descriptor `input`, or /dev/null for -1. `environment` ("NAME=value"
+// each), when given, replaces the caller's. Returns the program's id, which the caller waits for
+// with waitpid, or -1 (then `*output` is untouched) when it cannot be started.
+int StartProgramPiped(const std::string& program, const std::vector<std::string>& arguments, int* output,
+                      int input = -1, const std::vector<std::string>* environment = nullptr);
 // Waits, without a time limit, until the started program ends. Returns its exit code, 128 plus
 // the signal number when a signal ended it, or -1 when `id` is not a program this process
 // started and has not waited for yet.

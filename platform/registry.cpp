@@ -145,7 +145,11 @@ std::string RegistryRoot()
 
 void SetRegistryRootFallback(const std::string& folder) { RootFallback() = folder; }
 
-void AddRegistrySource(std::shared_ptr<RegistrySource> source) { Sources().push_back(std::move(source)); }
+void AddRegistrySource(std::shared_ptr<RegistrySource> source)
+{
+    auto& sources = Sources();
+    sources.insert(source->AnswersForAll() ? sources.begin() : sources.end(), std::move(source));
+}
 
 void RemoveRegistrySource(const std::shared_ptr<RegistrySource>& source) { std::erase(Sources(), source); }
 
@@ -160,6 +164,8 @@ long RegConnectRegistry(const std::string& machineName, RegistryHive hive, HKEY*
             *result = NewKey(std::move(tree), root);
             return RegError::kSuccess;
         }
+        if (source->AnswersForAll())
+            break;
     }
     return RegError::kBadNetPath;
 }

@@ -103,8 +103,12 @@ public:
     // The computer's registry (its name without backslashes, never ""), or nullptr when this
     // source cannot reach it.
     virtual std::shared_ptr<const RegistryTree> Load(const std::string& computer) = 0;
+    // Whether the source speaks for every computer (a live reader): it is asked before the
+    // others, and a computer it cannot reach is not looked for in any other source.
+    virtual bool AnswersForAll() const { return false; }
 };
 
-// Adds a source after those there are, or takes one away again. User-interface thread only.
+// Adds a source after those there are (one that answers for all before them), or takes one away
+// again. User-interface thread only.
 void AddRegistrySource(std::shared_ptr<RegistrySource> source);
 void RemoveRegistrySource(const std::shared_ptr<RegistrySource>& source);

@@ -1,15 +1,19 @@
 // The software audit's commands of the main window: "Audit Software" for the shown computer, and
-// the hidden "A&udit All" and "&Software List", reached from the background menu.
+// the hidden "A&udit All" and "&Software List", and "Test &Connection" of live reading, reached
+// from the background menu.
 
 #include "tamberlydlg.h"
 
 #include "auditallrun.h"
 #include "datepicker.h"
 #include "licences.h"
+#include "liveaudit.h"
 #include "maintainsoftwarelist.h"
+#include "messagebox.h"
 #include "modalrunner.h"
 #include "processinstalledsoftware.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
@@ -31,7 +35,9 @@ void CTamberlyDlg::ConnectAuditCommands()
     QAction* auditAll = new QAction("A&udit All", systemMenu_);
     QAction* stop = new QAction("S&top the Audit", systemMenu_);
     QAction* softwareList = new QAction("&Software List", systemMenu_);
-    systemMenu_->insertActions(first, {auditAll, stop, softwareList});
+    QAction* testConnection = new QAction("Test &Connection", systemMenu_);
+    systemMenu_->insertActions(first, {auditAll, stop, softwareList, testConnection});
+    connect(testConnection, &QAction::triggered, this, &CTamberlyDlg::TestLiveConnection);
     stop->setVisible(false);
     connect(auditAll, &QAction::triggered, ControlAs<QPushButton>(ctl::AuditAll), &QPushButton::click);
     connect(stop, &QAction::triggered, run, &CAuditAllRun::Stop);
@@ -50,6 +56,26 @@ void CTamberlyDlg::OpenSoftwareReview()
     review.SetConnectionText(connectionText_);
     review.SetComputerName(TextOf(ctl::NetNameLabel).toStdString());
     RunModal(review);
+}
+
+// Reads the shown computer live with the register's settings and says what happened.
+void CTamberlyDlg::TestLiveConnection()
+{
+    const std::string computer = TextOf(ctl::NetNameLabel).toStdString();
+    if (computer.empty()) {
+        ShowMessage("The shown asset has no network name to test.", "Test Connection", MessageButtons::Ok,
+                    MessageIcon::Information);
+        return;
+    }
+    const LiveAuditSettings live = ReadLiveAuditSettings(connectionText_);
+    std::string text;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool read = CheckLiveConnection(live, computer, text);
+    QApplication::restoreOverrideCursor();
+    if (!live.enabled)
+        text += "\n\nLive reading is switched off for the audit (setting LiveAudit).";
+    ShowMessage(QString::fromStdString(text), "Test Connection", MessageButtons::Ok,
+                read ? MessageIcon::Information : MessageIcon::Warning);
 }
 
 void CTamberlyDlg::OpenSoftwareList()

@@ -123,6 +123,7 @@ private:
     // The software audit (auditcommands.cpp).
     void OpenSoftwareReview();
     void OpenSoftwareList();
+    void TestLiveConnection();
 
     // Commands of the window (tamberlydlg.cpp).
     void OnAbout();

@@ -3,6 +3,7 @@
 #include "auditrun.h"
 #include "cado.h"
 #include "connectiontext.h"
+#include "liveaudit.h"
 #include "registry.h"
 #include "uninstallexports.h"
 
@@ -20,7 +21,10 @@ void PrintComputer(const ComputerAudit& audit)
                   << audit.removed << " removed, " << audit.newTitles << " new titles";
         break;
     case AuditOutcome::Unreachable:
-        std::cout << "skipped, its registry cannot be read (no export found for it)";
+        if (audit.reason.empty())
+            std::cout << "skipped, its registry cannot be read (no export found for it)";
+        else
+            std::cout << "skipped, " << audit.reason;
         break;
     case AuditOutcome::NotSaved:
         std::cout << "not audited, the register refused a change; nothing of it was written";
@@ -29,25 +33,44 @@ void PrintComputer(const ComputerAudit& audit)
     std::cout << std::endl;
 }
 
+int Check(const std::string& connectionText, const std::string& computer)
+{
+    const LiveAuditSettings live = ReadLiveAuditSettings(connectionText);
+    std::string text;
+    const bool read = CheckLiveConnection(live, computer, text);
+    std::cout << text << (live.enabled ? "" : " (Live reading is switched off for the audit.)") << std::endl;
+    return read ? 0 : 1;
+}
+
 } // namespace
 
 int AuditCommand(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::cerr << "Usage: tamberly-db audit FILE\n";
+    const bool check = argc == 5 && std::string(argv[3]) == "--check";
+    if (argc != 3 && !check) {
+        std::cerr << "Usage: tamberly-db audit FILE [--check COMPUTER]\n";
         return 2;
     }
     const std::string file = argv[2];
     CADO connection;
     if (connection.SetConnection(ConnectionTextFor(file)) != 1)
         return 1;
+    if (check)
+        return Check(ConnectionTextFor(file), argv[4]);
     UseRegistryBesideRegister(file);
-    std::cout << "Reading registry exports from " << RegistryRoot() << std::endl;
     AuditWatcher watcher;
     watcher.computerDone = PrintComputer;
-    const AuditSummary summary = AuditAll(connection, watcher);
-    if (summary.computers < 0)
+    AuditRun run(connection, watcher);
+    const LiveAuditSettings settings = ReadLiveAuditSettings(ConnectionTextFor(file));
+    const LiveRun live(run, settings);
+    if (live.On()) {
+        std::cout << "Reading computers live over the network, " << settings.parallel << " at once" << std::endl;
+    } else {
+        std::cout << "Reading registry exports from " << RegistryRoot() << std::endl;
+    }
+    if (run.Start() < 0)
         return 1;
+    const AuditSummary summary = RunToEnd(run);
     std::cout << "Audited " << summary.audited << " of " << summary.computers << " computers; " << summary.unreachable
               << " skipped (registry not readable), " << summary.notSaved << " not saved.\n";
     return 0;

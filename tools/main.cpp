@@ -38,7 +38,9 @@ const char kUsage[] = "Usage:\n"
                       "  tamberly-db set-secret FILE NAME        store standard input sealed as setting NAME\n"
                       "  tamberly-db list FILE CODE [--asset N] [--search CONDITION] (--csv OUT | --pdf OUT)\n"
                       "                                          one of the lists (CODE such as PERSON:) as CSV or PDF\n"
-                      "  tamberly-db audit FILE                  audit the software of every networked computer\n"
+                      "  tamberly-db audit FILE [--check COMPUTER]\n"
+                      "                                          audit the software of every networked computer, or\n"
+                      "                                          test reading one computer live over the network\n"
                       "  tamberly-db sync FILE                   exchange the assets with the accounts system\n";
 
 int Usage()

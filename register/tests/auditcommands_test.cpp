@@ -39,14 +39,6 @@ protected:
         ASSERT_TRUE(WriteUninstallExport(registry.path(), "POOL-PC02", {{"A", "Spotify"}}, error));
     }
 
-    QAction* MenuItem(const QString& text) const
-    {
-        for (QAction* action : window->SystemMenu()->actions())
-            if (action->text() == text)
-                return action;
-        ADD_FAILURE() << "no menu item " << text.toStdString();
-        return nullptr;
-    }
     void FinishRun(CAuditAllRun& run)
     {
         for (int turns = 0; run.Running() && turns < 100; ++turns)
@@ -78,24 +70,24 @@ TEST_F(AuditCommands, AuditAllRunsComputerByComputerAndCanBeStoppedBetweenThem)
     Open();
     auto* run = window->findChild<CAuditAllRun*>();
     ASSERT_TRUE(run);
-    MenuItem("A&udit All")->trigger();
+    SystemMenuItem("A&udit All")->trigger();
     ASSERT_TRUE(run->Running());
     run->Step(); // the first computer, as the event loop would run it
     EXPECT_EQ(Position(), "Auditing computer ... GYM-PC01");
     EXPECT_TRUE(Visible(1045));
     EXPECT_EQ(window->ControlAs<QProgressBar>(1045)->maximum(), 2);
-    EXPECT_FALSE(MenuItem("A&udit All")->isVisible());
-    ASSERT_TRUE(MenuItem("S&top the Audit")->isVisible());
-    MenuItem("S&top the Audit")->trigger();
+    EXPECT_FALSE(SystemMenuItem("A&udit All")->isVisible());
+    ASSERT_TRUE(SystemMenuItem("S&top the Audit")->isVisible());
+    SystemMenuItem("S&top the Audit")->trigger();
     FinishRun(*run);
     EXPECT_EQ(Position(), "Audit stopped ... ");
     EXPECT_FALSE(Visible(1045));
-    EXPECT_TRUE(MenuItem("A&udit All")->isVisible());
-    EXPECT_FALSE(MenuItem("S&top the Audit")->isVisible());
+    EXPECT_TRUE(SystemMenuItem("A&udit All")->isVisible());
+    EXPECT_FALSE(SystemMenuItem("S&top the Audit")->isVisible());
     EXPECT_EQ(reg.scalar("SELECT Last_Audit FROM Asset WHERE Asset_ID = 10"), "2026-12-16 10:00:00");
     EXPECT_EQ(reg.scalar("SELECT Last_Audit FROM Asset WHERE Asset_ID = 11"), "");
 
-    MenuItem("A&udit All")->trigger();
+    SystemMenuItem("A&udit All")->trigger();
     FinishRun(*run);
     EXPECT_EQ(Position(), "Audit complete ... ");
     EXPECT_EQ(reg.scalar("SELECT Last_Audit FROM Asset WHERE Asset_ID = 11"), "2026-12-16 10:00:00");
@@ -140,7 +132,7 @@ TEST_F(AuditCommands, SoftwareListOpensTheLicenceList)
                 titles << list->List().ItemText(r, 0) + " " + list->List().ItemText(r, 1);
         return static_cast<int>(QDialog::Rejected);
     });
-    MenuItem("&Software List")->trigger();
+    SystemMenuItem("&Software List")->trigger();
     EXPECT_EQ(titles, QStringList{"Mozilla Firefox 2"});
 }
 

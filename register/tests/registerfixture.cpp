@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -75,6 +76,15 @@ void RegisterWindowTest::Choose(int listId, const QString& entry)
 }
 
 QString RegisterWindowTest::Text(int id) const { return window->TextOf(id); }
+
+QAction* RegisterWindowTest::SystemMenuItem(const QString& text) const
+{
+    for (QAction* action : window->SystemMenu()->actions())
+        if (action->text() == text)
+            return action;
+    ADD_FAILURE() << "no menu item " << text.toStdString();
+    return nullptr;
+}
 
 bool RegisterWindowTest::Visible(int id) const { return window->Control(id)->isVisible(); }
 

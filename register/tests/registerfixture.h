@@ -6,6 +6,7 @@
 #include "tamberlydlg.h"
 #include "tempregister.h"
 
+#include <QAction>
 #include <QString>
 #include <gtest/gtest.h>
 #include <memory>
@@ -25,6 +26,8 @@ protected:
     void Type(int id, const QString& text); // replaces the box's text as the user would
     void Choose(int listId, const QString& entry);
     QString Text(int id) const;
+    // The item of the window's background menu with this text (the test fails without one).
+    QAction* SystemMenuItem(const QString& text) const;
     bool Visible(int id) const;
     QString Position() const { return Text(1113); }
     std::vector<QString> Messages() const;

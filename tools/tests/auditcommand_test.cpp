@@ -1,8 +1,11 @@
 // tamberly-db demo's registry exports and tamberly-db audit, run as an administrator or cron would.
 
+#include "liveaudit.h"
+#include "sambasuite.h"
 #include "softwareinventory.h"
 #include "softwaretitles.h"
 #include "tempregister.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QProcess>
@@ -130,5 +133,84 @@ TEST(AuditCommandArguments, ExitOneWithoutARegisterAndTwoForAMistake)
     EXPECT_FALSE(missing.err.isEmpty());
     EXPECT_EQ(Tool({"audit", dir.path() + "/VELMOR.adb", "--now"}).exitCode, 2);
 }
+
+// Live reading from a private Samba server: 127.0.0.1 is the server, 127.0.0.2 refuses.
+class LiveAuditCommand : public SambaSuite<::testing::Test> {
+protected:
+    void SetUp() override
+    {
+        SambaSuite::SetUp();
+        ASSERT_EQ(server->AddUninstallEntries({{"Planner", "O'Brien's Planner"}}), "");
+        reg.exec("INSERT INTO Asset (Asset_ID, Description, Net_Name) VALUES (10, 'Live', '127.0.0.1'), "
+                 "(11, 'Refusing', '127.0.0.2')");
+    }
+    void SwitchOn(bool on, const std::string& password)
+    {
+        LiveAuditSettings settings;
+        settings.enabled = on;
+        settings.login = {server->User(), server->Workgroup(), password, server->Port(), 5, "", ""};
+        ASSERT_TRUE(WriteLiveAuditSettings(reg.connectionText(), settings));
+    }
+    ToolRun Run(const QStringList& arguments) const
+    {
+        QStringList all = arguments;
+        all.insert(1, QString::fromStdString(reg.path()));
+        const ToolRun run = Tool(all);
+        EXPECT_FALSE(run.out.contains(QString::fromStdString(server->Password())));
+        EXPECT_FALSE(run.err.contains(QString::fromStdString(server->Password())));
+        return run;
+    }
+
+    TestFolder folder;
+    EnvironmentScope key{"TAMBERLY_KEY_FILE", folder / "settings.key"};
+    EnvironmentScope cache{"TAMBERLY_REGISTRY_CACHE", folder / "cache"};
+    TempRegister reg;
+};
+
+TEST_F(LiveAuditCommand, AuditsOverTheNetworkWithALineForEachComputer)
+{
+    SwitchOn(true, server->Password());
+    const ToolRun audit = Run({"audit"});
+    ASSERT_EQ(audit.exitCode, 0) << audit.err.toStdString();
+    const QStringList lines = audit.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 4) << audit.out.toStdString();
+    EXPECT_EQ(lines[0], "Reading computers live over the network, 8 at once");
+    EXPECT_TRUE(lines[1].startsWith("127.0.0.1: audited, 1 programs; 1 installations recorded"))
+        << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].startsWith("127.0.0.2: skipped, connection refused")) << lines[2].toStdString();
+    EXPECT_EQ(reg.scalar("SELECT Description FROM Master_Software"), "O'Brien's Planner");
+    EXPECT_EQ(reg.scalar("SELECT count(*) FROM Asset WHERE Last_Audit IS NOT NULL"), "1");
+}
+
+struct CheckCommandCase {
+    const char* name;
+    bool on;
+    bool rightPassword;
+    const char* computer;
+    int exitCode;
+    const char* words;
+};
+
+class CheckCommand : public LiveAuditCommand, public ::testing::WithParamInterface<CheckCommandCase> {};
+
+TEST_P(CheckCommand, SaysWhatHappenedAndChangesNothing)
+{
+    SwitchOn(GetParam().on, GetParam().rightPassword ? server->Password() : "wrong");
+    const ToolRun check = Run({"audit", "--check", GetParam().computer});
+    EXPECT_EQ(check.exitCode, GetParam().exitCode) << check.err.toStdString();
+    EXPECT_TRUE(check.out.startsWith(GetParam().words)) << check.out.toStdString();
+    EXPECT_EQ(reg.scalar("SELECT count(*) FROM Installed_Software_XRef"), "0");
+}
+
+const CheckCommandCase kCheckCommands[] = {
+    {"Read", true, true, "127.0.0.1", 0, "1 program read from 127.0.0.1.\n"},
+    {"ReadWhileSwitchedOff", false, true, "127.0.0.1", 0,
+     "1 program read from 127.0.0.1. (Live reading is switched off for the audit.)"},
+    {"LoginRefused", true, false, "127.0.0.1", 1, "127.0.0.1: login refused"},
+    {"ConnectionRefused", true, true, "127.0.0.2", 1, "127.0.0.2: connection refused"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Live, CheckCommand, ::testing::ValuesIn(kCheckCommands),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,0 +1,369 @@
+#include "remoteregistry.h"
+
+#include "hostlookup.h"
+#include "locations.h"
+#include "programs.h"
+
+#include <arpa/inet.h>
+#include <atomic>
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+const char kRemoteUninstallKey[] = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
+
+namespace {
+
+// Once connected, `net` gets this many connect timeouts for the whole export before it is ended
+// as not answering: a long uninstall list takes many exchanges.
+constexpr int kExchangeAllowance = 12;
+
+// Host names and NetBIOS names: letters, digits, '-', '_' and '.', not starting with '-' or '.'
+// (so that no name can be taken for an option of `net` or climb out of the cache).
+bool IsComputerName(const std::string& name)
+{
+    if (name.empty() || name.size() > 253 || name.front() == '-' || name.front() == '.')
+        return false;
+    for (const char c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_' && c != '.')
+            return false;
+    return true;
+}
+
+bool HasLineBreak(const std::string& text) { return text.find_first_of("\r\n") != std::string::npos; }
+
+// net reads the authentication file a line a setting and passes over the blanks after "=".
+bool FitsAnAuthenticationFile(const RemoteRegistryLogin& login)
+{
+    const bool leadingBlank = !login.password.empty() && (login.password[0] == ' ' || login.password[0] == '\t');
+    return !leadingBlank && !HasLineBreak(login.user) && !HasLineBreak(login.domain) && !HasLineBreak(login.password);
+}
+
+std::string Folded(const std::string& name)
+{
+    std::string folded = name;
+    for (char& c : folded)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return folded;
+}
+
+std::string SystemReason(int error) { return std::strerror(error); }
+
+// Connects to the port and lets go again, so that a computer that is off costs one timeout and
+// the reason is known before `net` starts.
+FetchResult Probe(const IPv4Address& address, int port, int timeoutSeconds, std::string& status)
+{
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        status = SystemReason(errno);
+        return FetchResult::Failed;
+    }
+    sockaddr_in target{};
+    target.sin_family = AF_INET;
+    target.sin_port = htons(static_cast<uint16_t>(port));
+    std::memcpy(&target.sin_addr, address.data(), 4);
+    int error = 0;
+    if (connect(fd, reinterpret_cast<const sockaddr*>(&target), sizeof target) != 0) {
+        error = errno;
+        if (error == EINPROGRESS) {
+            pollfd wait{fd, POLLOUT, 0};
+            const int ready = poll(&wait, 1, timeoutSeconds * 1000);
+            socklen_t size = sizeof error;
+            if (ready == 0)
+                error = ETIMEDOUT;
+            else if (ready < 0 || getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0)
+                error = errno;
+        }
+    }
+    close(fd);
+    if (error == 0)
+        return FetchResult::Read;
+    status = SystemReason(error);
+    return error == ECONNREFUSED ? FetchResult::ConnectionRefused : FetchResult::NoAnswer;
+}
+
+// A folder of the user's own with nobody else let in; false when it cannot be made so (or is a
+// link or someone else's, which would let another user read the exports).
+bool MakePrivateFolder(const std::string& folder)
+{
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat info {};
+    if (lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != geteuid())
+        return false;
+    return (info.st_mode & 0777) == 0700 || chmod(folder.c_str(), 0700) == 0;
+}
+
+// The authentication file `net -A` reads, in a private folder of its own; both go when the
+// object does.
+class AuthenticationFile {
+public:
+    explicit AuthenticationFile(const RemoteRegistryLogin& login)
+    {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/tamberly-login.XXXXXX";
+        if (!mkdtemp(pattern.data()))
+            return;
+        folder_ = pattern;
+        const std::string file = folder_ + "/auth";
+        const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0)
+            return;
+        std::string text = "username = " + login.user + "\npassword = " + login.password + "\n";
+        if (!login.domain.empty())
+            text += "domain = " + login.domain + "\n";
+        const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        std::fill(text.begin(), text.end(), '\0');
+        if (close(fd) == 0 && written)
+            path_ = file;
+    }
+    ~AuthenticationFile()
+    {
+        if (folder_.empty())
+            return;
+        unlink((folder_ + "/auth").c_str());
+        rmdir(folder_.c_str());
+    }
+    AuthenticationFile(const AuthenticationFile&) = delete;
+    AuthenticationFile& operator=(const AuthenticationFile&) = delete;
+
+    // "" when it could not be written.
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string folder_;
+    std::string path_;
+};
+
+struct NetRun {
+    bool started = false;
+    bool ended = false; // false: it ran past its time and was ended
+    int exitCode = -1;
+    std::string output;
+};
+
+// Only what `net` needs from the environment: nothing that could carry a login (USER, PASSWD ...).
+std::vector<std::string> NetEnvironment()
+{
+    std::vector<std::string> environment{"LC_ALL=C"};
+    for (const char* name : {"PATH", "HOME", "TMPDIR"})
+        if (const char* value = std::getenv(name))
+            environment.push_back(std::string(name) + "=" + value);
+    return environment;
+}
+
+// Reads the program's output until it ends or `limitSeconds` pass, then ends it.
+void Collect(int fd, pid_t id, int limitSeconds, NetRun& run)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limitSeconds);
+    char buffer[4096];
+    for (;;) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+        pollfd wait{fd, POLLIN, 0};
+        const int ready = left > 0 ? poll(&wait, 1, static_cast<int>(left)) : 0;
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0) {
+            kill(id, SIGKILL);
+            break;
+        }
+        const ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            run.ended = true;
+            break;
+        }
+        run.output.append(buffer, static_cast<size_t>(got));
+    }
+    int status = 0;
+    while (waitpid(id, &status, 0) < 0 && errno == EINTR) {
+    }
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+NetRun RunNet(const std::string& program, const std::vector<std::string>& arguments, int limitSeconds)
+{
+    NetRun run;
+    const std::vector<std::string> environment = NetEnvironment();
+    int output = -1;
+    const int id = StartProgramPiped(program, arguments, &output, -1, &environment);
+    run.started = id > 0;
+    if (run.started) {
+        Collect(output, id, limitSeconds, run);
+        close(output);
+    }
+    return run;
+}
+
+// A name for the export being written that no other fetch of this process uses.
+std::string IncomingFile(const std::string& folder)
+{
+    static std::atomic<unsigned> counter{0};
+    return folder + "/incoming-" + std::to_string(getpid()) + "-" + std::to_string(counter++) + ".reg";
+}
+
+std::string AddressText(const IPv4Address& address)
+{
+    return std::to_string(address[0]) + "." + std::to_string(address[1]) + "." + std::to_string(address[2]) + "." +
+           std::to_string(address[3]);
+}
+
+RemoteFetch Failure(FetchResult result, std::string status = "")
+{
+    RemoteFetch fetch;
+    fetch.result = result;
+    fetch.status = std::move(status);
+    return fetch;
+}
+
+// Runs the export into a new file beside the kept one, and only when it is a whole export puts
+// it in the kept one's place.
+RemoteFetch Export(const RemoteRegistryLogin& login, const std::string& computer, const IPv4Address& address,
+                   const std::string& root)
+{
+    const std::string folder = root + "/" + Folded(computer);
+    const std::string program = FindProgram(login.netProgram.empty() ? "net" : login.netProgram, {});
+    if (program.empty())
+        return Failure(FetchResult::NoNetProgram);
+    const AuthenticationFile auth(login);
+    if (auth.Path().empty())
+        return Failure(FetchResult::Failed, "the login cannot be handed to net: " + SystemReason(errno));
+    const std::string incoming = IncomingFile(folder);
+    const NetRun run =
+        RunNet(program,
+               {"net", "rpc", "registry", "export", kRemoteUninstallKey, incoming, "--server=" + computer,
+                "--ipaddress=" + AddressText(address), "--port=" + std::to_string(login.port),
+                "--timeout=" + std::to_string(login.timeoutSeconds), "--authentication-file=" + auth.Path()},
+               login.timeoutSeconds * kExchangeAllowance);
+    if (!run.started) {
+        unlink(incoming.c_str());
+        return Failure(FetchResult::NoNetProgram);
+    }
+    if (!run.ended || run.exitCode != 0) {
+        unlink(incoming.c_str());
+        if (!run.ended)
+            return Failure(FetchResult::NoAnswer, "no end to the export within the time allowed");
+        RemoteFetch fetch;
+        fetch.result = ClassifyNetFailure(run.output, fetch.status);
+        return fetch;
+    }
+    auto tree = std::make_shared<RegistryTree>();
+    if (!ReadRegistryExport(incoming, *tree) ||
+        rename(incoming.c_str(), RemoteExportFile(root, computer).c_str()) != 0) {
+        unlink(incoming.c_str());
+        return Failure(FetchResult::Failed, "net wrote no registry export");
+    }
+    RemoteFetch fetch;
+    fetch.result = FetchResult::Read;
+    fetch.tree = std::move(tree);
+    return fetch;
+}
+
+} // namespace
+
+std::string RemoteRegistryCacheRoot()
+{
+    if (const char* setting = std::getenv("TAMBERLY_REGISTRY_CACHE"); setting && *setting)
+        return setting;
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    const char* home = std::getenv("HOME");
+    const std::string base = cache && *cache ? cache : std::string(home ? home : "") + "/.cache";
+    return base + "/tamberly/remote-registry";
+}
+
+std::string RemoteExportFile(const std::string& cacheRoot, const std::string& computer)
+{
+    return cacheRoot + "/" + Folded(computer) + "/uninstall.reg";
+}
+
+RemoteFetch FetchRemoteRegistry(const RemoteRegistryLogin& login, const std::string& computer)
+{
+    if (!IsComputerName(computer))
+        return Failure(FetchResult::NotAComputerName);
+    if (!FitsAnAuthenticationFile(login))
+        return Failure(FetchResult::BadLogin);
+    IPv4Address address{};
+    if (!LookUpHostAddress(computer, address))
+        return Failure(FetchResult::HostNotFound);
+    std::string status;
+    if (const FetchResult reached = Probe(address, login.port, login.timeoutSeconds, status);
+        reached != FetchResult::Read)
+        return Failure(reached, status);
+    const std::string root = login.cacheRoot.empty() ? RemoteRegistryCacheRoot() : login.cacheRoot;
+    if (!MakeFolders(root) || !MakePrivateFolder(root + "/" + Folded(computer)))
+        return Failure(FetchResult::Failed, "the cache folder for " + computer + " cannot be made private");
+    return Export(login, computer, address, root);
+}
+
+FetchResult ClassifyNetFailure(const std::string& output, std::string& status)
+{
+    const size_t at = output.find("NT_STATUS_");
+    status.clear();
+    if (at != std::string::npos) {
+        size_t end = at;
+        while (end < output.size() && (std::isupper(static_cast<unsigned char>(output[end])) ||
+                                       std::isdigit(static_cast<unsigned char>(output[end])) || output[end] == '_'))
+            ++end;
+        status = output.substr(at, end - at);
+    }
+    const auto is = [&status](std::initializer_list<const char*> names) {
+        for (const char* name : names)
+            if (status == std::string("NT_STATUS_") + name)
+                return true;
+        return false;
+    };
+    if (is({"LOGON_FAILURE", "WRONG_PASSWORD", "NO_SUCH_USER", "ACCOUNT_DISABLED", "ACCOUNT_LOCKED_OUT",
+            "ACCOUNT_EXPIRED", "ACCOUNT_RESTRICTION", "PASSWORD_EXPIRED", "PASSWORD_MUST_CHANGE",
+            "LOGON_TYPE_NOT_GRANTED", "INVALID_LOGON_HOURS", "INVALID_WORKSTATION", "NO_LOGON_SERVERS",
+            "TRUSTED_RELATIONSHIP_FAILURE"}))
+        return FetchResult::LoginRefused;
+    if (is({"ACCESS_DENIED"}))
+        return FetchResult::AccessDenied;
+    if (is({"CONNECTION_REFUSED", "PORT_UNREACHABLE"}))
+        return FetchResult::ConnectionRefused;
+    if (is({"IO_TIMEOUT", "HOST_UNREACHABLE", "NETWORK_UNREACHABLE", "CONNECTION_RESET", "CONNECTION_DISCONNECTED"}))
+        return FetchResult::NoAnswer;
+    if (is({"BAD_NETWORK_NAME", "BAD_NETWORK_PATH", "INVALID_COMPUTER_NAME"}) ||
+        output.find("Unable to find a suitable server") != std::string::npos)
+        return FetchResult::HostNotFound;
+    // The key is opened once the service answered; before that, the service's pipe is opened.
+    if (output.find("registry_openkey failed") != std::string::npos)
+        return FetchResult::NoUninstallList;
+    if (output.find("pipe") != std::string::npos || is({"OBJECT_NAME_NOT_FOUND", "PIPE_NOT_AVAILABLE"}))
+        return FetchResult::NoRemoteRegistry;
+    return FetchResult::Failed;
+}
+
+RemoteRegistrySource::RemoteRegistrySource(RemoteRegistryLogin login) : login_(std::move(login)) {}
+
+void RemoteRegistrySource::Keep(const std::string& computer, RemoteFetch fetch)
+{
+    const std::lock_guard lock(mutex_);
+    kept_[Folded(computer)] = std::move(fetch);
+}
+
+std::shared_ptr<const RegistryTree> RemoteRegistrySource::Load(const std::string& computer)
+{
+    {
+        const std::lock_guard lock(mutex_);
+        if (auto found = kept_.find(Folded(computer)); found != kept_.end()) {
+            auto tree = std::move(found->second.tree);
+            kept_.erase(found);
+            return tree;
+        }
+    }
+    return FetchRemoteRegistry(login_, computer).tree;
+}
