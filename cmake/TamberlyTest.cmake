@@ -1,8 +1,14 @@
-# tamberly_add_test(NAME <name> SOURCES <files...> LIBS <targets...> [GUI])
+# tamberly_add_test(NAME <name> SOURCES <files...> LIBS <targets...> [GUI] [LOCK <resource>])
 # Builds one GoogleTest program and registers each of its tests with ctest.
 # GUI tests get a QApplication on Qt's offscreen platform; the others a QCoreApplication.
+# Tests that share a LOCK never run at the same time as one another (ctest --parallel): for
+# tests that depend on something the whole machine shares, such as the list of running programs.
 function(tamberly_add_test)
-  cmake_parse_arguments(T "GUI" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "GUI" "NAME;LOCK" "SOURCES;LIBS" ${ARGN})
+  set(lock "")
+  if(T_LOCK)
+    set(lock RESOURCE_LOCK ${T_LOCK})
+  endif()
   add_executable(${T_NAME} ${T_SOURCES})
   if(T_GUI)
     target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} testing_gui_main)
@@ -13,5 +19,5 @@ function(tamberly_add_test)
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TAMBERLY_TEST_SOURCE=${CMAKE_CURRENT_SOURCE_DIR}"
-               TIMEOUT 300)
+               TIMEOUT 300 ${lock})
 endfunction()
