@@ -1,6 +1,6 @@
 // The equipment list of a large register, against the same query read by a bare SQLite loop:
 //  1. the list window opened on it and filled, then reloaded ("Refresh");
-//  2. tamberly-db list's CSV: the query read into the texts, and the file, as the command does them.
+//  2. tamberly-db list's CSV, as the command writes it, and the writing of such a file alone.
 // Usage: bench_lists [assets]   (default 100000). Runs offscreen; prints best-of-three times.
 
 #include "benchtools.h"
@@ -14,6 +14,20 @@
 #include <QApplication>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::string ReadWholeFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -46,13 +60,11 @@ int main(int argc, char** argv)
     window.EnsureInitialised();
     const double reloaded = BestSeconds(3, [&] { window.ReloadList(); });
 
-    std::string csvText;
     const double csv = BestSeconds(3, [&] {
         CADO connection;
         connection.SetConnection(connectionText);
-        QueryToShownListCsv(connection, equipment.query, csvText);
         std::string problem;
-        WriteTextFile(csvFile, csvText, problem);
+        WriteShownListCsv(connection, equipment.query, csvFile, problem);
     });
 
     // Where the time goes: the query into a result table, then the list's texts.
@@ -65,11 +77,7 @@ int main(int argc, char** argv)
     });
     CListView view;
     const double filled = BestSeconds(3, [&] { FillListFromResult(columns, rows, view, "ASSETS:", false); });
-    const double csvQuery = BestSeconds(3, [&] {
-        CADO connection;
-        connection.SetConnection(connectionText);
-        QueryToShownListCsv(connection, equipment.query, csvText);
-    });
+    const std::string csvText = ReadWholeFile(csvFile);
     const double csvWrite = BestSeconds(3, [&] {
         std::string problem;
         WriteTextFile(csvFile, csvText, problem);
@@ -82,7 +90,6 @@ int main(int argc, char** argv)
     std::printf("    of which the query into a result table %.1f ms, filling the list %.1f ms\n", fetched * 1000,
                 filled * 1000);
     std::printf("  tamberly-db list to CSV       %.1f ms, ratio %.2f\n", csv * 1000, csv / bare);
-    std::printf("    of which the query into CSV texts %.1f ms, writing the file (%.1f MB) %.1f ms\n", csvQuery * 1000,
-                csvText.size() / 1e6, csvWrite * 1000);
+    std::printf("    of which writing the file (%.1f MB) about %.1f ms\n", csvText.size() / 1e6, csvWrite * 1000);
     return 0;
 }

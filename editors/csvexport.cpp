@@ -66,21 +66,17 @@ public:
         lines_.push_back({blocks_.size() - 1, blocks_.back().size()});
         return blocks_.back();
     }
-    size_t Size() const
-    {
-        size_t size = 0;
-        for (const std::string& block : blocks_)
-            size += block.size();
-        return size;
-    }
-    void AppendLastFirst(std::string& out) const
+    // Hands each line to `take`, the last line first.
+    template <typename Take> bool EachLastFirst(Take&& take) const
     {
         for (size_t i = lines_.size(); i-- > 0;) {
             const std::string& block = blocks_[lines_[i].block];
             const bool lastInBlock = i + 1 == lines_.size() || lines_[i + 1].block != lines_[i].block;
             const size_t end = lastInBlock ? block.size() : lines_[i + 1].offset;
-            out.append(block, lines_[i].offset, end - lines_[i].offset);
+            if (!take(std::string_view(block).substr(lines_[i].offset, end - lines_[i].offset)))
+                return false;
         }
+        return true;
     }
 
 private:
@@ -93,13 +89,71 @@ private:
     std::vector<Line> lines_;
 };
 
-} // namespace
+// A file written through a temporary file in the same folder, which takes the file's name only
+// when all of it has been written and flushed, so that a failed write never leaves half a file.
+class SafeTextFile {
+public:
+    explicit SafeTextFile(const std::string& path) : path_(path), temporary_(path + ".part") {}
+    ~SafeTextFile()
+    {
+        if (fd_ >= 0) {
+            ::close(fd_);
+            ::unlink(temporary_.c_str());
+        }
+    }
+    SafeTextFile(const SafeTextFile&) = delete;
+    SafeTextFile& operator=(const SafeTextFile&) = delete;
 
-int QueryToShownListCsv(CADO& connection, const std::string& query, std::string& csv)
+    bool Open(std::string& error)
+    {
+        fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd_ < 0)
+            error = Describe("Cannot write", path_);
+        return fd_ >= 0;
+    }
+
+    bool Write(std::string_view text, std::string& error)
+    {
+        while (!text.empty()) {
+            const ssize_t n = ::write(fd_, text.data(), text.size());
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                error = Describe("Cannot write", path_);
+                return false;
+            }
+            text.remove_prefix(static_cast<size_t>(n));
+        }
+        return true;
+    }
+
+    bool Finish(std::string& error)
+    {
+        const int fd = fd_;
+        fd_ = -1;
+        if (::fsync(fd) != 0 || ::close(fd) != 0) {
+            error = Describe("Cannot finish writing", path_);
+            ::unlink(temporary_.c_str());
+            return false;
+        }
+        if (std::rename(temporary_.c_str(), path_.c_str()) != 0) {
+            error = Describe("Cannot write", path_);
+            ::unlink(temporary_.c_str());
+            return false;
+        }
+        return true;
+    }
+
+private:
+    std::string path_;
+    std::string temporary_;
+    int fd_ = -1;
+};
+
+// Reads the rows of the query into lines as the list shows them.
+int ReadShownLines(CADO& connection, const std::string& query, ColumnTable& columns, LineStore& rows)
 {
-    LineStore rows;
-    ColumnTable columns;
-    const int count = connection.VisitRows(query, columns, [&rows](std::vector<CellValue>& cells) {
+    return connection.VisitRows(query, columns, [&rows](std::vector<CellValue>& cells) {
         std::string& line = rows.StartLine();
         for (size_t k = 1; k < cells.size(); ++k) {
             if (k > 1)
@@ -112,6 +166,15 @@ int QueryToShownListCsv(CADO& connection, const std::string& query, std::string&
         }
         line += "\r\n";
     });
+}
+
+} // namespace
+
+int WriteShownListCsv(CADO& connection, const std::string& query, const std::string& path, std::string& error)
+{
+    LineStore rows;
+    ColumnTable columns;
+    const int count = ReadShownLines(connection, query, columns, rows);
     if (count < 0)
         return -1;
 
@@ -119,43 +182,25 @@ int QueryToShownListCsv(CADO& connection, const std::string& query, std::string&
     std::vector<std::string> headings;
     for (int j = 1; j < columns.lastRow(); ++j)
         headings.push_back(GetCellText(j, 0, columns));
-    csv.clear();
-    AppendCsvLine(headings, csv);
-    csv.reserve(csv.size() + rows.Size());
-    rows.AppendLastFirst(csv);
-    return count;
+    std::string chunk;
+    AppendCsvLine(headings, chunk);
+
+    // Written a chunk at a time from the lines read, the last first, as the list shows them.
+    constexpr size_t kChunk = size_t{1} << 18;
+    SafeTextFile file(path);
+    const bool written = file.Open(error) && rows.EachLastFirst([&](std::string_view line) {
+        chunk += line;
+        if (chunk.size() < kChunk)
+            return true;
+        const bool ok = file.Write(chunk, error);
+        chunk.clear();
+        return ok;
+    }) && file.Write(chunk, error) && file.Finish(error);
+    return written ? count : -1;
 }
 
 bool WriteTextFile(const std::string& path, const std::string& text, std::string& error)
 {
-    const std::string temporary = path + ".part";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        error = Describe("Cannot write", path);
-        return false;
-    }
-    size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            error = Describe("Cannot write", path);
-            ::close(fd);
-            ::unlink(temporary.c_str());
-            return false;
-        }
-        written += static_cast<size_t>(n);
-    }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        error = Describe("Cannot finish writing", path);
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        error = Describe("Cannot write", path);
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    return true;
+    SafeTextFile file(path);
+    return file.Open(error) && file.Write(text, error) && file.Finish(error);
 }

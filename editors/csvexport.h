@@ -10,11 +10,13 @@ class CADO;
 // Appends one line of fields to `csv`.
 void AppendCsvLine(const std::vector<std::string>& fields, std::string& csv);
 
-// The rows of a query as the list window shows them: the headings are the names of every column
-// but the first (the key), the last row of the result comes first, and each cell reads as the list
-// shows it. The rows are read one at a time and never kept as values. Returns the number of rows,
-// or -1 when the query failed (the connection has reported it; `csv` is then left alone).
-int QueryToShownListCsv(CADO& connection, const std::string& query, std::string& csv);
+// Writes the rows of a query to `path` as the list window shows them, as WriteTextFile writes: the
+// headings are the names of every column but the first (the key), the last row of the result
+// comes first, and each cell reads as the list shows it. The rows are read one at a time and never
+// kept as values. Returns the number of rows; -1 when the query failed (the connection has
+// reported it, `error` stays empty and no file is written) or the file could not be written
+// (`error` says why).
+int WriteShownListCsv(CADO& connection, const std::string& query, const std::string& path, std::string& error);
 
 // Writes the text to `path` through a temporary file in the same folder, so that a failed write
 // never leaves half a file. False, with the reason in `error`, when it cannot be written.

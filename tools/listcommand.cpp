@@ -72,13 +72,11 @@ int WriteCsv(const ListConfig& config, const ListArguments& args)
     CADO connection;
     if (connection.SetConnection(ConnectionTextFor(args.file)) != 1)
         return 1;
-    std::string csv;
-    const int count = QueryToShownListCsv(connection, config.query, csv);
-    if (count < 0)
-        return 1;
     std::string error;
-    if (!WriteTextFile(args.csv, csv, error)) {
-        std::cerr << error << '\n';
+    const int count = WriteShownListCsv(connection, config.query, args.csv, error);
+    if (count < 0) {
+        if (!error.empty())
+            std::cerr << error << '\n';
         return 1;
     }
     std::cout << "Wrote " << count << " rows of " << args.code << " to " << args.csv << '\n';

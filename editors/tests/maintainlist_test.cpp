@@ -181,9 +181,12 @@ TEST_F(ListWindow, ExportWritesTheRowsAsShownWithTheirHeadingsAsCsv)
     // The command line writes the very same text from the same query.
     CADO connection;
     connection.SetConnection(reg.connectionText());
-    std::string commandCsv;
-    EXPECT_EQ(QueryToShownListCsv(connection, list->Query(), commandCsv), 4);
-    EXPECT_EQ(QByteArray::fromStdString(commandCsv), csv);
+    const std::string commandFile = reg.folder() + "/command.csv";
+    std::string error;
+    EXPECT_EQ(WriteShownListCsv(connection, list->Query(), commandFile, error), 4) << error;
+    QFile commandCsv(QString::fromStdString(commandFile));
+    ASSERT_TRUE(commandCsv.open(QIODevice::ReadOnly));
+    EXPECT_EQ(commandCsv.readAll(), csv);
 }
 
 TEST_F(ListWindow, PrintHandsTheListAndItsTextsToAPrintJobThatPrintsItsRows)
