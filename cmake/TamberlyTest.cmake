@@ -18,6 +18,7 @@ function(tamberly_add_test)
   gtest_discover_tests(${T_NAME}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TAMBERLY_TEST_SOURCE=${CMAKE_CURRENT_SOURCE_DIR}"
-               TIMEOUT 300 ${lock})
+    # One environment entry only: the discovered tests' properties are a flat list of pairs, in
+    # which a second entry would be read as a property's name and the rest would shift.
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300 ${lock})
 endfunction()
