@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <sqlite3.h>
 #include <strings.h>
 #include <vector>
@@ -73,54 +74,70 @@ CellValue IntegerValue(sqlite3_int64 v)
     return CellValue::Double(static_cast<double>(v));
 }
 
-CellValue TextValue(sqlite3_stmt* statement, int column)
+// The cell as a value of its own.
+CellValue TakeValue(CellRead& cell) { return cell.isText ? CellValue::Text(cell.text) : std::move(cell.value); }
+
+// The text of a cell as the database holds it; valid until the statement steps on.
+std::string_view ColumnText(sqlite3_stmt* statement, int column)
 {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-    return CellValue::Text(std::string_view(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(statement, column))));
+    return {text ? text : "", static_cast<size_t>(sqlite3_column_bytes(statement, column))};
 }
 
-CellValue DateTimeFromText(sqlite3_stmt* statement, int column, bool keepTextOtherwise)
+// The day count of a stored date-time text, or nothing when the text is not one.
+std::optional<double> DayCountOfText(std::string_view text)
 {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-    const auto t = ParseIsoDateTime(std::string_view(text, static_cast<size_t>(sqlite3_column_bytes(statement, column))));
-    if (t)
-        return CellValue::DateTime(*CivilToDayCount(*t));
-    return keepTextOtherwise ? TextValue(statement, column) : CellValue();
+    const auto t = ParseIsoDateTime(text);
+    if (!t)
+        return std::nullopt;
+    return CivilToDayCount(*t);
 }
 
-CellValue ReadCell(sqlite3_stmt* statement, int column, Declared declared)
+void ReadCell(sqlite3_stmt* statement, int column, Declared declared, CellRead& cell)
 {
+    cell.isText = false;
     const int type = sqlite3_column_type(statement, column);
-    if (type == SQLITE_NULL)
-        return CellValue::Null();
+    if (type == SQLITE_NULL) {
+        cell.value = CellValue::Null();
+        return;
+    }
     const bool numeric = type == SQLITE_INTEGER || type == SQLITE_FLOAT;
     switch (declared) {
     case Declared::YesNo:
-        if (numeric)
-            return CellValue::Boolean(sqlite3_column_double(statement, column) != 0);
+        if (numeric) {
+            cell.value = CellValue::Boolean(sqlite3_column_double(statement, column) != 0);
+            return;
+        }
         break;
     case Declared::DateTime:
-        if (numeric)
-            return CellValue::DateTime(sqlite3_column_double(statement, column));
-        if (type == SQLITE_TEXT)
-            return DateTimeFromText(statement, column, true);
+        if (numeric) {
+            cell.value = CellValue::DateTime(sqlite3_column_double(statement, column));
+            return;
+        }
+        if (type == SQLITE_TEXT) {
+            if (const auto dayCount = DayCountOfText(ColumnText(statement, column))) {
+                cell.value = CellValue::DateTime(*dayCount);
+                return;
+            }
+        }
         break;
     case Declared::Currency:
         if (numeric) {
             // An amount beyond the fixed-point range (written by another program) is shown as the
             // number it is rather than wrapped around.
             const double amount = sqlite3_column_double(statement, column);
-            if (!(std::fabs(amount) < kLargestCurrencyAmount))
-                return CellValue::Double(amount);
-            return CellValue::Currency(std::llround(amount * 10000.0));
+            cell.value = std::fabs(amount) < kLargestCurrencyAmount ? CellValue::Currency(std::llround(amount * 10000.0))
+                                                                    : CellValue::Double(amount);
+            return;
         }
         break;
     case Declared::None:
         // An expression column is typed by its value: a stored date-time text is a date-time.
         if (type == SQLITE_TEXT && sqlite3_column_bytes(statement, column) == 19) {
-            CellValue v = DateTimeFromText(statement, column, false);
-            if (!v.isEmpty())
-                return v;
+            if (const auto dayCount = DayCountOfText(ColumnText(statement, column))) {
+                cell.value = CellValue::DateTime(*dayCount);
+                return;
+            }
         }
         break;
     default:
@@ -128,13 +145,18 @@ CellValue ReadCell(sqlite3_stmt* statement, int column, Declared declared)
     }
     switch (type) {
     case SQLITE_INTEGER:
-        return IntegerValue(sqlite3_column_int64(statement, column));
+        cell.value = IntegerValue(sqlite3_column_int64(statement, column));
+        return;
     case SQLITE_FLOAT:
-        return CellValue::Double(sqlite3_column_double(statement, column));
+        cell.value = CellValue::Double(sqlite3_column_double(statement, column));
+        return;
     case SQLITE_TEXT:
-        return TextValue(statement, column);
+        cell.isText = true;
+        cell.text = ColumnText(statement, column);
+        return;
     default:
-        return CellValue::Other();
+        cell.value = CellValue::Other();
+        return;
     }
 }
 
@@ -339,10 +361,10 @@ bool CADO::Prepare(const std::string& jet, sqlite3_stmt*& statement, DbError& er
 int CADO::GetADOData(const std::string& query, ColumnTable& columns, ResultTable& rows)
 {
     ResultTable fetched;
-    const int rowCount = VisitRows(query, columns, [&fetched](std::vector<CellValue>& cells) {
+    const int rowCount = VisitRows(query, columns, [&fetched](std::vector<CellRead>& cells) {
         if (!fetched.hasArray())
             fetched = ResultTable::WithColumns(static_cast<int>(cells.size()));
-        fetched.appendRow([&cells](int c) { return std::move(cells[static_cast<size_t>(c)]); });
+        fetched.appendRow([&cells](int c) { return TakeValue(cells[static_cast<size_t>(c)]); });
     });
     if (rowCount > 0)
         rows = std::move(fetched);
@@ -350,7 +372,7 @@ int CADO::GetADOData(const std::string& query, ColumnTable& columns, ResultTable
 }
 
 int CADO::VisitRows(const std::string& query, ColumnTable& columns,
-                    const std::function<void(std::vector<CellValue>& cells)>& visit)
+                    const std::function<void(std::vector<CellRead>& cells)>& visit)
 {
     const char* const pattern = "GetADOData Error ...  %d : %s \n %s\n";
     Statement statement;
@@ -366,11 +388,11 @@ int CADO::VisitRows(const std::string& query, ColumnTable& columns,
 
     // A statement, not a query, runs but has no recordset to read.
     int rowCount = 0;
-    std::vector<CellValue> cells(static_cast<size_t>(count));
+    std::vector<CellRead> cells(static_cast<size_t>(count));
     int rc;
     while ((rc = sqlite3_step(statement.handle)) == SQLITE_ROW && count > 0) {
         for (int c = 0; c < count; ++c)
-            cells[static_cast<size_t>(c)] = ReadCell(statement.handle, c, info[static_cast<size_t>(c)].declared);
+            ReadCell(statement.handle, c, info[static_cast<size_t>(c)].declared, cells[static_cast<size_t>(c)]);
         visit(cells);
         ++rowCount;
     }
@@ -453,7 +475,11 @@ int CADO::ExecuteSQLGetID(const std::string& statementText, ResultTable& result)
     const int n = static_cast<int>(sqlite3_column_int64(statement.handle, idColumn));
     if (n > 0) {
         ResultTable row = ResultTable::WithColumns(count);
-        row.appendRow([&](int c) { return ReadCell(statement.handle, c, DescribeColumn(statement.handle, c).declared); });
+        row.appendRow([&](int c) {
+            CellRead cell;
+            ReadCell(statement.handle, c, DescribeColumn(statement.handle, c).declared, cell);
+            return TakeValue(cell);
+        });
         result = std::move(row);
     }
     return n;

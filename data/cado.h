@@ -24,7 +24,16 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+// One cell of a row as CADO::VisitRows hands it over: a text (`isText`) is lent as `text`; every
+// other value, Null included, is in `value`.
+struct CellRead {
+    bool isText = false;
+    std::string_view text;
+    CellValue value;
+};
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -55,10 +64,11 @@ public:
 
     // Runs a query as GetADOData does, handing each row's cells to `visit` as the database
     // delivers them instead of keeping them (for output that streams, such as a CSV file); the
-    // visitor may move the cells away.
+    // visitor may move the values away. A text cell is lent as the database holds it, valid
+    // until the visitor returns; GetADOData's rows hold the same cells as values.
     // Returns the number of rows, or -1 on failure (rows visited before it have been visited).
     int VisitRows(const std::string& query, ColumnTable& columns,
-                  const std::function<void(std::vector<CellValue>& cells)>& visit);
+                  const std::function<void(std::vector<CellRead>& cells)>& visit);
 
     // Carries out a statement. Returns 1, or -1 on failure.
     int ExecuteSQL(std::string statement);

@@ -153,16 +153,16 @@ private:
 // Reads the rows of the query into lines as the list shows them.
 int ReadShownLines(CADO& connection, const std::string& query, ColumnTable& columns, LineStore& rows)
 {
-    return connection.VisitRows(query, columns, [&rows](std::vector<CellValue>& cells) {
+    return connection.VisitRows(query, columns, [&rows](std::vector<CellRead>& cells) {
         std::string& line = rows.StartLine();
         for (size_t k = 1; k < cells.size(); ++k) {
             if (k > 1)
                 line += ',';
             // Texts go straight in; other values through the list's text.
-            if (cells[k].kind() == CellValue::Kind::Text)
-                AppendField(cells[k].text(), line);
+            if (cells[k].isText)
+                AppendField(cells[k].text, line);
             else
-                AppendField(ListCellText(cells[k]), line);
+                AppendField(ListCellText(cells[k].value), line);
         }
         line += "\r\n";
     });
