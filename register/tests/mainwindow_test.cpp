@@ -5,13 +5,14 @@
 #include "registerfixture.h"
 
 #include <QComboBox>
-#include <QLabel>
-#include <QLineEdit>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTextBrowser>
 #include <fstream>
 #include <grp.h>
@@ -160,6 +161,22 @@ TEST_F(MainWindow, HelpOpensTheUserGuide)
     });
     Click(57670);
     EXPECT_EQ(title, "Tamberly Help");
+}
+
+TEST(UserGuide, EveryPageItLinksToIsThere)
+{
+    const QStringList pages = QDir(":/help").entryList({"*.html"});
+    ASSERT_TRUE(pages.contains("index.html"));
+    const QRegularExpression link(R"(href="([^"#:]+))");
+    for (const QString& page : pages) {
+        QFile file(":/help/" + page);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << page.toStdString();
+        const QString text = QString::fromUtf8(file.readAll());
+        for (auto found = link.globalMatch(text); found.hasNext();) {
+            const QString target = found.next().captured(1);
+            EXPECT_TRUE(QFile::exists(":/help/" + target)) << page.toStdString() << " links to " << target.toStdString();
+        }
+    }
 }
 
 TEST_F(MainWindow, ExitAndCloseEndTheWindow)
