@@ -9,47 +9,22 @@
 //     SQLite leaves it in the write-ahead log.
 // Usage: bench_data [assets]   (default 100000). Prints best-of-five (three) times and the ratios.
 
+#include "benchtools.h"
 #include "cado.h"
 #include "connectiontext.h"
-#include "demoregister.h"
 #include "jetdialect.h"
 #include "registerfile.h"
 #include "valuetext.h"
 
 #include <QTemporaryDir>
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <sqlite3.h>
 #include <string>
 #include <vector>
 
 namespace {
-
-double BestSeconds(int runs, const std::function<void()>& setup, const std::function<void()>& work)
-{
-    double best = 1e9;
-    for (int i = 0; i < runs; ++i) {
-        setup();
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-        best = std::min(best, elapsed.count());
-    }
-    return best;
-}
-
-sqlite3* OpenPlain(const std::string& path)
-{
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_busy_timeout(db, 5000);
-    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=OFF; PRAGMA mmap_size=268435456;", nullptr, nullptr,
-                 nullptr);
-    return db;
-}
 
 long long PlainQuery(const std::string& path, const char* sql)
 {
@@ -100,18 +75,16 @@ std::vector<std::string> InsertStatements(int count)
 
 int main(int argc, char** argv)
 {
-    const int assets = argc > 1 ? std::atoi(argv[1]) : 100000;
     QTemporaryDir dir;
-    const std::string demo = dir.path().toStdString() + "/demo.adb";
-    std::string error;
-    if (!CreateDemoRegister(demo, {assets, "2026-12-16"}, error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+    int assets = 0;
+    const std::string demo = MakeBenchRegister(dir.path().toStdString(), argc, argv, 100000, assets);
+    if (demo.empty())
         return 1;
-    }
+    std::string error;
     const char* query = "Select * from Asset order by description";
 
-    const double plainQuery = BestSeconds(5, [] {}, [&] { PlainQuery(demo, query); });
-    const double ourQuery = BestSeconds(5, [] {}, [&] {
+    const double plainQuery = BestSeconds(5, [&] { PlainQuery(demo, query); });
+    const double ourQuery = BestSeconds(5, [&] {
         CADO ado;
         ado.SetConnection(ConnectionTextFor(demo));
         ColumnTable columns;
@@ -167,15 +140,15 @@ int main(int argc, char** argv)
     };
 
     const size_t all = jet.size();
-    const double plainBulk = BestSeconds(3, freshRegister, [&] { plainInserts(all, true); });
-    const double ourBulk = BestSeconds(3, freshRegister, [&] { ourInserts(all, true); });
+    const double plainBulk = BestSeconds(3, [&] { plainInserts(all, true); }, freshRegister);
+    const double ourBulk = BestSeconds(3, [&] { ourInserts(all, true); }, freshRegister);
     std::printf("bulk inserts in one transaction, %zu rows: ExecuteSQLGetID %.1f ms, plain prepare/step/finalize "
                 "%.1f ms, ratio %.2f\n",
                 all, ourBulk * 1000, plainBulk * 1000, ourBulk / plainBulk);
 
     const size_t saves = std::min<size_t>(all, 500);
-    const double plainSaves = BestSeconds(3, freshRegister, [&] { plainInserts(saves, false); });
-    const double ourSaves = BestSeconds(3, freshRegister, [&] { ourInserts(saves, false); });
+    const double plainSaves = BestSeconds(3, [&] { plainInserts(saves, false); }, freshRegister);
+    const double ourSaves = BestSeconds(3, [&] { ourInserts(saves, false); }, freshRegister);
     std::printf("single saves, each its own transaction, %zu rows: ExecuteSQLGetID %.1f ms (%.2f ms a save), plain "
                 "%.1f ms, ratio %.2f\n",
                 saves, ourSaves * 1000, ourSaves * 1000 / static_cast<double>(saves), plainSaves * 1000,
