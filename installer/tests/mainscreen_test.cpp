@@ -2,9 +2,9 @@
 #include "files.h"
 #include "mainscreen.h"
 #include "messagebox.h"
-#include "programs.h"
 #include "skinbutton.h"
 #include "testfiles.h"
+#include "testprograms.h"
 #include "uiseams.h"
 #include "windowsinfo.h"
 
@@ -15,7 +15,6 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
-#include <signal.h>
 
 namespace {
 
@@ -324,8 +323,7 @@ TEST_F(MainScreenTest, TheStatusLineAndTheWarningShowNamesAsWrittenNotAsMarkup)
     TestFolder elsewhere;
     const std::string program = elsewhere / "Marlowby.exe";
     ASSERT_TRUE(CopyFileReplacing("/bin/sleep", program));
-    const int running = StartProgramWithArguments(program, {program, "300"});
-    ASSERT_GT(running, 0);
+    RunningTestProgram running(program, {"300"});
     QString warning;
     RealMessageBoxes boxes([&warning](QDialog& dialog) {
         warning = ShownText(dialog.findChild<QLabel*>("qt_msgbox_label"));
@@ -334,8 +332,7 @@ TEST_F(MainScreenTest, TheStatusLineAndTheWarningShowNamesAsWrittenNotAsMarkup)
     });
     auto screen = MakeScreen();
     Click(*screen, 131);
-    kill(running, SIGKILL);
-    WaitForProgram(running);
+    running.Stop();
 
     EXPECT_EQ(warning, "Please ensure that all instances of <b>Marlowby</b> are closed before proceeding,\n"
                        "then commence upgrade.\nPlease close Marlowby.exe");

@@ -1,41 +1,24 @@
 #include "files.h"
-#include "programs.h"
 #include "runningprocesses.h"
 #include "testfiles.h"
+#include "testprograms.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
 
 namespace {
 
 // A real process running under the name of an upgrade item: a copy of sleep called Marlowby.exe.
-class RunningProgram {
-public:
-    explicit RunningProgram(const std::string& folder)
-    {
-        const std::string program = folder + "/Marlowby.exe";
-        EXPECT_TRUE(CopyFileReplacing("/bin/sleep", program));
-        id_ = StartProgram("\"" + program + "\" 300", {});
-        EXPECT_GT(id_, 0);
-    }
-    ~RunningProgram() { Stop(); }
-    void Stop()
-    {
-        if (id_ > 0) {
-            kill(id_, SIGKILL);
-            WaitForProgram(id_);
-        }
-        id_ = -1;
-    }
-
-private:
-    int id_ = -1;
-};
+std::string SleepCalledMarlowby(const std::string& folder)
+{
+    const std::string program = folder + "/Marlowby.exe";
+    EXPECT_TRUE(CopyFileReplacing("/bin/sleep", program));
+    return program;
+}
 
 TEST(CRunningProcesses, FindsAProgramByItsFileNameInAnyCaseAndFolder)
 {
     TestFolder folder;
-    RunningProgram program(folder.path());
+    RunningTestProgram program(SleepCalledMarlowby(folder.path()), {"300"});
     CRunningProcesses processes;
     ASSERT_EQ(processes.GetSource(), CRunningProcesses::Source::ProcessFileSystem);
 

@@ -2,6 +2,7 @@
 #include "mainscreen.h"
 #include "programs.h"
 #include "testfiles.h"
+#include "testprograms.h"
 #include "uiseams.h"
 
 #include <QDir>
@@ -9,7 +10,6 @@
 #include <QProcess>
 #include <QTest>
 #include <gtest/gtest.h>
-#include <signal.h>
 
 namespace {
 
@@ -71,14 +71,12 @@ TEST_F(SampleDiscTest, RefusesToUpgradeWhileTheProductRuns)
 {
     auto first = OpenScreen();
     QTest::mouseClick(ControlByNumber(first.get(), 132), Qt::LeftButton);
-    const int running = StartProgram("\"" + product + "/Marlowby.exe\" --wait", {});
-    ASSERT_GT(running, 0);
+    RunningTestProgram running(product + "/Marlowby.exe", {"--wait"});
 
     auto second = OpenScreen();
     CapturedMessages messages(MessageAnswer::kCancel);
     QTest::mouseClick(ControlByNumber(second.get(), 131), Qt::LeftButton);
-    kill(running, SIGKILL);
-    WaitForProgram(running);
+    running.Stop();
 
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_NE(messages.shown[0].text.find("Please close Marlowby.exe"), std::string::npos);

@@ -1,15 +1,14 @@
 #include "capturedmessages.h"
 #include "componentregistrar.h"
 #include "files.h"
-#include "programs.h"
 #include "runningprocesses.h"
 #include "statustext.h"
 #include "testfiles.h"
+#include "testprograms.h"
 #include "upgrade.h"
 
 #include <gtest/gtest.h>
 #include <new>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -274,13 +273,11 @@ TEST_F(UpgradeTest, RefusesWhileAProgramOfAnItemRunsAndCopiesNothing)
 {
     TestFolder elsewhere;
     ASSERT_TRUE(CopyFileReplacing("/bin/sleep", elsewhere / "MARLOWBY.EXE"));
-    const int running = StartProgram("\"" + elsewhere / "MARLOWBY.EXE" + "\" 300", {});
-    ASSERT_GT(running, 0);
+    RunningTestProgram running(elsewhere / "MARLOWBY.EXE", {"300"});
     job.items = {"ReadMe.txt/ProgramFiles", "Marlowby.exe/ProgramFiles"};
     CapturedMessages messages(MessageAnswer::kOk);
     Run();
-    kill(running, SIGKILL);
-    WaitForProgram(running);
+    running.Stop();
 
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text, "Please ensure that all instances of Marlowby are closed before proceeding,\n"
