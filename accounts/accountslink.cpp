@@ -31,8 +31,8 @@ std::string SyncProgressText(const SyncProgress& progress)
 {
     if (progress.step == SyncProgress::Step::Reading)
         return "Reading " + progress.reference + " ...";
-    return "Sending " + progress.reference + " (" + IntToText(progress.done) + " of " +
-           IntToText(progress.total) + ") ...";
+    return "Sending " + progress.reference + " (" + IntToText(progress.done) + " of " + IntToText(progress.total) +
+           ") ...";
 }
 
 std::string SyncSummaryText(const SyncSummary& summary)

@@ -31,8 +31,7 @@ struct AccountsError;
 constexpr char kAccountsEngineClass[] = "{628BB044-85C8-4AC8-8200-262808C07550}";
 
 // Shows an error of the accounts system: the window's warning box, the tool's standard error.
-class AccountsErrorSink
-{
+class AccountsErrorSink {
 public:
     virtual ~AccountsErrorSink() = default;
     // `text` is the source, "\n\nhas returned the error\n\n", then the description.
@@ -69,8 +68,7 @@ struct ExportedAsset {
         purchased, purchaseValue, currentValue, lastDevalue, notes, netName, domain, lastAudit;
 };
 
-class CAccountsLink
-{
+class CAccountsLink {
 public:
     CAccountsLink(AccountsErrorSink& errors, SyncProgressHandler progress = {});
     ~CAccountsLink();

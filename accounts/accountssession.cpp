@@ -87,26 +87,11 @@ void AccountsSession::Disconnect()
     Call(workspace, member::kDisconnect, InvokeKind::Method);
 }
 
-bool AccountsSession::MoveFirst()
-{
-    return TruthOf(Call(record, member::kMoveFirst, InvokeKind::Method));
-}
-bool AccountsSession::MoveNext()
-{
-    return TruthOf(Call(record, member::kMoveNext, InvokeKind::Method));
-}
-bool AccountsSession::AddNew()
-{
-    return TruthOf(Call(record, member::kAddNew, InvokeKind::Method));
-}
-bool AccountsSession::Edit()
-{
-    return TruthOf(Call(record, member::kEdit, InvokeKind::Method));
-}
-bool AccountsSession::Update()
-{
-    return TruthOf(Call(record, member::kUpdate, InvokeKind::Method));
-}
+bool AccountsSession::MoveFirst() { return TruthOf(Call(record, member::kMoveFirst, InvokeKind::Method)); }
+bool AccountsSession::MoveNext() { return TruthOf(Call(record, member::kMoveNext, InvokeKind::Method)); }
+bool AccountsSession::AddNew() { return TruthOf(Call(record, member::kAddNew, InvokeKind::Method)); }
+bool AccountsSession::Edit() { return TruthOf(Call(record, member::kEdit, InvokeKind::Method)); }
+bool AccountsSession::Update() { return TruthOf(Call(record, member::kUpdate, InvokeKind::Method)); }
 
 void AccountsSession::FindField(const char* name)
 {

@@ -14,8 +14,7 @@ struct AccountsError {
 };
 
 // The objects OpenAccounts obtains, in the order it obtains them; they are released in reverse.
-class AccountsSession
-{
+class AccountsSession {
 public:
     AccountsSession() = default;
     ~AccountsSession() { Release(); }

@@ -9,8 +9,7 @@
 
 namespace {
 
-class WarningBoxes : public AccountsErrorSink
-{
+class WarningBoxes : public AccountsErrorSink {
 public:
     void ShowAccountsError(const std::string& text) override
     {

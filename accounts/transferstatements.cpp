@@ -8,10 +8,7 @@
 
 namespace {
 
-bool IsDigit(char c)
-{
-    return std::isdigit(static_cast<unsigned char>(c)) != 0;
-}
+bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
 
 size_t SkipDigits(const std::string& s, size_t i)
 {
@@ -63,10 +60,7 @@ std::string ImportSupplierQuery(const std::string& accountNumber)
     return "Select Supplier_ID from [Supplier] where Account_Number = " + SQLText(accountNumber);
 }
 
-std::string ImportTypeQuery()
-{
-    return "Select Asset_Type_ID from [Asset_Type] where [Description] = " + SQLText("");
-}
+std::string ImportTypeQuery() { return "Select Asset_Type_ID from [Asset_Type] where [Description] = " + SQLText(""); }
 
 std::string ImportUpdateStatement(const ImportedAsset& asset)
 {
@@ -148,7 +142,4 @@ bool ReadAccountsDate(const std::string& text, double& dayCount)
     return true;
 }
 
-double PlaceholderDate()
-{
-    return *CivilToDayCount(CivilDateTime{9999, 12, 31});
-}
+double PlaceholderDate() { return *CivilToDayCount(CivilDateTime{9999, 12, 31}); }

@@ -140,15 +140,19 @@ int main(int argc, char** argv)
     };
 
     const size_t all = jet.size();
-    const double plainBulk = BestSeconds(3, [&] { plainInserts(all, true); }, freshRegister);
-    const double ourBulk = BestSeconds(3, [&] { ourInserts(all, true); }, freshRegister);
+    const double plainBulk = BestSeconds(
+        3, [&] { plainInserts(all, true); }, freshRegister);
+    const double ourBulk = BestSeconds(
+        3, [&] { ourInserts(all, true); }, freshRegister);
     std::printf("bulk inserts in one transaction, %zu rows: ExecuteSQLGetID %.1f ms, plain prepare/step/finalize "
                 "%.1f ms, ratio %.2f\n",
                 all, ourBulk * 1000, plainBulk * 1000, ourBulk / plainBulk);
 
     const size_t saves = std::min<size_t>(all, 500);
-    const double plainSaves = BestSeconds(3, [&] { plainInserts(saves, false); }, freshRegister);
-    const double ourSaves = BestSeconds(3, [&] { ourInserts(saves, false); }, freshRegister);
+    const double plainSaves = BestSeconds(
+        3, [&] { plainInserts(saves, false); }, freshRegister);
+    const double ourSaves = BestSeconds(
+        3, [&] { ourInserts(saves, false); }, freshRegister);
     std::printf("single saves, each its own transaction, %zu rows: ExecuteSQLGetID %.1f ms (%.2f ms a save), plain "
                 "%.1f ms, ratio %.2f\n",
                 saves, ourSaves * 1000, ourSaves * 1000 / static_cast<double>(saves), plainSaves * 1000,

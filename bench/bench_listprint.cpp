@@ -77,8 +77,8 @@ struct Figures {
 };
 
 // Best time of `runs` separate processes, with the peak memory of that run.
-Figures Measure(const char* self, const char* what, const std::string& registerFile, int limit,
-                const std::string& pdf, int runs)
+Figures Measure(const char* self, const char* what, const std::string& registerFile, int limit, const std::string& pdf,
+                int runs)
 {
     Figures best;
     best.seconds = 1e9;

@@ -23,8 +23,8 @@ namespace {
 void BareStartUp(const std::string& path, int firstAsset)
 {
     sqlite3* db = OpenPlain(path);
-    for (const std::string& lookup : {DepartmentLookupQuery(), PersonLookupQuery(), SupplierLookupQuery(),
-                                      TypeLookupQuery(), StatusLookupQuery()})
+    for (const std::string& lookup :
+         {DepartmentLookupQuery(), PersonLookupQuery(), SupplierLookupQuery(), TypeLookupQuery(), StatusLookupQuery()})
         StepThrough(db, lookup);
     StepThrough(db, kAllAssetsQuery);
     StepThrough(db, AssetQuery(firstAsset));
@@ -62,17 +62,21 @@ int main(int argc, char** argv)
     dlg.EnsureInitialised();
     auto* next = dlg.ControlAs<QPushButton>(28);
     const int steps = 200;
-    const double step = BestSeconds(5, [&] {
-                            for (int i = 0; i < steps; ++i)
-                                next->click();
-                        }) / steps;
+    const double step = BestSeconds(5,
+                                    [&] {
+                                        for (int i = 0; i < steps; ++i)
+                                            next->click();
+                                    }) /
+                        steps;
     sqlite3* db = OpenPlain(path);
-    const double bareStep = BestSeconds(5, [&] {
-                                for (int i = 0; i < steps; ++i)
-                                    StepThrough(db, AssetQuery(1 + i * 37 % assets));
-                            }) / steps;
+    const double bareStep = BestSeconds(5,
+                                        [&] {
+                                            for (int i = 0; i < steps; ++i)
+                                                StepThrough(db, AssetQuery(1 + i * 37 % assets));
+                                        }) /
+                            steps;
     sqlite3_close_v2(db);
-    std::printf("one \">\" step: window %.3f ms, bare asset query %.3f ms, ratio %.2f\n", step * 1000,
-                bareStep * 1000, step / bareStep);
+    std::printf("one \">\" step: window %.3f ms, bare asset query %.3f ms, ratio %.2f\n", step * 1000, bareStep * 1000,
+                step / bareStep);
     return 0;
 }

@@ -30,8 +30,7 @@ namespace {
 const char kPassword[] = "bench password";
 constexpr int kRuns = 3;
 
-class QuietErrors : public AccountsErrorSink
-{
+class QuietErrors : public AccountsErrorSink {
 public:
     void ShowAccountsError(const std::string& text) override { std::fprintf(stderr, "accounts: %s\n", text.c_str()); }
 };

@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 
 std::string MakeBenchRegister(const std::string& folder, int argc, char** argv, int defaultAssets, int& assets)
 {
@@ -39,8 +39,9 @@ sqlite3* OpenPlain(const std::string& path)
     sqlite3* db = nullptr;
     sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
     sqlite3_busy_timeout(db, 5000);
-    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=OFF; "
-                     "PRAGMA mmap_size=268435456;",
+    sqlite3_exec(db,
+                 "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=OFF; "
+                 "PRAGMA mmap_size=268435456;",
                  nullptr, nullptr, nullptr);
     RegisterDateAdd(db);
     return db;

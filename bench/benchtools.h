@@ -11,7 +11,8 @@
 std::string MakeBenchRegister(const std::string& folder, int argc, char** argv, int defaultAssets, int& assets);
 
 // The best of `runs` timings of `work`, in seconds; `setup` runs untimed before each.
-double BestSeconds(int runs, const std::function<void()>& work, const std::function<void()>& setup = [] {});
+double BestSeconds(
+    int runs, const std::function<void()>& work, const std::function<void()>& setup = [] {});
 
 // The register opened as the data layer opens its connections, so that both sides read it alike.
 sqlite3* OpenPlain(const std::string& path);

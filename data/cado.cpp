@@ -126,8 +126,9 @@ void ReadCell(sqlite3_stmt* statement, int column, Declared declared, CellRead& 
             // An amount beyond the fixed-point range (written by another program) is shown as the
             // number it is rather than wrapped around.
             const double amount = sqlite3_column_double(statement, column);
-            cell.value = std::fabs(amount) < kLargestCurrencyAmount ? CellValue::Currency(std::llround(amount * 10000.0))
-                                                                    : CellValue::Double(amount);
+            cell.value = std::fabs(amount) < kLargestCurrencyAmount
+                             ? CellValue::Currency(std::llround(amount * 10000.0))
+                             : CellValue::Double(amount);
             return;
         }
         break;
@@ -261,9 +262,10 @@ bool CADO::Open(const std::string& connectionText, DbError& error)
     // register file itself then holds every saved change, and a copy of it holds them too. The
     // checkpoint is passive (it never waits) and copies only what the commit wrote.
     const bool writable = form == OpenForm::ReadWrite && sqlite3_db_readonly(db_, "main") == 0;
-    const char* pragmas = !writable ? "PRAGMA foreign_keys=OFF;"
-                                   : "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=1; "
-                                     "PRAGMA foreign_keys=OFF; PRAGMA mmap_size=268435456;";
+    const char* pragmas = !writable
+                              ? "PRAGMA foreign_keys=OFF;"
+                              : "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=1; "
+                                "PRAGMA foreign_keys=OFF; PRAGMA mmap_size=268435456;";
     int rc = sqlite3_exec(db_, pragmas, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK)
         rc = RegisterDateAdd(db_);
@@ -295,8 +297,9 @@ bool CADO::OpenFile(const std::string& path, const std::string& name, int flags,
     const bool empty = rc == SQLITE_ROW && sqlite3_column_int64(probe, 0) == 0;
     sqlite3_finalize(probe);
     if (rc != SQLITE_ROW || empty) {
-        error = rc != SQLITE_ROW ? ErrorFromDatabase(rc)
-                                 : DbError{DbStatus::kUnspecified, "file is empty: it holds no register (" + path + ")"};
+        error = rc != SQLITE_ROW
+                    ? ErrorFromDatabase(rc)
+                    : DbError{DbStatus::kUnspecified, "file is empty: it holds no register (" + path + ")"};
         Close();
         return false;
     }

@@ -14,8 +14,8 @@ constexpr double kLargestCurrencyAmount = 922337203685477.5807;
 class CellValue {
 public:
     enum class Kind : uint8_t {
-        Empty,    // never assigned
-        Null,     // the database's missing value
+        Empty, // never assigned
+        Null,  // the database's missing value
         Int16,
         Int32,
         Single,
@@ -24,9 +24,9 @@ public:
         DateTime, // day count since 30 December 1899, time of day as fraction
         Text,
         Error,
-        Boolean,  // true is the 16-bit value -1
-        Unknown,  // an object of unknown kind
-        Other,    // any kind the windows do not show (binary data and the like)
+        Boolean, // true is the 16-bit value -1
+        Unknown, // an object of unknown kind
+        Other,   // any kind the windows do not show (binary data and the like)
     };
 
     CellValue() = default;

@@ -51,8 +51,8 @@ std::string SystemMessageText(int32_t code)
 std::string FormatFailure(const char* pattern, const DbError& error)
 {
     const std::string system = SystemMessageText(error.code);
-    const int size = std::snprintf(nullptr, 0, pattern, static_cast<int>(error.code), system.c_str(),
-                                   error.description.c_str());
+    const int size =
+        std::snprintf(nullptr, 0, pattern, static_cast<int>(error.code), system.c_str(), error.description.c_str());
     std::vector<char> buffer(static_cast<size_t>(size > 0 ? size : 0) + 1);
     std::snprintf(buffer.data(), buffer.size(), pattern, static_cast<int>(error.code), system.c_str(),
                   error.description.c_str());

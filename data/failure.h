@@ -22,16 +22,16 @@ struct DbError {
 
 // Status codes of the failures that the connection reports.
 namespace DbStatus {
-constexpr int32_t kUnspecified = static_cast<int32_t>(0x80004005);      // open, lock, file and I/O failures
+constexpr int32_t kUnspecified = static_cast<int32_t>(0x80004005); // open, lock, file and I/O failures
 constexpr int32_t kOutOfMemory = static_cast<int32_t>(0x8007000E);
 constexpr int32_t kErrorsInCommand = static_cast<int32_t>(0x80040E14);  // statement the database cannot read
 constexpr int32_t kCannotConvert = static_cast<int32_t>(0x80040E07);    // value of the wrong type
 constexpr int32_t kPermissionDenied = static_cast<int32_t>(0x80040E09); // read-only database
 constexpr int32_t kIntegrityViolation = static_cast<int32_t>(0x80040E2F);
 constexpr int32_t kDataOverflow = static_cast<int32_t>(0x80040E57);
-constexpr int32_t kItemNotFound = static_cast<int32_t>(0x800A0CC1);     // no column of that name
-constexpr int32_t kNoCurrentRecord = static_cast<int32_t>(0x800A0BCD);  // no row to read
-constexpr int32_t kObjectClosed = static_cast<int32_t>(0x800A0E78);     // connection not open
+constexpr int32_t kItemNotFound = static_cast<int32_t>(0x800A0CC1);    // no column of that name
+constexpr int32_t kNoCurrentRecord = static_cast<int32_t>(0x800A0BCD); // no row to read
+constexpr int32_t kObjectClosed = static_cast<int32_t>(0x800A0E78);    // connection not open
 } // namespace DbStatus
 
 // The system's message text for a status code, without a trailing line break.

@@ -115,8 +115,9 @@ std::optional<CivilDateTime> ParseIsoDateTime(std::string_view text)
     if (!ReadDigits(text, 0, 4, t.year) || text[4] != '-' || !ReadDigits(text, 5, 2, t.month) || text[7] != '-' ||
         !ReadDigits(text, 8, 2, t.day))
         return std::nullopt;
-    if (text.size() == 19 && (text[10] != ' ' || !ReadDigits(text, 11, 2, t.hour) || text[13] != ':' ||
-                              !ReadDigits(text, 14, 2, t.minute) || text[16] != ':' || !ReadDigits(text, 17, 2, t.second)))
+    if (text.size() == 19 &&
+        (text[10] != ' ' || !ReadDigits(text, 11, 2, t.hour) || text[13] != ':' || !ReadDigits(text, 14, 2, t.minute) ||
+         text[16] != ':' || !ReadDigits(text, 17, 2, t.second)))
         return std::nullopt;
     if (!IsValidCivil(t))
         return std::nullopt;

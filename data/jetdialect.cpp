@@ -50,8 +50,7 @@ bool IsIdentityAt(std::string_view s, size_t pos)
 {
     const std::string_view word = s.substr(pos, kIdentity.size());
     const size_t after = pos + kIdentity.size();
-    return EqualsNoCase(word, kIdentity) &&
-           (after >= s.size() || !IsWordChar(static_cast<unsigned char>(s[after])));
+    return EqualsNoCase(word, kIdentity) && (after >= s.size() || !IsWordChar(static_cast<unsigned char>(s[after])));
 }
 
 // Forms that SQLite reads but Jet does not have. Refused, because our reading of the statement
@@ -103,16 +102,17 @@ bool Tokenize(std::string_view s, std::vector<Token>& tokens, std::string& error
             const char close = c == '[' ? ']' : static_cast<char>(c);
             n = LiteralLength(s, i, close, c == '\'' || c == '"');
             if (n == 0) {
-                error = c == '[' ? "Invalid bracketing of name '" + std::string(s.substr(i)) + "'."
-                      : c == '#' ? "Syntax error in date in query expression '" + std::string(s.substr(i)) + "'."
-                                 : "Syntax error in string in query expression '" + std::string(s.substr(i)) + "'.";
+                error = c == '['   ? "Invalid bracketing of name '" + std::string(s.substr(i)) + "'."
+                        : c == '#' ? "Syntax error in date in query expression '" + std::string(s.substr(i)) + "'."
+                                   : "Syntax error in string in query expression '" + std::string(s.substr(i)) + "'.";
                 return false;
             }
-            kind = c == '\'' ? TokenKind::String
-                 : c == '"'  ? TokenKind::Quoted
-                 : c == '['  ? TokenKind::Bracketed
-                             : TokenKind::Date;
-        } else if (std::isdigit(c) || (c == '.' && i + 1 < s.size() && std::isdigit(static_cast<unsigned char>(s[i + 1])))) {
+            kind = c == '\''  ? TokenKind::String
+                   : c == '"' ? TokenKind::Quoted
+                   : c == '[' ? TokenKind::Bracketed
+                              : TokenKind::Date;
+        } else if (std::isdigit(c) ||
+                   (c == '.' && i + 1 < s.size() && std::isdigit(static_cast<unsigned char>(s[i + 1])))) {
             while (i + n < s.size() && (std::isalnum(static_cast<unsigned char>(s[i + n])) || s[i + n] == '.'))
                 ++n;
             kind = TokenKind::Number;
@@ -133,10 +133,11 @@ bool IsPunct(const Token& t, char c) { return t.kind == TokenKind::Punct && t.te
 // Words that end the upper bound of a Between (a ";" ends it at any depth, see UpperBoundEnd).
 bool EndsBetweenOperand(const Token& t)
 {
-    static const char* const kWords[] = {"and", "or", "order", "group", "having", "union", "as",
-                                         "then", "else", "end", "when", "where", "limit"};
+    static const char* const kWords[] = {"and",  "or",   "order", "group", "having", "union", "as",
+                                         "then", "else", "end",   "when",  "where",  "limit"};
     if (t.kind == TokenKind::Word)
-        return std::any_of(std::begin(kWords), std::end(kWords), [&](const char* w) { return EqualsNoCase(t.text, w); });
+        return std::any_of(std::begin(kWords), std::end(kWords),
+                           [&](const char* w) { return EqualsNoCase(t.text, w); });
     return IsPunct(t, ',');
 }
 
@@ -242,8 +243,8 @@ private:
         if (!update || !IsWord(*update, "update") || Neighbour(update - &tokens_[0], -1, 0, tokens_.size()))
             return false;
         const Token* alias = Neighbour(i, +1, 0, tokens_.size());
-        if (!alias || (alias->kind != TokenKind::Word && alias->kind != TokenKind::Bracketed) || IsWord(*alias, "set") ||
-            IsWord(*alias, "as"))
+        if (!alias || (alias->kind != TokenKind::Word && alias->kind != TokenKind::Bracketed) ||
+            IsWord(*alias, "set") || IsWord(*alias, "as"))
             return false;
         const Token* set = Neighbour(alias - &tokens_[0], +1, 0, tokens_.size());
         return set && IsWord(*set, "set");
@@ -295,7 +296,7 @@ private:
         const size_t andAt = FindBetweenAnd(i, end);
         if (!IsWord(tokens_[andAt], "and")) {
             error_ = IsWord(tokens_[andAt], "between") ? kNestedBetween
-                                                      : "Between operator without And in query expression.";
+                                                       : "Between operator without And in query expression.";
             return false;
         }
         const size_t upperEnd = UpperBoundEnd(andAt + 1, end);
@@ -325,7 +326,8 @@ int MonthFromName(std::string_view word)
 {
     for (int m = 1; m <= 12; ++m) {
         const std::string_view full = MonthName(m);
-        if (EqualsNoCase(word, full) || (word.size() >= 3 && word.size() < full.size() && EqualsNoCase(word, full.substr(0, word.size()))))
+        if (EqualsNoCase(word, full) ||
+            (word.size() >= 3 && word.size() < full.size() && EqualsNoCase(word, full.substr(0, word.size()))))
             return m;
     }
     return 0;

@@ -49,4 +49,3 @@ int SqliteFlags(OpenForm form)
     return SQLITE_OPEN_NOMUTEX |
            (form == OpenForm::ReadWrite ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
 }
-

@@ -79,7 +79,7 @@ bool CopyWithBackup(const std::string& source, const std::string& work, std::str
     const bool copied = rc == SQLITE_DONE && pages > 0;
     if (!copied)
         error = "Cannot copy the register " + source + ": " +
-                (rc == SQLITE_DONE ? "the file is empty; it holds no register"
+                (rc == SQLITE_DONE                        ? "the file is empty; it holds no register"
                  : to && sqlite3_errcode(to) != SQLITE_OK ? sqlite3_errmsg(to)
                                                           : sqlite3_errmsg(from));
     sqlite3_close_v2(to);

@@ -1,7 +1,6 @@
 #include "resulttable.h"
 
-ResultTable::ResultTable(int columns, int rows)
-    : columns_(columns > 0 ? columns : 0), rows_(0), hasArray_(true)
+ResultTable::ResultTable(int columns, int rows) : columns_(columns > 0 ? columns : 0), rows_(0), hasArray_(true)
 {
     const int count = rows > 0 ? rows : 0;
     for (int r = 0; r < count; ++r)

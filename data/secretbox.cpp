@@ -67,8 +67,9 @@ bool LoadOrMakeKey(Key& key, std::string& error)
         return false;
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0)
-        return errno == EEXIST ? ReadKey(path, key, error)
-                               : (error = "Cannot create the settings key " + path + ": " + std::strerror(errno), false);
+        return errno == EEXIST
+                   ? ReadKey(path, key, error)
+                   : (error = "Cannot create the settings key " + path + ": " + std::strerror(errno), false);
     key.assign(crypto_secretbox_KEYBYTES, 0);
     randombytes_buf(key.data(), key.size());
     const bool written = ::write(fd, key.data(), key.size()) == static_cast<ssize_t>(key.size());

@@ -14,8 +14,10 @@ CAddEditAssetTypeDlg::CAddEditAssetTypeDlg(QWidget* parent)
     FormBuilder& form = Form();
     form.AddLabel(0, "Equipment Type", kLabelX, FieldRow(1), kLabelWidth);
     form.AddTextBox(kDescription, kFieldX, FieldRow(1), kFieldWidth);
-    const std::pair<int, const char*> boxes[] = {
-        {kElectrical, "Is Electrical"}, {kComputer, "Is Computer"}, {kNetworked, "Is Networked"}, {kSafety, "Is Safety"}};
+    const std::pair<int, const char*> boxes[] = {{kElectrical, "Is Electrical"},
+                                                 {kComputer, "Is Computer"},
+                                                 {kNetworked, "Is Networked"},
+                                                 {kSafety, "Is Safety"}};
     int row = 2;
     for (const auto& [id, text] : boxes)
         form.AddCheckBox(id, text, kFieldX, FieldRow(row++), 120);

@@ -12,8 +12,14 @@
 namespace {
 
 enum Control {
-    kDescription = 1083, kNotes = 1079, kSupplier = 1078, kTestFailed = 1080, kSentAway = 1087, kReturned = 1142,
-    kCertificate = 1081, kEnterCertificate = 1120
+    kDescription = 1083,
+    kNotes = 1079,
+    kSupplier = 1078,
+    kTestFailed = 1080,
+    kSentAway = 1087,
+    kReturned = 1142,
+    kCertificate = 1081,
+    kEnterCertificate = 1120
 };
 
 constexpr int kNotReturned = 2958465; // 31 December 9999: not back yet

@@ -9,8 +9,15 @@
 namespace {
 
 enum Control {
-    kTopLine = 1147, kEmployeeNumber = 1033, kFirstName = 1115, kLastName = 1035, kGender = 1037,
-    kDateJoined = 1104, kDateLeft = 1039, kDepartment = 1001, kEmail = 1146
+    kTopLine = 1147,
+    kEmployeeNumber = 1033,
+    kFirstName = 1115,
+    kLastName = 1035,
+    kGender = 1037,
+    kDateJoined = 1104,
+    kDateLeft = 1039,
+    kDepartment = 1001,
+    kEmail = 1146
 };
 
 constexpr int kNoLongerEmployed = 2958465; // 31 December 9999: still here

@@ -6,13 +6,22 @@
 namespace {
 
 enum Control {
-    kName = 1107, kReference = 1111, kAddress1 = 1116, kAddress2 = 1038, kAddress3 = 1149, kAddress4 = 1040,
-    kAddress5 = 1105, kPostCode = 1045, kContact = 1150, kPhone = 1043, kEmail = 1047
+    kName = 1107,
+    kReference = 1111,
+    kAddress1 = 1116,
+    kAddress2 = 1038,
+    kAddress3 = 1149,
+    kAddress4 = 1040,
+    kAddress5 = 1105,
+    kPostCode = 1045,
+    kContact = 1150,
+    kPhone = 1043,
+    kEmail = 1047
 };
 
 const int kAddress[] = {kAddress1, kAddress2, kAddress3, kAddress4, kAddress5};
-const int kAll[] = {kName, kReference, kAddress1, kAddress2, kAddress3, kAddress4,
-                    kAddress5, kPostCode, kContact, kPhone, kEmail};
+const int kAll[] = {kName,     kReference, kAddress1, kAddress2, kAddress3, kAddress4,
+                    kAddress5, kPostCode,  kContact,  kPhone,    kEmail};
 
 constexpr int kStep = 14;
 
@@ -56,9 +65,9 @@ void CAddEditSuppliersDlg::ShowRow(const ResultTable& row)
 {
     const SupplierRecord s = SupplierFromRow(row);
     const std::pair<int, const std::string*> fields[] = {
-        {kName, &s.name},         {kReference, &s.reference}, {kAddress1, &s.address[0]}, {kAddress2, &s.address[1]},
+        {kName, &s.name},           {kReference, &s.reference}, {kAddress1, &s.address[0]}, {kAddress2, &s.address[1]},
         {kAddress3, &s.address[2]}, {kAddress4, &s.address[3]}, {kAddress5, &s.address[4]}, {kPostCode, &s.postCode},
-        {kContact, &s.contact},   {kPhone, &s.phone},         {kEmail, &s.email}};
+        {kContact, &s.contact},     {kPhone, &s.phone},         {kEmail, &s.email}};
     for (const auto& [id, text] : fields)
         SetTextBox(id, QString::fromStdString(*text));
 }

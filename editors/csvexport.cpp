@@ -195,7 +195,8 @@ int WriteShownListCsv(CADO& connection, const std::string& query, const std::str
         const bool ok = file.Write(chunk, error);
         chunk.clear();
         return ok;
-    }) && file.Write(chunk, error) && file.Finish(error);
+    }) && file.Write(chunk, error) &&
+                         file.Finish(error);
     return written ? count : -1;
 }
 

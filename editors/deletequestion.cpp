@@ -5,9 +5,9 @@
 namespace {
 
 struct Use {
-    const char* table;    // the table whose rows are asked about
-    const char* user;     // the table that points at it
-    const char* column;   // ... with this column
+    const char* table;  // the table whose rows are asked about
+    const char* user;   // the table that points at it
+    const char* column; // ... with this column
     const char* singular;
     const char* plural;
 };
@@ -41,8 +41,9 @@ int NameColumnOf(const std::string& tableName) { return SameTable(tableName, "Pe
 std::string RecordNoun(const std::string& tableName)
 {
     const std::pair<const char*, const char*> nouns[] = {
-        {"Department", "department"},     {"Person", "person"},       {"Asset_Status", "status"},
-        {"Supplier", "supplier"},         {"Asset_Type", "equipment type"}, {"Certificate", "certificate"},
+        {"Department", "department"},        {"Person", "person"},
+        {"Asset_Status", "status"},          {"Supplier", "supplier"},
+        {"Asset_Type", "equipment type"},    {"Certificate", "certificate"},
         {"Maintenance", "maintenance visit"}};
     for (const auto& [table, noun] : nouns)
         if (SameTable(tableName, table))
@@ -55,9 +56,9 @@ std::vector<RecordUse> RecordUses(const std::string& tableName, int key)
     std::vector<RecordUse> uses;
     for (const Use& use : kUses)
         if (SameTable(tableName, use.table))
-            uses.push_back({std::string("Select Count(*) from ") + use.user + " where " + use.column + " = " +
-                                IntToText(key),
-                            use.singular, use.plural});
+            uses.push_back(
+                {std::string("Select Count(*) from ") + use.user + " where " + use.column + " = " + IntToText(key),
+                 use.singular, use.plural});
     return uses;
 }
 
@@ -86,7 +87,8 @@ std::string DeleteQuestion(CADO& connection, const std::string& tableName, int k
     for (RecordUse& use : RecordUses(tableName, key)) {
         ColumnTable columns;
         ResultTable rows;
-        const int count = connection.GetADOData(use.countQuery, columns, rows) > 0 ? TextToInt(GetCellText(0, 0, rows)) : 0;
+        const int count =
+            connection.GetADOData(use.countQuery, columns, rows) > 0 ? TextToInt(GetCellText(0, 0, rows)) : 0;
         counts.emplace_back(count, std::move(use));
     }
     std::string question = "Delete the " + noun + " \"" + shownName + "\"?";

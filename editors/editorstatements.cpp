@@ -31,7 +31,7 @@ std::string PersonLoadQuery(int key)
 
 PersonRecord PersonFromRow(const ResultTable& row)
 {
-    return {TextAt(row, 1),           TextAt(row, 2),           TextAt(row, 3), TextAt(row, 4),
+    return {TextAt(row, 1),          TextAt(row, 2),          TextAt(row, 3), TextAt(row, 4),
             GetCellValue(0, 5, row), GetCellValue(0, 6, row), KeyAt(row, 7),  TextAt(row, 8)};
 }
 
@@ -51,8 +51,8 @@ std::string PersonUpdate(const PersonRecord& p, int key)
     return std::string("Update Person ") + " Set" + " Employee_Number = " + SQLText(p.employeeNumber) + "," +
            " First_Name = " + SQLText(p.firstName) + "," + " Last_Name = " + SQLText(p.lastName) + "," +
            " Gender = " + SQLText(p.gender) + "," + "Date_Joined = " + SQLDateLiteral(p.dateJoined) + "," +
-           "Date_Left = " + SQLDateLiteral(p.dateLeft) + "," + " Department_ID = " + IntToText(p.departmentKey) +
-           "," + " Email_Address = " + SQLText(p.email) + " Where Person_ID =  " + IntToText(key);
+           "Date_Left = " + SQLDateLiteral(p.dateLeft) + "," + " Department_ID = " + IntToText(p.departmentKey) + "," +
+           " Email_Address = " + SQLText(p.email) + " Where Person_ID =  " + IntToText(key);
 }
 
 // Department --------------------------------------------------------------------------------
@@ -145,8 +145,8 @@ EquipmentTypeRecord EquipmentTypeFromRow(const ResultTable& row)
 std::string EquipmentTypeInsert(const EquipmentTypeRecord& t)
 {
     return " Insert Into  Asset_Type (  Description,  Is_Networked, Is_Computer, Is_Electrical,  Is_Safety) values (" +
-           SQLText(t.description) + "," + Flag(t.networked) + "," + Flag(t.computer) + "," + Flag(t.electrical) +
-           "," + Flag(t.safety) + ")";
+           SQLText(t.description) + "," + Flag(t.networked) + "," + Flag(t.computer) + "," + Flag(t.electrical) + "," +
+           Flag(t.safety) + ")";
 }
 
 std::string EquipmentTypeUpdate(const EquipmentTypeRecord& t, int key)
@@ -221,8 +221,9 @@ std::string MaintenanceLoadQuery(int key, int assetKey)
     return std::string("SELECT Maintenance.Maintenance_ID,  ") + " Maintenance.Asset_ID,  " +
            " Maintenance.Description,  " + " Maintenance.Notes,  " + " Maintenance.Supplier_ID,  " +
            " Maintenance.Test_Failed, " + " Maintenance.Certificate_ID, " + " Maintenance.Equipment_To_Test, " +
-           " Maintenance.Equipment_Tested " + " FROM Maintenance " + " WHERE Maintenance.Maintenance_ID = " +
-           IntToText(key) + " And  Maintenance.Asset_ID = " + IntToText(assetKey);
+           " Maintenance.Equipment_Tested " + " FROM Maintenance " +
+           " WHERE Maintenance.Maintenance_ID = " + IntToText(key) +
+           " And  Maintenance.Asset_ID = " + IntToText(assetKey);
 }
 
 MaintenanceRecord MaintenanceFromRow(const ResultTable& row)
@@ -243,8 +244,8 @@ std::string MaintenanceInsert(const MaintenanceRecord& m)
 {
     return std::string("Insert into [Maintenance] ([Description], Notes, Test_Failed, Equipment_To_Test, "
                        "Equipment_Tested, ") +
-           " Asset_ID, Certificate_ID, Supplier_ID) Values (" + SQLText(m.description) + "," + SQLText(m.notes) +
-           "," + (m.testFailed ? "-1" : "0") + "," + " " + SQLDateLiteral(m.sentAway) + "," + " " +
+           " Asset_ID, Certificate_ID, Supplier_ID) Values (" + SQLText(m.description) + "," + SQLText(m.notes) + "," +
+           (m.testFailed ? "-1" : "0") + "," + " " + SQLDateLiteral(m.sentAway) + "," + " " +
            SQLDateLiteral(m.returned) + "," + IntToText(m.assetKey) + "," + IntToText(m.certificateKey) + "," +
            IntToText(m.supplierKey) + ")";
 }
@@ -253,7 +254,7 @@ std::string MaintenanceUpdate(const MaintenanceRecord& m, int key)
 {
     return std::string("Update [Maintenance] Set ") + " [Description]=" + SQLText(m.description) + "," +
            " Notes=" + SQLText(m.notes) + "," + " Test_Failed=" + (m.testFailed ? "-1" : "0") + "," +
-           " Equipment_To_Test=" + SQLDateLiteral(m.sentAway) + "," + " Equipment_Tested=" +
-           SQLDateLiteral(m.returned) + "," + " Certificate_ID=" + IntToText(m.certificateKey) + "," +
-           " Supplier_ID=" + IntToText(m.supplierKey) + " " + " Where Maintenance_ID =" + IntToText(key) + " ";
+           " Equipment_To_Test=" + SQLDateLiteral(m.sentAway) + "," +
+           " Equipment_Tested=" + SQLDateLiteral(m.returned) + "," + " Certificate_ID=" + IntToText(m.certificateKey) +
+           "," + " Supplier_ID=" + IntToText(m.supplierKey) + " " + " Where Maintenance_ID =" + IntToText(key) + " ";
 }

@@ -33,8 +33,8 @@ using namespace listcode;
 
 const std::vector<std::string>& ListCodes()
 {
-    static const std::vector<std::string> codes{kDepartment, kPerson,  kStatus,        kSupplier,
-                                                kType,       kAssets,  kCertificates,  kMaintenance};
+    static const std::vector<std::string> codes{kDepartment, kPerson, kStatus,       kSupplier,
+                                                kType,       kAssets, kCertificates, kMaintenance};
     return codes;
 }
 
@@ -57,12 +57,12 @@ bool ListConfigFor(const std::string& code, const ListContext& context, ListConf
         config.footerLeft = "Assets";
         config.footerMiddle = "Gym Check";
     } else if (code == kCertificates) {
-        config = Reference(kCertificates, "Certificate", EditorNumber::Certificate,
-                           CertificateListQuery(context.assetKey));
+        config =
+            Reference(kCertificates, "Certificate", EditorNumber::Certificate, CertificateListQuery(context.assetKey));
         config.assetKey = context.assetKey;
     } else if (code == kMaintenance) {
-        config = Reference(kMaintenance, "Maintenance", EditorNumber::Maintenance,
-                           MaintenanceListQuery(context.assetKey));
+        config =
+            Reference(kMaintenance, "Maintenance", EditorNumber::Maintenance, MaintenanceListQuery(context.assetKey));
         config.assetKey = context.assetKey;
     } else {
         return false;
@@ -72,7 +72,8 @@ bool ListConfigFor(const std::string& code, const ListContext& context, ListConf
 
 std::string DepartmentListQuery()
 {
-    return "Select Department_ID as[ID], [Description],[Department_Code] as [Code] from department order by description";
+    return "Select Department_ID as[ID], [Description],[Department_Code] as [Code] from department order by "
+           "description";
 }
 
 std::string PersonListQuery()
@@ -95,7 +96,8 @@ std::string SupplierListQuery()
     return std::string("SELECT  Supplier.Supplier_ID, Supplier.Description as [Supplier], ") +
            "Supplier.Account_Number as [Account],  " +
            "Supplier.Address_1 as [Address 1], Supplier.Address_2 as [Address 2], Supplier.Address_3 as [Address 3], "
-           "Supplier.Address_4 as [Address 4], Supplier.Address_5 as [Address 5], Supplier.Post_Code as [Post Code],  " +
+           "Supplier.Address_4 as [Address 4], Supplier.Address_5 as [Address 5], Supplier.Post_Code as [Post Code], "
+           " " +
            "Supplier.Phone_Number_1 as [Phone], Supplier.Phone_Number_2 as [Phone 2], Supplier.Phone_Number_3 as "
            "[Phone 3],  " +
            "Supplier.Email_1 as [Email], Supplier.Email_2 as [Email 2], Supplier.Email_3 as [Email 3], Supplier.Notes "
@@ -113,20 +115,21 @@ std::string TypeListQuery()
 // Every asset of the selection, whichever of its related rows exist.
 std::string EquipmentListQuery(const std::string& searchCondition)
 {
-    std::string query =
-        std::string("SELECT Asset.Asset_ID, Asset.Company_Asset_ID as [Asset], ") +
-        " Asset.Description as [Description], Asset.Serial_Number as [Ser Nos], " +
-        " Asset.Date_Purchased as [Purchased],  " + " Asset.Last_Test as [Last], Asset.Test_Valid_Period as [Period], " +
-        " DateAdd('d',Asset.Test_Valid_Period,Asset.Last_Test) as [Due], " +
-        " Asset_Status.Description as [Status], Asset_Type.Description as [Type], " +
-        " Company.Company_Name as [Company], Department.Description as [Dept], " +
-        " Person.First_Name + ' ' + Person.Last_Name as [User]," + " Supplier.Description as [Supplier]" +
-        " FROM Asset" + " LEFT JOIN Asset_Status ON Asset_Status.Asset_Status_ID = Asset.Asset_Status_ID" +
-        " LEFT JOIN Asset_Type ON Asset_Type.Asset_Type_ID = Asset.Asset_Type_ID" +
-        " LEFT JOIN Department ON Department.Department_ID = Asset.Department_ID" +
-        " LEFT JOIN Company ON Company.Company_ID = Department.Company_ID" +
-        " LEFT JOIN Person ON Person.Person_ID = Asset.Person_ID" +
-        " LEFT JOIN Supplier ON Supplier.Supplier_ID = Asset.Supplier_ID";
+    std::string query = std::string("SELECT Asset.Asset_ID, Asset.Company_Asset_ID as [Asset], ") +
+                        " Asset.Description as [Description], Asset.Serial_Number as [Ser Nos], " +
+                        " Asset.Date_Purchased as [Purchased],  " +
+                        " Asset.Last_Test as [Last], Asset.Test_Valid_Period as [Period], " +
+                        " DateAdd('d',Asset.Test_Valid_Period,Asset.Last_Test) as [Due], " +
+                        " Asset_Status.Description as [Status], Asset_Type.Description as [Type], " +
+                        " Company.Company_Name as [Company], Department.Description as [Dept], " +
+                        " Person.First_Name + ' ' + Person.Last_Name as [User]," +
+                        " Supplier.Description as [Supplier]" + " FROM Asset" +
+                        " LEFT JOIN Asset_Status ON Asset_Status.Asset_Status_ID = Asset.Asset_Status_ID" +
+                        " LEFT JOIN Asset_Type ON Asset_Type.Asset_Type_ID = Asset.Asset_Type_ID" +
+                        " LEFT JOIN Department ON Department.Department_ID = Asset.Department_ID" +
+                        " LEFT JOIN Company ON Company.Company_ID = Department.Company_ID" +
+                        " LEFT JOIN Person ON Person.Person_ID = Asset.Person_ID" +
+                        " LEFT JOIN Supplier ON Supplier.Supplier_ID = Asset.Supplier_ID";
     if (!searchCondition.empty())
         query += " Where " + searchCondition;
     return query;

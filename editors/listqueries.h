@@ -33,7 +33,7 @@ struct ListConfig {
     std::string listCode;  // "DEPTMT:" ...
     std::string tableName; // where "Delete Selected Item" deletes; empty for the equipment list
     EditorNumber editor = EditorNumber::None;
-    int assetKey = 0;      // the certificate and maintenance lists' asset
+    int assetKey = 0; // the certificate and maintenance lists' asset
     bool checkBoxes = false;
     std::string listTitle;
     std::string pageHeading;

@@ -218,8 +218,8 @@ void CMaintainList::DeleteSelected()
 void CMaintainList::ExportToCsv()
 {
     const QString title = QString::fromStdString(listTitle_.empty() ? tableName_ : listTitle_);
-    const QString file = AskSaveFile(this, {"Export to CSV", (title.isEmpty() ? "List" : title) + ".csv",
-                                            "CSV files (*.csv);;All files (*)"});
+    const QString file = AskSaveFile(
+        this, {"Export to CSV", (title.isEmpty() ? "List" : title) + ".csv", "CSV files (*.csv);;All files (*)"});
     if (file.isEmpty())
         return;
     const CListView& list = List();

@@ -26,8 +26,8 @@ struct BackgroundLayout {
     QString title;
     QString subtitle;
     int headerHeight = 0;
-    std::vector<QRect> panels;  // white panels behind groups of controls
-    QRect toolbar;              // the band behind the buttons (empty for none)
+    std::vector<QRect> panels; // white panels behind groups of controls
+    QRect toolbar;             // the band behind the buttons (empty for none)
 };
 
 // A rounded window card on the outline key, with a header band carrying the title.

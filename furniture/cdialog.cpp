@@ -6,16 +6,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QWindow>
 
 CDialog::CDialog(QWidget* parent) : QDialog(parent) {}
 
-QWidget* CDialog::Control(int id) const
-{
-    return findChild<QWidget*>(QString::number(id));
-}
+QWidget* CDialog::Control(int id) const { return findChild<QWidget*>(QString::number(id)); }
 
 QString CDialog::TextOf(int id) const
 {

@@ -8,8 +8,7 @@
 #include <type_traits>
 #include <utility>
 
-template <typename Handler>
-class HandlerGuard {
+template <typename Handler> class HandlerGuard {
 public:
     HandlerGuard(Handler (*set)(Handler), std::type_identity_t<Handler> handler)
         : set_(set), previous_(set(std::move(handler)))

@@ -99,7 +99,8 @@ void CComponentRegistrar::Report(int messageNumber, const std::string& value1, c
     if (usage)
         message += MessageText(1, "", "");
     if (!silent_)
-        ShowMessage(message, kToolCaption, MessageButtons::Ok, information ? MessageIcon::Information : MessageIcon::Warning);
+        ShowMessage(message, kToolCaption, MessageButtons::Ok,
+                    information ? MessageIcon::Information : MessageIcon::Warning);
     if (console_) {
         std::printf("%s: %s\n\n", kToolCaption, message.c_str());
         std::fflush(stdout);

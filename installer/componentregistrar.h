@@ -37,8 +37,7 @@ public:
     bool Unregister(const std::string& libraryName, bool silent);
 
     // Shows or writes one message (see above); nothing when silent and not console.
-    void Report(int messageNumber, const std::string& value1, const std::string& value2, bool usage,
-                bool information);
+    void Report(int messageNumber, const std::string& value1, const std::string& value2, bool usage, bool information);
 
     void SetConsole(bool console) { console_ = console ? 1 : 0; }
 

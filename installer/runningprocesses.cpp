@@ -20,8 +20,7 @@ std::string FileNamePart(const std::string& path)
 
 } // namespace
 
-CRunningProcesses::CRunningProcesses()
-    : source_(ProcessListingAvailable() ? Source::ProcessFileSystem : Source::None)
+CRunningProcesses::CRunningProcesses() : source_(ProcessListingAvailable() ? Source::ProcessFileSystem : Source::None)
 {
 }
 

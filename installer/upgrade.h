@@ -43,7 +43,7 @@ public:
 
 struct UpgradeJob {
     std::vector<std::string> items;
-    std::string upgradePath;     // folder of the new files
+    std::string upgradePath; // folder of the new files
     std::string projectName;
     std::string installedFolder; // "" when no installed product was found
     std::string windowsFolder;

@@ -56,8 +56,9 @@ int LookupLoader::Fill(QComboBox& list, const std::string& query, int keyToSelec
     std::vector<Entry> entries;
     entries.reserve(static_cast<size_t>(count));
     for (int r = 0; r < count; ++r)
-        entries.push_back({entryText == EntryText::FirstAndLastName ? PersonName(rows, r)
-                                                                   : QString::fromStdString(ValueToText(rows.at(1, r))),
+        entries.push_back({entryText == EntryText::FirstAndLastName
+                               ? PersonName(rows, r)
+                               : QString::fromStdString(ValueToText(rows.at(1, r))),
                            TextToInt(GetCellText(r, 0, rows))});
     SortEntries(entries);
 
@@ -91,10 +92,7 @@ int LookupLoader::FillSupplierList(QComboBox& list, int keyToSelect)
     return Fill(list, SupplierLookupQuery(), keyToSelect);
 }
 
-int LookupLoader::FillTypeList(QComboBox& list, int keyToSelect)
-{
-    return Fill(list, TypeLookupQuery(), keyToSelect);
-}
+int LookupLoader::FillTypeList(QComboBox& list, int keyToSelect) { return Fill(list, TypeLookupQuery(), keyToSelect); }
 
 int LookupLoader::FillCertificateList(QComboBox& list, int assetKey, int keyToSelect)
 {

@@ -43,8 +43,7 @@ public:
 
 private:
     enum class EntryText { SecondColumn, FirstAndLastName };
-    int Fill(QComboBox& list, const std::string& query, int keyToSelect,
-             EntryText entryText = EntryText::SecondColumn);
+    int Fill(QComboBox& list, const std::string& query, int keyToSelect, EntryText entryText = EntryText::SecondColumn);
 
     std::string connectionText_;
     CADO connection_;

@@ -24,7 +24,4 @@ long ListDomainUsers(const std::string& domain, std::vector<NetDisplayUser>& use
     return NetError::kSuccess;
 }
 
-std::string SystemErrorText(long error)
-{
-    return FormatSystemMessage(error);
-}
+std::string SystemErrorText(long error) { return FormatSystemMessage(error); }

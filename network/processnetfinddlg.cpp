@@ -70,10 +70,7 @@ int ListWidth(const CListView& list)
     return width;
 }
 
-QString Text(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
+QString Text(const std::string& text) { return QString::fromStdString(text); }
 
 } // namespace
 
@@ -88,10 +85,7 @@ CProcessNetFindDlg::CProcessNetFindDlg(QWidget* parent)
     connect(ControlAs<QPushButton>(netfind::Cancel), &QPushButton::clicked, this, &CProcessNetFindDlg::reject);
 }
 
-CProcessNetFindDlg::~CProcessNetFindDlg()
-{
-    StopSearch();
-}
+CProcessNetFindDlg::~CProcessNetFindDlg() { StopSearch(); }
 
 void CProcessNetFindDlg::BuildControls()
 {
@@ -131,10 +125,7 @@ void CProcessNetFindDlg::BuildControls()
     setFixedSize(right + du.x(kMargin), du.y(buttonsTop + 14 + kTop));
 }
 
-CListView& CProcessNetFindDlg::Computers() const
-{
-    return *ControlAs<CListView>(netfind::Computers);
-}
+CListView& CProcessNetFindDlg::Computers() const { return *ControlAs<CListView>(netfind::Computers); }
 
 void CProcessNetFindDlg::ResetList()
 {

@@ -48,10 +48,7 @@ constexpr uint32_t KnownBits()
     return bits;
 }
 
-std::string Decimal(long long value)
-{
-    return std::to_string(value);
-}
+std::string Decimal(long long value) { return std::to_string(value); }
 
 void ReportListed(long status, uint32_t totalEntries, size_t rows)
 {

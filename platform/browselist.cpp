@@ -179,7 +179,4 @@ std::string BrowseListLine(const BrowseUser& user)
            std::to_string(user.userId) + "\t" + OneLine(user.comment);
 }
 
-std::string BrowseListFileName(const std::string& domain)
-{
-    return domain + ".browse";
-}
+std::string BrowseListFileName(const std::string& domain) { return domain + ".browse"; }

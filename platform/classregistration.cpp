@@ -28,10 +28,7 @@ std::string ClassOfLine(const std::string& line, std::string* server = nullptr)
     return Trimmed(text.substr(0, equals));
 }
 
-bool SameClass(const std::string& a, const std::string& b)
-{
-    return strcasecmp(a.c_str(), b.c_str()) == 0;
-}
+bool SameClass(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) == 0; }
 
 } // namespace
 

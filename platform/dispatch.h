@@ -64,8 +64,7 @@ struct DispatchError {
     std::string description;
 };
 
-class IDispatchObject
-{
+class IDispatchObject {
 public:
     virtual ~IDispatchObject() = default;
     // Calls member `member` as `kind`. Arguments are passed by reference: a member may change them.

@@ -54,10 +54,7 @@ bool WriteAll(int fd, const char* data, size_t size)
 constexpr std::string_view kCopyPrefix = ".quorrel-copy-";
 constexpr size_t kCopyNameLength = kCopyPrefix.size() + 6; // mkstemp's six characters
 
-bool IsCopyName(std::string_view name)
-{
-    return name.size() == kCopyNameLength && name.starts_with(kCopyPrefix);
-}
+bool IsCopyName(std::string_view name) { return name.size() == kCopyNameLength && name.starts_with(kCopyPrefix); }
 
 // Gives the staged file the old target's owner, group and permission bits, or the source's
 // permission bits when the target is no plain file. The owner is given first: a change of owner

@@ -130,10 +130,7 @@ long NetQueryDisplayInformation(const std::string& serverName, uint32_t level, u
     return at < list.users.size() ? NetError::kMoreData : NetError::kSuccess;
 }
 
-void SetBrowseListsBeside(const std::string& registerFile)
-{
-    BesideFolder() = FolderOf(registerFile);
-}
+void SetBrowseListsBeside(const std::string& registerFile) { BesideFolder() = FolderOf(registerFile); }
 
 std::string BrowseListBeside(const std::string& registerFile, const std::string& domain)
 {

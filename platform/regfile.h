@@ -32,7 +32,7 @@ struct RegistryValue {
 };
 
 struct RegistryNode {
-    std::string name; // as first written
+    std::string name;                                              // as first written
     std::map<std::string, std::unique_ptr<RegistryNode>> children; // by folded name
     std::map<std::string, RegistryValue> values;                   // by folded name
 

@@ -20,14 +20,14 @@
 
 namespace RegError {
 constexpr long kSuccess = 0;
-constexpr long kFileNotFound = 2;   // no such key or value
-constexpr long kAccessDenied = 5;   // asked for more than reading
-constexpr long kInvalidHandle = 6;  // not an open key
-constexpr long kBadNetPath = 53;    // no registry for that computer
+constexpr long kFileNotFound = 2;  // no such key or value
+constexpr long kAccessDenied = 5;  // asked for more than reading
+constexpr long kInvalidHandle = 6; // not an open key
+constexpr long kBadNetPath = 53;   // no registry for that computer
 constexpr long kInvalidParameter = 87;
-constexpr long kBadPathName = 161;  // an empty part in a key path
-constexpr long kMoreData = 234;     // the caller's buffer is too small
-constexpr long kNoMoreItems = 259;  // enumeration index past the last subkey
+constexpr long kBadPathName = 161; // an empty part in a key path
+constexpr long kMoreData = 234;    // the caller's buffer is too small
+constexpr long kNoMoreItems = 259; // enumeration index past the last subkey
 } // namespace RegError
 
 // Access rights of RegOpenKeyEx.

@@ -24,10 +24,10 @@ namespace {
 const int kListIds[] = {ctl::Department, ctl::Employee, ctl::Supplier, ctl::EquipmentType, ctl::Status};
 
 // Hidden while searching: only the texts searched for stay.
-const int kNotSearched[] = {ctl::DepartmentDots, ctl::EmployeeDots, ctl::SupplierDots, ctl::TypeDots,
-                            ctl::StatusDots,     ctl::PurchaseValue, ctl::Notes,       ctl::CurrentValue,
-                            ctl::Department,     ctl::Employee,      ctl::Supplier,    ctl::EquipmentType,
-                            ctl::StatusLabel,    ctl::DatePurchased, ctl::LastDepreciation, ctl::LastTest};
+const int kNotSearched[] = {
+    ctl::DepartmentDots, ctl::EmployeeDots,  ctl::SupplierDots,     ctl::TypeDots, ctl::StatusDots, ctl::PurchaseValue,
+    ctl::Notes,          ctl::CurrentValue,  ctl::Department,       ctl::Employee, ctl::Supplier,   ctl::EquipmentType,
+    ctl::StatusLabel,    ctl::DatePurchased, ctl::LastDepreciation, ctl::LastTest};
 
 QString AmountRangeMessage(const QString& field, const QString& typed)
 {
@@ -57,8 +57,8 @@ void CTamberlyDlg::ApplyModeGroups()
 
 void CTamberlyDlg::ConnectFieldChanges()
 {
-    for (int id : {ctl::Description, ctl::AssetTag, ctl::SerialNumber, ctl::PurchaseValue, ctl::CurrentValue,
-                   ctl::TestValid})
+    for (int id :
+         {ctl::Description, ctl::AssetTag, ctl::SerialNumber, ctl::PurchaseValue, ctl::CurrentValue, ctl::TestValid})
         connect(ControlAs<QLineEdit>(id), &QLineEdit::textChanged, this, &CTamberlyDlg::OnFieldChanged);
     connect(ControlAs<QPlainTextEdit>(ctl::Notes), &QPlainTextEdit::textChanged, this, &CTamberlyDlg::OnFieldChanged);
     for (int id : kListIds)

@@ -42,11 +42,12 @@ std::string AssetUpdateStatement(const AssetRecord& a, int assetId)
            " Description = " + SQLText(a.description) + "," + " Serial_Number = " + SQLText(a.serial) + "," +
            " Date_Purchased = " + SQLDateLiteral(a.purchased) + "," +
            " Purchase_Value = " + NumberToText(a.purchaseValue) + "," +
-           " Current_Value = " + NumberToText(a.currentValue) + "," + " Last_Devalue = " + SQLDateLiteral(a.lastDevalue) +
-           "," + " Supplier_ID = " + Key(a.supplierKey) + "," + " Notes = " + SQLText(a.notes) + "," +
-           " Asset_Type_ID = " + Key(a.typeKey) + "," + " Test_Valid_Period = " + IntToText(a.testValid) + "," +
-           " Last_Test = " + SQLDateLiteral(a.lastTest) + "," + " Asset_Status_ID = " + Key(a.statusKey) + "," +
-           " Group_Manager_ID = " + "0" + " Where Asset_ID = " + IntToText(assetId);
+           " Current_Value = " + NumberToText(a.currentValue) + "," +
+           " Last_Devalue = " + SQLDateLiteral(a.lastDevalue) + "," + " Supplier_ID = " + Key(a.supplierKey) + "," +
+           " Notes = " + SQLText(a.notes) + "," + " Asset_Type_ID = " + Key(a.typeKey) + "," +
+           " Test_Valid_Period = " + IntToText(a.testValid) + "," + " Last_Test = " + SQLDateLiteral(a.lastTest) + "," +
+           " Asset_Status_ID = " + Key(a.statusKey) + "," + " Group_Manager_ID = " + "0" +
+           " Where Asset_ID = " + IntToText(assetId);
 }
 
 bool IsStorableAmount(double amount) { return std::fabs(amount) < kLargestCurrencyAmount; }

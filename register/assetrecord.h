@@ -9,9 +9,24 @@
 
 // Columns of AssetQuery, in its select order.
 enum AssetColumn {
-    kAssetId, kAssetTag, kAssetDepartment, kAssetPerson, kAssetDescription, kAssetSerial, kAssetPurchased,
-    kAssetPurchaseValue, kAssetCurrentValue, kAssetLastDevalue, kAssetSupplier, kAssetType, kAssetNotes,
-    kAssetNetName, kAssetLastTest, kAssetTestValid, kAssetStatus, kAssetGroupManager
+    kAssetId,
+    kAssetTag,
+    kAssetDepartment,
+    kAssetPerson,
+    kAssetDescription,
+    kAssetSerial,
+    kAssetPurchased,
+    kAssetPurchaseValue,
+    kAssetCurrentValue,
+    kAssetLastDevalue,
+    kAssetSupplier,
+    kAssetType,
+    kAssetNotes,
+    kAssetNetName,
+    kAssetLastTest,
+    kAssetTestValid,
+    kAssetStatus,
+    kAssetGroupManager
 };
 
 struct AssetRecord {

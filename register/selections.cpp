@@ -46,10 +46,7 @@ std::string SearchDescription(const SearchTexts& texts)
            texts.netName;
 }
 
-std::string OverdueCondition(double now)
-{
-    return kDueDate + std::string(" < DateAdd('d',1,#") + SQLDate(now) + "#)";
-}
+std::string OverdueCondition(double now) { return kDueDate + std::string(" < DateAdd('d',1,#") + SQLDate(now) + "#)"; }
 
 std::string DueSoonCondition(double now)
 {

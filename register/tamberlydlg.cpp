@@ -117,8 +117,8 @@ void CTamberlyDlg::OnInitDialog()
     Navigate(FormAction::First);
 
     ControlAs<QProgressBar>(ctl::AuditProgress)->hide();
-    for (int hidden : {ctl::AuditAll, ctl::PrintAudit, ctl::SoftwareList, ctl::NetFindAll, ctl::SyncSage,
-                       ctl::Depreciate})
+    for (int hidden :
+         {ctl::AuditAll, ctl::PrintAudit, ctl::SoftwareList, ctl::NetFindAll, ctl::SyncSage, ctl::Depreciate})
         Control(hidden)->hide();
     ApplyModeGroups();
 

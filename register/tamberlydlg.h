@@ -99,7 +99,7 @@ private:
     void BuildSystemMenu();
     void ConnectButtons();
     void ConnectFieldChanges();
-    void ConnectListButtons(); // listbuttons.cpp
+    void ConnectListButtons();   // listbuttons.cpp
     void ConnectAuditCommands(); // auditcommands.cpp
 
     // Start-up (tamberlydlg.cpp).

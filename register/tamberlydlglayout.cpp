@@ -86,7 +86,8 @@ void CTamberlyDlg::BuildControls()
 
     form.AddLabel(1094, "Test Valid", kLabelA, Row(7), 86);
     // Whole days only; above the longest period the box caps what is typed.
-    form.AddTextBox(1029, kFieldA, Row(7), 50)->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,9}"), this));
+    form.AddTextBox(1029, kFieldA, Row(7), 50)
+        ->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,9}"), this));
     form.AddLabel(1067, "Days", kFieldA + 56, Row(7), 30);
     form.AddLabel(1070, "Group Managers", kLabelB, Row(7), 84);
     form.AddButton(1090, "...", kFieldB, Row(7) - 1, kDots);

@@ -294,8 +294,8 @@ void GPrintUnit::PrintHeaderText(const QString& text)
     // A header is printed while a page starts, possibly in the middle of a row.
     const int row = rowHeight_;
     const DeviceRect& body = job_.BodyRect();
-    PrintTextBlock(TextBlock{text, 0, body.left, body.top - metrics_.headerAreaHeight, body.right,
-                             metrics_.headerLineHeight, 0});
+    PrintTextBlock(
+        TextBlock{text, 0, body.left, body.top - metrics_.headerAreaHeight, body.right, metrics_.headerLineHeight, 0});
     rowHeight_ = row;
 }
 

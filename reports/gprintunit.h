@@ -46,7 +46,7 @@ struct PrintColumn {
     };
 
     QString heading;
-    QString overflow; // the part of a wrapped cell that did not fit on its page
+    QString overflow;    // the part of a wrapped cell that did not fit on its page
     double fraction = 0; // of the drawing rectangle's width
     int width = 0;
     int left = 0;

@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr int kRowGap = 40;              // printer pixels below every row
-constexpr int kRowSpaceNeeded = 150;     // less than this above the footer starts a new page
+constexpr int kRowGap = 40;          // printer pixels below every row
+constexpr int kRowSpaceNeeded = 150; // less than this above the footer starts a new page
 constexpr int kHeadingWeight = 700;
 
 QString Text(const std::string& utf8) { return QString::fromStdString(utf8); }
@@ -27,9 +27,7 @@ int TextHeight(QPainter& painter, const QFont& font)
 
 } // namespace
 
-CListReportUnit::CListReportUnit(GPrintJob& job, ListReportTexts texts) : GPrintUnit(job), texts_(std::move(texts))
-{
-}
+CListReportUnit::CListReportUnit(GPrintJob& job, ListReportTexts texts) : GPrintUnit(job), texts_(std::move(texts)) {}
 
 void CListReportUnit::CreateFonts()
 {
@@ -79,7 +77,9 @@ bool CListReportUnit::Print()
 {
     GPrintUnit::Print();
     StartPage();
-    AddIndexEntry(IndexEntry{Text(texts_.listTitle), IndexEntry::kDotLeader | IndexEntry::kShowPage, {},
+    AddIndexEntry(IndexEntry{Text(texts_.listTitle),
+                             IndexEntry::kDotLeader | IndexEntry::kShowPage,
+                             {},
                              static_cast<int16_t>(Job().Info().currentPage)});
     {
         CFontSelector heading(Painter(), headingFont_);

@@ -15,8 +15,8 @@
 struct ListReportTexts {
     std::string connectionText; // the report opens its own connection with it
     std::string query;
-    std::string listTitle;      // right part of the footer, and the report's index entry
-    std::string pageHeading;    // centre of the header
+    std::string listTitle;   // right part of the footer, and the report's index entry
+    std::string pageHeading; // centre of the header
     std::string footerLeft;
     std::string footerMiddle;
 };

@@ -11,8 +11,7 @@
 #include <QPrinter>
 #include <QString>
 
-template <class Job>
-class PdfFileJob : public Job {
+template <class Job> class PdfFileJob : public Job {
 public:
     explicit PdfFileJob(QString file) : file_(std::move(file)) {}
 

@@ -26,8 +26,7 @@ void CPrintChoiceDialog::ChoosePreview()
         previewChosen_ = false;
 }
 
-CDocumentPreview::CDocumentPreview(GPrintJob& job, QPrinter& printer, QWidget* parent)
-    : dialog_(&printer, parent)
+CDocumentPreview::CDocumentPreview(GPrintJob& job, QPrinter& printer, QWidget* parent) : dialog_(&printer, parent)
 {
     QObject::connect(&dialog_, &QPrintPreviewDialog::paintRequested, &dialog_, [this, &job](QPrinter* target) {
         // While the preview draws its pages it puts a picture-recording engine into the printer;

@@ -18,8 +18,8 @@ const char* const kComputerModels[] = {"Dell OptiPlex 7010", "HP EliteDesk 800 G
                                        "Apple iMac 24"};
 const char* const kNotes[] = {"Serviced every spring", "Keep away from the pool edge", "Spare key in the office safe",
                               "Bought with the lottery grant", "Members' favourite: check belts weekly"};
-const char* const kApprovals[] = {"Approved", "Approved", "Approved", "Approved", "Approved", "Approved",
-                                  "Unapproved", "Audit", "Audit", "Free Ware", "Internal"};
+const char* const kApprovals[] = {"Approved",   "Approved", "Approved", "Approved",  "Approved", "Approved",
+                                  "Unapproved", "Audit",    "Audit",    "Free Ware", "Internal"};
 constexpr int kPeople = 48;
 constexpr int kTestingSupplier = 3; // SafeCheck Testing Services, after the seeded "Unassigned"
 
@@ -118,8 +118,8 @@ public:
 
     bool write(int assets)
     {
-        return exec("UPDATE Company SET Company_Name = 'Riverside Sports Club' WHERE Company_ID = 1") && departments() &&
-               people() && suppliers() && types() && software() && this->assets(assets);
+        return exec("UPDATE Company SET Company_Name = 'Riverside Sports Club' WHERE Company_ID = 1") &&
+               departments() && people() && suppliers() && types() && software() && this->assets(assets);
     }
 
 private:
@@ -163,9 +163,13 @@ private:
                               "Contact, Phone_Number_1, Email_1) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
         for (int i = 0; i < kSupplierCount; ++i) {
             const Supplier& s = kSuppliers[i];
-            insert.text(1, s.name).text(2, s.account).text(3, Format("Unit %lld, ", i + 3) + kStreets[i % kStreetCount]);
+            insert.text(1, s.name)
+                .text(2, s.account)
+                .text(3, Format("Unit %lld, ", i + 3) + kStreets[i % kStreetCount]);
             insert.text(4, s.town).text(5, Format("LS%lld 4QT", 10 + i)).text(6, s.contact);
-            if (!insert.text(7, Format("0113 496 0%03lld", 100 + i * 37)).text(8, Format("accounts%lld@example.com", i + 1)).run())
+            if (!insert.text(7, Format("0113 496 0%03lld", 100 + i * 37))
+                     .text(8, Format("accounts%lld@example.com", i + 1))
+                     .run())
                 return false;
         }
         return true;
@@ -177,8 +181,12 @@ private:
                               "Is_Safety) VALUES (?, ?, ?, ?, ?)");
         for (int i = 0; i < kTypeCount; ++i) {
             const EquipmentType& t = kTypes[i];
-            if (!insert.text(1, t.name).integer(2, -t.networked).integer(3, -t.computer).integer(4, -t.electrical)
-                     .integer(5, -t.safety).run())
+            if (!insert.text(1, t.name)
+                     .integer(2, -t.networked)
+                     .integer(3, -t.computer)
+                     .integer(4, -t.electrical)
+                     .integer(5, -t.safety)
+                     .run())
                 return false;
         }
         return true;
@@ -237,8 +245,8 @@ private:
             // One asset in seven is overdue, one in seven due within 60 days, the rest tested lately.
             const int bucket = i % 7;
             const double due = bucket == 0   ? today_ - rng_.between(1, 120)
-                             : bucket == 1 ? today_ + rng_.between(1, 60)
-                                           : today_ + rng_.between(61, std::max(61, type.testDays - 1));
+                               : bucket == 1 ? today_ + rng_.between(1, 60)
+                                             : today_ + rng_.between(61, std::max(61, type.testDays - 1));
             lastTest = due - type.testDays;
             asset.date(13, lastTest).integer(14, type.testDays);
         } else {

@@ -26,8 +26,9 @@ struct ListArguments {
 
 int ArgumentError(const std::string& message)
 {
-    std::cerr << message << "\nUsage: tamberly-db list FILE CODE [--asset N] [--search CONDITION] "
-                            "(--csv OUT | --pdf OUT)\nCODE is one of:";
+    std::cerr << message
+              << "\nUsage: tamberly-db list FILE CODE [--asset N] [--search CONDITION] "
+                 "(--csv OUT | --pdf OUT)\nCODE is one of:";
     for (const std::string& code : ListCodes())
         std::cerr << ' ' << code;
     std::cerr << '\n';

@@ -27,21 +27,22 @@
 
 namespace {
 
-const char kUsage[] = "Usage:\n"
-                      "  tamberly-db create FILE                 a new, empty register\n"
-                      "  tamberly-db demo FILE [--assets N] [--today YYYY-MM-DD]\n"
-                      "                                          a new register filled with demo data (500 assets)\n"
-                      "  tamberly-db sql FILE                    run statements from standard input, one a line\n"
-                      "  tamberly-db backup FILE COPY            a safe copy of the register, also while it is in use\n"
-                      "  tamberly-db netfind FILE DOMAIN [--dry-run]\n"
-                      "                                          list the domain's computers, add the new ones\n"
-                      "  tamberly-db set-secret FILE NAME        store standard input sealed as setting NAME\n"
-                      "  tamberly-db list FILE CODE [--asset N] [--search CONDITION] (--csv OUT | --pdf OUT)\n"
-                      "                                          one of the lists (CODE such as PERSON:) as CSV or PDF\n"
-                      "  tamberly-db audit FILE [--check COMPUTER]\n"
-                      "                                          audit the software of every networked computer, or\n"
-                      "                                          test reading one computer live over the network\n"
-                      "  tamberly-db sync FILE                   exchange the assets with the accounts system\n";
+const char kUsage[] =
+    "Usage:\n"
+    "  tamberly-db create FILE                 a new, empty register\n"
+    "  tamberly-db demo FILE [--assets N] [--today YYYY-MM-DD]\n"
+    "                                          a new register filled with demo data (500 assets)\n"
+    "  tamberly-db sql FILE                    run statements from standard input, one a line\n"
+    "  tamberly-db backup FILE COPY            a safe copy of the register, also while it is in use\n"
+    "  tamberly-db netfind FILE DOMAIN [--dry-run]\n"
+    "                                          list the domain's computers, add the new ones\n"
+    "  tamberly-db set-secret FILE NAME        store standard input sealed as setting NAME\n"
+    "  tamberly-db list FILE CODE [--asset N] [--search CONDITION] (--csv OUT | --pdf OUT)\n"
+    "                                          one of the lists (CODE such as PERSON:) as CSV or PDF\n"
+    "  tamberly-db audit FILE [--check COMPUTER]\n"
+    "                                          audit the software of every networked computer, or\n"
+    "                                          test reading one computer live over the network\n"
+    "  tamberly-db sync FILE                   exchange the assets with the accounts system\n";
 
 int Usage()
 {
@@ -79,8 +80,8 @@ void RegisterAccountsEngine()
 {
     char self[PATH_MAX];
     const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-    const std::string engine = FolderOf(std::string(self, length > 0 ? static_cast<size_t>(length) : 0)) +
-                               "/accountsengine.so";
+    const std::string engine =
+        FolderOf(std::string(self, length > 0 ? static_cast<size_t>(length) : 0)) + "/accountsengine.so";
     std::string error;
     if (!CanOpenForReading(engine)) {
         std::cerr << "The accounts engine " << engine << " is missing, so it was not registered.\n";
@@ -121,8 +122,8 @@ int Demo(int argc, char** argv)
     if (computers < 0)
         std::cerr << error << '\n';
     else
-        std::cout << "Wrote the registry exports of " << computers << " computers to "
-                  << RegistryFolderBeside(argv[2]) << '\n';
+        std::cout << "Wrote the registry exports of " << computers << " computers to " << RegistryFolderBeside(argv[2])
+                  << '\n';
     if (!CreateDemoLedger(argv[2], error)) {
         std::cerr << error << '\n';
         return 0;
@@ -187,8 +188,8 @@ int Sync(const std::string& file)
     };
     StandardErrorSink errors;
     errors.overProgress = showProgress;
-    const SyncSummary summary = SyncAccounts(ConnectionTextFor(file.substr(file.find_last_of('/') + 1)), errors,
-                                             progress);
+    const SyncSummary summary =
+        SyncAccounts(ConnectionTextFor(file.substr(file.find_last_of('/') + 1)), errors, progress);
     if (showProgress)
         std::cerr << "\r\x1b[K" << std::flush;
     if (!summary.registerOpened)

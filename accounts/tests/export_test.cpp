@@ -21,14 +21,9 @@ struct ExportCase {
     std::vector<LedgerCheck> checks;
 };
 
-void PrintTo(const ExportCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const ExportCase& c, std::ostream* os) { *os << c.name; }
 
-class Export : public AccountsFixture, public ::testing::WithParamInterface<ExportCase>
-{
-};
+class Export : public AccountsFixture, public ::testing::WithParamInterface<ExportCase> {};
 
 TEST_P(Export, SendsTheAssetsThatHaveTheirRelatedRows)
 {

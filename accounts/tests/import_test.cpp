@@ -12,10 +12,7 @@ struct ImportCase {
     std::string refusal; // what the reported failure says; "" when the record is stored
 };
 
-void PrintTo(const ImportCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const ImportCase& c, std::ostream* os) { *os << c.name; }
 
 // A record with every field given, in kLedgerFields order.
 std::vector<std::string> Record(const std::string& reference, const std::string& cost, const std::string& purchased,
@@ -32,9 +29,7 @@ const std::string kSummary = "SELECT Description || '|' || Department_ID || '|' 
                              "Current_Value || '|' || Date_Purchased || '|' || Last_Devalue || '|' || "
                              "ifnull(Net_Name, '-') || '|' || Serial_Number FROM Asset WHERE ";
 
-class Import : public AccountsFixture, public ::testing::WithParamInterface<ImportCase>
-{
-};
+class Import : public AccountsFixture, public ::testing::WithParamInterface<ImportCase> {};
 
 TEST_P(Import, StoresTheRecordOrRefusesItAndGoesOn)
 {

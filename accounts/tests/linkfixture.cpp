@@ -16,20 +16,14 @@ void AccountsFixture::SetUp()
     ASSERT_EQ(settings.SetSetting("SageCompanyPath", AccountsFolder()), 1);
 }
 
-void AccountsFixture::UseLedger(const CsvTable& ledger)
-{
-    WriteTestFile(LedgerPath(), FormatCsv(ledger));
-}
+void AccountsFixture::UseLedger(const CsvTable& ledger) { WriteTestFile(LedgerPath(), FormatCsv(ledger)); }
 
 SyncSummary AccountsFixture::Sync()
 {
     return SyncAccounts(reg.connectionText(), errors, [this](const SyncProgress& p) { progress.push_back(p); });
 }
 
-std::string AccountsFixture::LedgerText() const
-{
-    return ReadTestFile(LedgerPath()).value_or("(no ledger)");
-}
+std::string AccountsFixture::LedgerText() const { return ReadTestFile(LedgerPath()).value_or("(no ledger)"); }
 
 CsvTable AccountsFixture::Ledger() const
 {

@@ -13,15 +13,13 @@
 #include <vector>
 
 // The errors of the accounts system, as the window's boxes would show them.
-class RecordedErrors : public AccountsErrorSink
-{
+class RecordedErrors : public AccountsErrorSink {
 public:
     void ShowAccountsError(const std::string& text) override { texts.push_back(text); }
     std::vector<std::string> texts;
 };
 
-class AccountsFixture : public ::testing::Test
-{
+class AccountsFixture : public ::testing::Test {
 protected:
     static const std::string kPassword;
 

@@ -10,10 +10,7 @@ namespace {
 
 using Op = StatementOp;
 
-double Day(int year, int month, int day)
-{
-    return *CivilToDayCount(CivilDateTime{year, month, day});
-}
+double Day(int year, int month, int day) { return *CivilToDayCount(CivilDateTime{year, month, day}); }
 
 ImportedAsset Treadmill()
 {
@@ -105,14 +102,10 @@ struct AccountsText {
     double value;
 };
 
-void PrintTo(const AccountsText& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const AccountsText& c, std::ostream* os) { *os << c.name; }
 
 // Restores the user's decimal separator after a case that sets its own.
-class SeparatorScope
-{
+class SeparatorScope {
 public:
     explicit SeparatorScope(char separator) : saved_(DecimalSeparator()) { SetDecimalSeparator(separator); }
     ~SeparatorScope() { SetDecimalSeparator(saved_); }
@@ -121,9 +114,7 @@ private:
     char saved_;
 };
 
-class AccountsNumber : public ::testing::TestWithParam<AccountsText>
-{
-};
+class AccountsNumber : public ::testing::TestWithParam<AccountsText> {};
 
 TEST_P(AccountsNumber, ReadsOnlyAWholeNumber)
 {
@@ -152,9 +143,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, AccountsNumber,
                                            AccountsText{"ExponentWithoutDigits", "1e", '.', false, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-class AccountsDate : public ::testing::TestWithParam<AccountsText>
-{
-};
+class AccountsDate : public ::testing::TestWithParam<AccountsText> {};
 
 TEST_P(AccountsDate, ReadsTheFormsOfADateLiteral)
 {

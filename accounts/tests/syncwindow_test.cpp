@@ -28,8 +28,7 @@ struct SeenBox {
     bool barVisible; // and whether the progress bar was
 };
 
-class SyncFromTheWindow : public AccountsFixture
-{
+class SyncFromTheWindow : public AccountsFixture {
 protected:
     void SetUp() override
     {

@@ -10,12 +10,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <fstream>
-#include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <functional>
-#include <optional>
-#include <sstream>
 #include <grp.h>
+#include <gtest/gtest.h>
+#include <optional>
+#include <sqlite3.h>
+#include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -78,13 +78,13 @@ TEST_P(FilesHoldingNoRegister, AreRefusedWithAMessageNamingTheFile)
     EXPECT_NE(failures.all().find("not allowed when the object is closed"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, FilesHoldingNoRegister,
-    ::testing::Values(BadFileCase{"MissingFile", false, "", "unable to open database file"},
-                      BadFileCase{"NotADatabase", true, "This is a letter, not a register.\n" + std::string(600, 'x'),
-                                  "file is not a database"},
-                      BadFileCase{"EmptyFile", true, "", "file is empty"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, FilesHoldingNoRegister,
+                         ::testing::Values(BadFileCase{"MissingFile", false, "", "unable to open database file"},
+                                           BadFileCase{"NotADatabase", true,
+                                                       "This is a letter, not a register.\n" + std::string(600, 'x'),
+                                                       "file is not a database"},
+                                           BadFileCase{"EmptyFile", true, "", "file is empty"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CadoTest, AFailedOpenIsTriedAgainLater)
 {
@@ -203,7 +203,8 @@ TEST_F(CadoTest, FailuresGiveMinusOneAndTheDatabasesDescription)
          "GetColumnList  -2147217900 : IDispatch error #3092 \n ", "Syntax error in date"},
         {"second statement", [&] { return ado.ExecuteSQL("Delete from Asset; Delete from Person"); },
          "GetColumnList  -2147217900 : IDispatch error #3092 \n ", "Characters found after end of SQL statement."},
-        {"empty statement", [&] { return ado.ExecuteSQL("   "); }, "GetColumnList  -2147217900", "Invalid SQL statement"},
+        {"empty statement", [&] { return ado.ExecuteSQL("   "); }, "GetColumnList  -2147217900",
+         "Invalid SQL statement"},
         {"identity of a query without ID", [&] { return ado.ExecuteSQLGetID("Select Asset_ID from Asset", identity); },
          "GetColumnList  -2146825023 : Unknown error 0x800A0CC1 \n ", "Item cannot be found"},
         {"identity of a query without rows",
@@ -265,7 +266,8 @@ TEST_F(CadoTest, ReadOnlyAndLockedDatabasesRefuseWritesWithAMessage)
     CADO reader;
     ASSERT_EQ(reader.SetConnection(reg.connectionText() + ";Mode=Read"), 1);
     EXPECT_EQ(reader.ExecuteSQL("Update Asset Set Notes = 'x'"), -1);
-    EXPECT_NE(failures.all().find("GetColumnList  -2147217911 : IDispatch error #3081 \n attempt to write a readonly database"),
+    EXPECT_NE(failures.all().find(
+                  "GetColumnList  -2147217911 : IDispatch error #3081 \n attempt to write a readonly database"),
               std::string::npos)
         << failures.all();
 
@@ -381,10 +383,10 @@ TEST_F(CadoTest, WritesItsTraceLinesWhenTheTraceIsOn)
     std::stringstream text;
     text << std::ifstream(traceFile).rdbuf();
     const std::string trace = text.str();
-    for (const std::string& line : std::vector<std::string>{"Starting up CADO Interface\n", " Connection " + reg.connectionText() + " \n ",
-                                   std::string(" SQL Select Asset_ID from Asset \n "),
-                                   std::string("Created array of 4 Columns and 1 Rows\n"),
-                                   std::string(" Error GetADOData Error ...  -2147217900")})
+    for (const std::string& line : std::vector<std::string>{
+             "Starting up CADO Interface\n", " Connection " + reg.connectionText() + " \n ",
+             std::string(" SQL Select Asset_ID from Asset \n "), std::string("Created array of 4 Columns and 1 Rows\n"),
+             std::string(" Error GetADOData Error ...  -2147217900")})
         EXPECT_NE(trace.find(line), std::string::npos) << line << "\nin:\n" << trace;
 }
 
@@ -497,13 +499,13 @@ TEST_P(DateAddPastTheRange, GivesNull)
     EXPECT_EQ(GetCellText(0, 0, rows), "NULL");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Expressions, DateAddPastTheRange,
-    ::testing::Values(DateAddCase{"YearsPastTheLastYear", "DateAdd('yyyy', 8000, #1/1/2000#)"},
-                      DateAddCase{"MonthsBeforeTheFirstYear", "DateAdd('m', -30000, #1/1/2000#)"},
-                      DateAddCase{"OneSecondPastTheLastSecond", "DateAdd('s', 1, #31/Dec/9999 23:59:59#)"},
-                      DateAddCase{"DaysBeyondAnyRange", "DateAdd('d', 1e300, #1/1/2000#)"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Expressions, DateAddPastTheRange,
+                         ::testing::Values(DateAddCase{"YearsPastTheLastYear", "DateAdd('yyyy', 8000, #1/1/2000#)"},
+                                           DateAddCase{"MonthsBeforeTheFirstYear", "DateAdd('m', -30000, #1/1/2000#)"},
+                                           DateAddCase{"OneSecondPastTheLastSecond",
+                                                       "DateAdd('s', 1, #31/Dec/9999 23:59:59#)"},
+                                           DateAddCase{"DaysBeyondAnyRange", "DateAdd('d', 1e300, #1/1/2000#)"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The first cell of a plain SQLite query on a file of its own (a copy of the register).
 std::string ScalarIn(const std::string& path, const std::string& sql)
@@ -557,17 +559,21 @@ TEST_P(CopyOfTheFileAlone, HoldsEverySavedChangeWhileTheRegisterIsOpen)
 
 INSTANTIATE_TEST_SUITE_P(
     Saves, CopyOfTheFileAlone,
-    ::testing::Values(SavedChanges{"EachStatementOnItsOwn", false,
+    ::testing::Values(SavedChanges{"EachStatementOnItsOwn",
+                                   false,
                                    {"Update Asset Set Description = 'Rowing machine' Where Asset_ID = 10",
                                     "Delete from Asset Where Asset_ID = 11"}},
-                      SavedChanges{"StatementsInOneTransaction", true,
+                      SavedChanges{"StatementsInOneTransaction",
+                                   true,
                                    {"Update Asset Set Description = 'Rowing machine' Where Asset_ID = 10",
                                     "Delete from Asset Where Asset_ID = 11"}},
-                      SavedChanges{"StatementsWhileCheckpointsWereDeferred", false,
+                      SavedChanges{"StatementsWhileCheckpointsWereDeferred",
+                                   false,
                                    {"Update Asset Set Description = 'Rowing machine' Where Asset_ID = 10",
                                     "Delete from Asset Where Asset_ID = 11"},
                                    2},
-                      SavedChanges{"AStatementAfterADeferralEnded", false,
+                      SavedChanges{"AStatementAfterADeferralEnded",
+                                   false,
                                    {"Update Asset Set Description = 'Rowing' Where Asset_ID = 10",
                                     "Update Asset Set Description = 'Rowing machine' Where Asset_ID = 10",
                                     "Delete from Asset Where Asset_ID = 11"},

@@ -81,10 +81,12 @@ TEST_F(SettingsStoreTest, ASealedPasswordReadsBackAndNeverAppearsInTheFileOrTrac
 
     std::stringstream trace, file;
     trace << std::ifstream(traceFile).rdbuf();
-    file << std::ifstream(reg.path(), std::ios::binary).rdbuf() << std::ifstream(reg.path() + "-wal", std::ios::binary).rdbuf();
+    file << std::ifstream(reg.path(), std::ios::binary).rdbuf()
+         << std::ifstream(reg.path() + "-wal", std::ios::binary).rdbuf();
     EXPECT_EQ(trace.str().find("S3cret"), std::string::npos);
     EXPECT_EQ(file.str().find("S3cret"), std::string::npos);
-    EXPECT_NE(reg.scalar("SELECT Value FROM Settings WHERE Setting = 'SagePassword'").rfind("enc:", 0), std::string::npos);
+    EXPECT_NE(reg.scalar("SELECT Value FROM Settings WHERE Setting = 'SagePassword'").rfind("enc:", 0),
+              std::string::npos);
 
     struct stat info {};
     ASSERT_EQ(stat(keyFile.c_str(), &info), 0);

@@ -31,12 +31,11 @@ INSERT INTO Maintenance VALUES (1, 10, 'Annual service', 'ok', 2, 0, 1, '2026-11
 } // namespace
 
 EditorsTest::EditorsTest()
-    : failures_(SetFailureSink, MessageBoxFailureSink()),
-      answers_(SetMessageHandler,
-               [this](const MessageRequest& request) {
-                   messages.push_back(request);
-                   return answer;
-               }),
+    : failures_(SetFailureSink, MessageBoxFailureSink()), answers_(SetMessageHandler,
+                                                                   [this](const MessageRequest& request) {
+                                                                       messages.push_back(request);
+                                                                       return answer;
+                                                                   }),
       windows_(SetModalHandler, [this](CDialog& dialog) {
           ++windowsOpened;
           if (!nextWindow_)

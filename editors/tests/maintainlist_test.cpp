@@ -79,7 +79,7 @@ TEST_F(ListWindow, RecordsPointingAtMissingRowsAreStillListedWithThatColumnBlank
     EXPECT_EQ(Column(2), (std::vector<QString>{"", "Unassigned"})); // the department column
     OpenList("ASSETS:");
     EXPECT_EQ(Column(0), (std::vector<QString>{"T-11", "T-10"}));
-    EXPECT_EQ(list->List().ItemText(0, 12), "");                     // its supplier
+    EXPECT_EQ(list->List().ItemText(0, 12), ""); // its supplier
     OpenList("CERTCTE:");
     EXPECT_EQ(Column(0), std::vector<QString>{"PAT test"});
 }

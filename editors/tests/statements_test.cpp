@@ -11,9 +11,9 @@ namespace {
 
 using Op = StatementOp;
 
-const CellValue kToday = CellValue::DateTime(46372);              // 16 Dec 2026
+const CellValue kToday = CellValue::DateTime(46372); // 16 Dec 2026
 const CellValue kTodayAtQuarterPast9 = CellValue::DateTime(46372 + 9.25 / 24);
-const CellValue kNoDay = CellValue::DateTime(2958465);            // 31 Dec 9999
+const CellValue kNoDay = CellValue::DateTime(2958465); // 31 Dec 9999
 
 std::vector<StatementCase> ListCases()
 {
@@ -68,8 +68,7 @@ std::vector<StatementCase> EditorCases()
          "SELECT Is_Networked || Is_Computer FROM Asset_Type WHERE Asset_Type_ID = 2", "-10"},
         {"certificate load", Op::Query, CertificateLoadQuery(1), 1, "", ""},
         {"certificate insert", Op::ExecuteGetId, CertificateInsert(pat), 1,
-         "SELECT Certificate_Date || Supplier_ID FROM Certificate WHERE Certificate_ID = 3",
-         "2026-12-16 09:15:00-1"},
+         "SELECT Certificate_Date || Supplier_ID FROM Certificate WHERE Certificate_ID = 3", "2026-12-16 09:15:00-1"},
         {"certificate update", Op::Execute, CertificateUpdate(pat2, 1), 1,
          "SELECT Certificate_Number || Asset_ID FROM Certificate WHERE Certificate_ID = 1", "C-910"},
         {"maintenance load", Op::Query, MaintenanceLoadQuery(1, 10), 1, "", ""},

@@ -14,8 +14,8 @@ TEST(Outline, LeavesOutPureGreenAndItsNearNeighboursOnly)
         QRgb colour;
         bool leftOut;
     } cases[] = {
-        {qRgb(0, 255, 0), true},    {qRgb(17, 238, 17), true},  {qRgb(18, 255, 0), false},
-        {qRgb(0, 237, 0), false},   {qRgb(0, 255, 18), false},  {qRgb(255, 255, 255), false},
+        {qRgb(0, 255, 0), true},  {qRgb(17, 238, 17), true}, {qRgb(18, 255, 0), false},
+        {qRgb(0, 237, 0), false}, {qRgb(0, 255, 18), false}, {qRgb(255, 255, 255), false},
     };
     QImage picture(static_cast<int>(std::size(cases)), 1, QImage::Format_RGB32);
     for (int x = 0; x < picture.width(); ++x)

@@ -26,7 +26,7 @@ struct RegistrationCase {
     bool failed;
     const char* message; // when not silent; {lib} stands for the library's path
     MessageIcon icon;
-    const char* log;     // what the library's entry noted, {lib} as above
+    const char* log; // what the library's entry noted, {lib} as above
     const char* registrationProgram = REGISTRATION_PROGRAM;
 };
 

@@ -18,8 +18,9 @@ protected:
     {
         const std::string computer = registry / GetComputerName();
         MakeTestFolder(computer);
-        WriteTestFile(computer + "/product.reg", "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\SYSTEM\\" +
-                                                     project + "]\r\n\"InstallPath\"=\"" + folder + "\"\r\n");
+        WriteTestFile(computer + "/product.reg",
+                      "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\SYSTEM\\" + project +
+                          "]\r\n\"InstallPath\"=\"" + folder + "\"\r\n");
     }
 
     TestFolder disc;
@@ -153,9 +154,9 @@ TEST(ConfigNumber, ReadsTheLongestNumberAndTruncatesIt)
         const char* text;
         int32_t number;
     };
-    const Case cases[] = {{"3.9", 3},        {"-3.9", -3},        {"  42x", 42},          {"abc", 0},
-                          {"", 0},           {"1e3", 1000},       {"+7", 7},              {"1e99", 2147483647},
-                          {"-1e99", INT32_MIN}, {"nan", 0},      {".5", 0},              {"2147483647.9", 2147483647}};
+    const Case cases[] = {
+        {"3.9", 3}, {"-3.9", -3},         {"  42x", 42},        {"abc", 0}, {"", 0},   {"1e3", 1000},
+        {"+7", 7},  {"1e99", 2147483647}, {"-1e99", INT32_MIN}, {"nan", 0}, {".5", 0}, {"2147483647.9", 2147483647}};
     for (const auto& c : cases)
         EXPECT_EQ(ConfigNumber(c.text), c.number) << '"' << c.text << '"';
 }

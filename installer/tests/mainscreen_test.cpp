@@ -55,8 +55,9 @@ protected:
     void WriteConfiguration(const std::string& install, const std::string& upgrade)
     {
         WriteTestFile(disc / "Quorrel.ini", "[Settings]\nUseIni=Marlowby.ini\n");
-        WriteTestFile(disc / "Marlowby.ini", "[Settings]\nTitle=Marlowby Club Manager\n[Install]\nProjectName=Marlowby\n" +
-                                                 install + "[Upgrade]\nUpgradePath=upgrade\n" + upgrade);
+        WriteTestFile(disc / "Marlowby.ini",
+                      "[Settings]\nTitle=Marlowby Club Manager\n[Install]\nProjectName=Marlowby\n" + install +
+                          "[Upgrade]\nUpgradePath=upgrade\n" + upgrade);
     }
 
     void RecordInstalledProduct(const std::string& project = "Marlowby")
@@ -81,7 +82,10 @@ protected:
     {
         return static_cast<QLabel*>(ControlByNumber(&screen, number))->text();
     }
-    static bool Hidden(const CDlg_MainScreen& screen, int number) { return ControlByNumber(&screen, number)->isHidden(); }
+    static bool Hidden(const CDlg_MainScreen& screen, int number)
+    {
+        return ControlByNumber(&screen, number)->isHidden();
+    }
     static void Click(const CDlg_MainScreen& screen, int number)
     {
         QTest::mouseClick(ControlByNumber(&screen, number), Qt::LeftButton);

@@ -11,9 +11,10 @@ namespace {
 // leaves the marker that a real one would leave in the system folder.
 std::string FakeInstaller(const std::string& name, const std::string& marker)
 {
-    return "#!/bin/sh\n{ printf '%s' \"" + name + "\"; for a in \"$@\"; do printf ' [%s]' \"$a\"; done; echo; } >> "
-           "\"$(dirname \"$0\")/ran.txt\"\nmkdir -p \"$(dirname \"$QUORREL_TEST_SYSTEM/" + marker +
-           "\")\" && touch \"$QUORREL_TEST_SYSTEM/" + marker + "\"\n";
+    return "#!/bin/sh\n{ printf '%s' \"" + name +
+           "\"; for a in \"$@\"; do printf ' [%s]' \"$a\"; done; echo; } >> "
+           "\"$(dirname \"$0\")/ran.txt\"\nmkdir -p \"$(dirname \"$QUORREL_TEST_SYSTEM/" +
+           marker + "\")\" && touch \"$QUORREL_TEST_SYSTEM/" + marker + "\"\n";
 }
 
 using F = PlatformVersion::Family;
@@ -23,10 +24,10 @@ struct PrerequisiteCase {
     F family;
     int major;
     int minor;
-    std::vector<std::string> markers;       // present in the system folder before the run
-    std::vector<bool> answers;              // to dialog 102, in order
+    std::vector<std::string> markers; // present in the system folder before the run
+    std::vector<bool> answers;        // to dialog 102, in order
     bool result;
-    std::vector<std::string> log;           // "%S" stands for the system folder
+    std::vector<std::string> log; // "%S" stands for the system folder
     std::vector<std::string> ran;
 };
 
@@ -111,24 +112,60 @@ TEST(InstallPrerequisites, LogsChecksAndRunsTheInstallersEachVersionNeeds)
         {"unlisted NT 6.0", F::NT, 6, 0, {}, {}, true, {"Test", "Complete"}, {}},
         {"unlisted NT 5.2", F::NT, 5, 2, {}, {}, true, {"Test", "Complete"}, {}},
         {"Windows 95 with both markers",
-         F::Consumer, 4, 0, {"redist.rsp", "DCOM95/License.txt"}, {}, true,
-         {"Test", "Win 95", "%S/redist.rsp", "File Exists", "%S/DCOM95/License.txt", "Exists", "Complete"}, {}},
+         F::Consumer,
+         4,
+         0,
+         {"redist.rsp", "DCOM95/License.txt"},
+         {},
+         true,
+         {"Test", "Win 95", "%S/redist.rsp", "File Exists", "%S/DCOM95/License.txt", "Exists", "Complete"},
+         {}},
         {"NT 4 without the data-access marker, declined",
-         F::NT, 4, 0, {}, {false}, false, {"Test", "Win NT", "%S/redist.rsp"}, {}},
+         F::NT,
+         4,
+         0,
+         {},
+         {false},
+         false,
+         {"Test", "Win NT", "%S/redist.rsp"},
+         {}},
         {"NT 4 without the data-access marker, confirmed",
-         F::NT, 4, 0, {}, {true}, true, {"Test", "Win NT", "%S/redist.rsp", kMdacLine, "Complete"}, {kMdacRan}},
+         F::NT,
+         4,
+         0,
+         {},
+         {true},
+         true,
+         {"Test", "Win NT", "%S/redist.rsp", kMdacLine, "Complete"},
+         {kMdacRan}},
         {"Windows 98 lacking both, confirmed twice",
-         F::Consumer, 4, 10, {}, {true, true}, true,
+         F::Consumer,
+         4,
+         10,
+         {},
+         {true, true},
+         true,
          {"Test", "Win 98", "%S/redist.rsp", "%S/DCOM98/License.txt", "Not Exists", "DCOM98.exe /Q ", kMdacLine,
           "Complete"},
          {"DCOM98.exe [/Q]", kMdacRan}},
         {"Windows 98 lacking both, second declined",
-         F::Consumer, 4, 10, {}, {true, false}, false,
+         F::Consumer,
+         4,
+         10,
+         {},
+         {true, false},
+         false,
          {"Test", "Win 98", "%S/redist.rsp", "%S/DCOM98/License.txt", "Not Exists", "DCOM98.exe /Q "},
          {"DCOM98.exe [/Q]"}},
         {"Windows 95 with an empty marker folder, declined",
-         F::Consumer, 4, 0, {"redist.rsp", "DCOM95/"}, {false}, false,
-         {"Test", "Win 95", "%S/redist.rsp", "File Exists", "%S/DCOM95/License.txt", "Not Exists"}, {}},
+         F::Consumer,
+         4,
+         0,
+         {"redist.rsp", "DCOM95/"},
+         {false},
+         false,
+         {"Test", "Win 95", "%S/redist.rsp", "File Exists", "%S/DCOM95/License.txt", "Not Exists"},
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -160,8 +197,8 @@ TEST(InstallPrerequisites, ASecondRunFindsWhatTheFirstInstalled)
     const auto log = bench.LogLines();
     ASSERT_GE(log.size(), 7u);
     EXPECT_EQ(std::vector<std::string>(log.end() - 7, log.end()),
-              bench.Expanded({"Test", "Win 95", "%S/redist.rsp", "File Exists", "%S/DCOM95/License.txt", "Exists",
-                              "Complete"}));
+              bench.Expanded(
+                  {"Test", "Win 95", "%S/redist.rsp", "File Exists", "%S/DCOM95/License.txt", "Exists", "Complete"}));
 }
 
 TEST(WriteInstallLog, AppendsWholeLinesAndLosesOnlyTheEntryWhenItCannotWrite)

@@ -12,8 +12,12 @@ TEST(StatusText, AddsTheIntegerPercentageWhenThereIsATotal)
         const char* text;
     };
     const Case cases[] = {
-        {4, 1, "Copying 25% Complete"},  {4, 0, "Copying 25% Complete"}, {3, 2, "Copying 66% Complete"},
-        {3, 3, "Copying 100% Complete"}, {99, 1, "Copying 1% Complete"}, {0, 5, "Copying"},
+        {4, 1, "Copying 25% Complete"},
+        {4, 0, "Copying 25% Complete"},
+        {3, 2, "Copying 66% Complete"},
+        {3, 3, "Copying 100% Complete"},
+        {99, 1, "Copying 1% Complete"},
+        {0, 5, "Copying"},
         {-1, 1, "Copying"},
     };
     for (const auto& c : cases)

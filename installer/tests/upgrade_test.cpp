@@ -57,7 +57,10 @@ protected:
         CUpgrade(job, screen, processes, registrar).Run();
     }
 
-    std::string Installed(const std::string& name) const { return ReadTestFile(installed + "/" + name).value_or("(none)"); }
+    std::string Installed(const std::string& name) const
+    {
+        return ReadTestFile(installed + "/" + name).value_or("(none)");
+    }
 
     TestFolder upgrade;
     TestFolder product; // holds the installed folder, so that escapes from it can be seen
@@ -110,7 +113,7 @@ TEST_F(UpgradeTest, RegistersLibrariesByTheFullPathOfTheNewCopy)
     WriteTestFile(upgrade / "Broken.dll", "not a library");
     WriteTestFile(upgrade / "Notes.txt", "text");
     WriteTestFile(upgrade / "Kept.dll", "text");
-    job.items = {"MBData.dll/system32", "Extra.OCX/system32", "Notes.txt/system32",
+    job.items = {"MBData.dll/system32", "Extra.OCX/system32",  "Notes.txt/system32",
                  "Kept.dll/",           "Broken.dll/system32", "Gone.dll/system32"};
     CapturedMessages messages;
     Run();
@@ -295,9 +298,9 @@ TEST_F(UpgradeTest, WithoutAnInstalledFolderNothingIsCopied)
     job.items = {"ReadMe.txt/ProgramFiles"};
     job.installedFolder = "";
     Run();
-    EXPECT_EQ(screen.statuses, (std::vector<std::string>{"Quorrel Upgrade of Marlowby",
-                                                         "Quorrel Upgrade of Marlowby. Upgrading 1 items",
-                                                         "No Install Path ... please contact supplier"}));
+    EXPECT_EQ(screen.statuses,
+              (std::vector<std::string>{"Quorrel Upgrade of Marlowby", "Quorrel Upgrade of Marlowby. Upgrading 1 items",
+                                        "No Install Path ... please contact supplier"}));
     EXPECT_EQ(Installed("ReadMe.txt"), "old notes");
 }
 

@@ -10,10 +10,7 @@ using Op = StatementOp;
 
 const std::string kDecember8th2005 = NoteDate(CivilDateTime{2005, 12, 8});
 
-FoundComputer Pc01()
-{
-    return {"PC01", "PC01 (PDC) Office", "10.0.0.5", "5.1:4107 ..."};
-}
+FoundComputer Pc01() { return {"PC01", "PC01 (PDC) Office", "10.0.0.5", "5.1:4107 ..."}; }
 
 FoundComputer AwkwardComputer()
 {

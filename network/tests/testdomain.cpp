@@ -38,10 +38,7 @@ void TestDomain::WriteFile(const std::string& bytes)
     Save();
 }
 
-void TestDomain::Save()
-{
-    WriteTestFile(path(), text_);
-}
+void TestDomain::Save() { WriteTestFile(path(), text_); }
 
 std::function<bool(const std::string&, IPv4Address&)> TestDomain::LookUp() const
 {

@@ -29,8 +29,7 @@ bool ReadTable(const std::string& path, CsvTable& table, std::string& error)
 }
 
 // Holds the ledger's lock file locked while it lives.
-class LedgerLock
-{
+class LedgerLock {
 public:
     explicit LedgerLock(const std::string& path) : fd_(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644))
     {
@@ -118,8 +117,7 @@ bool LedgerFile::Identity::operator==(const Identity& o) const
 
 LedgerFile::Identity LedgerFile::IdentityOf(const std::string& path)
 {
-    struct stat info {
-    };
+    struct stat info {};
     if (stat(path.c_str(), &info) != 0)
         return {};
     return {true, info.st_ino, info.st_size, info.st_mtim};

@@ -38,8 +38,7 @@ bool CheckLogin(const std::string& company, const std::string& user, const std::
 bool HashPassword(const std::string& password, std::string& hash);
 
 // The fixed-asset ledger of one company, read once and written back whole.
-class LedgerFile
-{
+class LedgerFile {
 public:
     // Reads the company's ledger. False with `error` naming the file and line when it is not a
     // ledger (see ParseCsv; a missing field column is reported on line 1).

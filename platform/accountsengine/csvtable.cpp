@@ -31,8 +31,7 @@ size_t Utf8Length(std::string_view s, size_t i)
     return 0;
 }
 
-class CsvReader
-{
+class CsvReader {
 public:
     CsvReader(std::string_view text, const std::string& fileName) : s_(text), file_(fileName) {}
 

@@ -31,8 +31,7 @@ constexpr int32_t kValue = 6;      // field
 } // namespace member
 
 // Every object reports its failures as an exception with its own source text.
-class EngineObject : public IDispatchObject
-{
+class EngineObject : public IDispatchObject {
 public:
     explicit EngineObject(const char* source) : source_(source) {}
 
@@ -132,8 +131,7 @@ std::string NumberText(double value)
     return std::string(text, std::to_chars(text, text + sizeof text, value, std::chars_format::general, 15).ptr);
 }
 
-class Field : public EngineObject
-{
+class Field : public EngineObject {
 public:
     Field(std::shared_ptr<RecordState> state, size_t column, const std::string& name)
         : EngineObject("AccountsData.Field"), state_(std::move(state)), column_(column), name_(name),
@@ -216,8 +214,7 @@ private:
     FieldType type_;
 };
 
-class Fields : public EngineObject
-{
+class Fields : public EngineObject {
 public:
     explicit Fields(std::shared_ptr<RecordState> state)
         : EngineObject("AccountsData.Fields"), state_(std::move(state)),
@@ -250,8 +247,7 @@ private:
     std::vector<DispatchPtr> fields_; // made on first use, one a column
 };
 
-class Record : public EngineObject
-{
+class Record : public EngineObject {
 public:
     explicit Record(std::shared_ptr<Connection> connection)
         : EngineObject("AccountsData.AssetRecord"), state_(std::make_shared<RecordState>(std::move(connection)))
@@ -328,8 +324,7 @@ private:
     DispatchPtr fields_;
 };
 
-class Workspace : public EngineObject
-{
+class Workspace : public EngineObject {
 public:
     Workspace() : EngineObject("AccountsData.Workspace"), connection_(std::make_shared<Connection>()) {}
 
@@ -404,8 +399,7 @@ private:
     std::shared_ptr<Connection> connection_;
 };
 
-class Workspaces : public EngineObject
-{
+class Workspaces : public EngineObject {
 public:
     Workspaces() : EngineObject("AccountsData.Workspaces") {}
 
@@ -421,8 +415,7 @@ protected:
     }
 };
 
-class Engine : public EngineObject
-{
+class Engine : public EngineObject {
 public:
     Engine() : EngineObject("AccountsData.Engine") {}
 

@@ -8,8 +8,7 @@ namespace {
 
 constexpr char kEngine[] = "{628BB044-85C8-4AC8-8200-262808C07550}";
 
-class ClassRegistration : public ::testing::Test
-{
+class ClassRegistration : public ::testing::Test {
 protected:
     TestFolder folder;
     EnvironmentScope classes{"TAMBERLY_CLASSES", folder / "config/classes"};
@@ -51,14 +50,9 @@ struct Creation {
     int32_t result;
 };
 
-void PrintTo(const Creation& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const Creation& c, std::ostream* os) { *os << c.name; }
 
-class DispatchCreation : public ClassRegistration, public ::testing::WithParamInterface<Creation>
-{
-};
+class DispatchCreation : public ClassRegistration, public ::testing::WithParamInterface<Creation> {};
 
 TEST_P(DispatchCreation, FailsForRealWhenTheClassCannotBeServed)
 {
@@ -103,14 +97,9 @@ struct Conversion {
     std::string text;
 };
 
-void PrintTo(const Conversion& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const Conversion& c, std::ostream* os) { *os << c.name; }
 
-class VariantText : public ::testing::TestWithParam<Conversion>
-{
-};
+class VariantText : public ::testing::TestWithParam<Conversion> {};
 
 TEST_P(VariantText, IsThePlatformsConversion)
 {

@@ -87,7 +87,8 @@ TEST_F(CopyFileReplacingTest, AFailedCopyLeavesTheOldFileWholeAndNothingBehind)
         const char* name;
         std::string source;
     };
-    const Failure failures[] = {{"missing source", folder / "missing.exe"}, {"source is a folder", folder / "a-folder"}};
+    const Failure failures[] = {{"missing source", folder / "missing.exe"},
+                                {"source is a folder", folder / "a-folder"}};
     for (const auto& failure : failures) {
         std::string error;
         EXPECT_FALSE(CopyFileReplacing(failure.source, target, &error)) << failure.name;

@@ -6,7 +6,8 @@
 namespace {
 
 // A program that writes its arguments, one a line, to args.txt beside it and exits with 7.
-const char* kEchoScript = "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$(dirname \"$0\")/args.txt\"\nexit 7\n";
+const char* kEchoScript =
+    "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$(dirname \"$0\")/args.txt\"\nexit 7\n";
 
 class ProgramsTest : public ::testing::Test {
 protected:

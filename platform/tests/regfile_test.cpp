@@ -49,8 +49,8 @@ TEST_P(RegistryExportReader, ReadsTheRestAndNamesWhatItPassesOver)
     RegistryTree tree;
     std::vector<std::string> problems;
     ASSERT_TRUE(ParseRegistryExport(c.bytes, tree, "\\\\share\\pc1\\software.reg", &problems));
-    const RegistryNode* good = tree.localMachine.Child("SOFTWARE") ? tree.localMachine.Child("SOFTWARE")->Child("Good")
-                                                                   : nullptr;
+    const RegistryNode* good =
+        tree.localMachine.Child("SOFTWARE") ? tree.localMachine.Child("SOFTWARE")->Child("Good") : nullptr;
     ASSERT_NE(good, nullptr);
     EXPECT_EQ(good->values.count("displayname"), 1u);
     EXPECT_EQ(Depth(tree.localMachine), c.depth);
@@ -85,10 +85,14 @@ void OnSmallStack(void (*work)())
     pthread_attr_init(&attributes);
     pthread_attr_setstacksize(&attributes, 256 * 1024);
     pthread_t thread;
-    ASSERT_EQ(pthread_create(&thread, &attributes, [](void* w) -> void* {
-        reinterpret_cast<void (*)()>(w)();
-        return nullptr;
-    }, reinterpret_cast<void*>(work)), 0);
+    ASSERT_EQ(pthread_create(
+                  &thread, &attributes,
+                  [](void* w) -> void* {
+                      reinterpret_cast<void (*)()>(w)();
+                      return nullptr;
+                  },
+                  reinterpret_cast<void*>(work)),
+              0);
     pthread_join(thread, nullptr);
     pthread_attr_destroy(&attributes);
 }

@@ -43,7 +43,8 @@ mode_t PermissionsOf(const std::string& path)
 std::vector<std::string> FolderNames(const std::string& folder)
 {
     std::vector<std::string> names;
-    const auto entries = QDir(QString::fromStdString(folder)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    const auto entries =
+        QDir(QString::fromStdString(folder)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     for (const auto& entry : entries)
         names.push_back(entry.toStdString());
     std::sort(names.begin(), names.end());

@@ -35,10 +35,7 @@ RunningTestProgram::RunningTestProgram(const std::string& program, const std::ve
     EXPECT_TRUE(HasLoadedLibraries(id_)) << program << " started but never loaded its libraries";
 }
 
-RunningTestProgram::~RunningTestProgram()
-{
-    Stop();
-}
+RunningTestProgram::~RunningTestProgram() { Stop(); }
 
 void RunningTestProgram::Stop()
 {

@@ -16,14 +16,10 @@ TEST(ParsePlatformVersion, ReadsFamilyAndNumber)
     };
     using F = PlatformVersion::Family;
     const Case cases[] = {
-        {"Windows 98", "9x 4.10", true, F::Consumer, 410},
-        {"Windows ME", "9x 4.90", true, F::Consumer, 490},
-        {"NT 4 without minor", "NT 4", true, F::NT, 400},
-        {"family in lower case", "nt 5.0", true, F::NT, 500},
-        {"unknown family", "OS2 4.0", false, F::NT, 501},
-        {"no number", "NT", false, F::NT, 501},
-        {"letters in the number", "NT 5.x", false, F::NT, 501},
-        {"negative", "NT -5.1", false, F::NT, 501},
+        {"Windows 98", "9x 4.10", true, F::Consumer, 410},      {"Windows ME", "9x 4.90", true, F::Consumer, 490},
+        {"NT 4 without minor", "NT 4", true, F::NT, 400},       {"family in lower case", "nt 5.0", true, F::NT, 500},
+        {"unknown family", "OS2 4.0", false, F::NT, 501},       {"no number", "NT", false, F::NT, 501},
+        {"letters in the number", "NT 5.x", false, F::NT, 501}, {"negative", "NT -5.1", false, F::NT, 501},
     };
     for (const auto& c : cases) {
         PlatformVersion version;

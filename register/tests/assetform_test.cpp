@@ -36,8 +36,8 @@ protected:
 
     std::string Column(const char* column, int assetId)
     {
-        return reg.scalar(std::string("SELECT ifnull(") + column + ", '<null>') FROM Asset WHERE Asset_ID = " +
-                          std::to_string(assetId));
+        return reg.scalar(std::string("SELECT ifnull(") + column +
+                          ", '<null>') FROM Asset WHERE Asset_ID = " + std::to_string(assetId));
     }
 };
 
@@ -119,8 +119,8 @@ TEST_F(AssetForm, AcceptSavesEveryFieldAsTyped)
     EXPECT_EQ(Column("Current_Value", 10), "80");
     EXPECT_EQ(Column("Test_Valid_Period", 10), "32000");
     EXPECT_EQ(Column("Date_Purchased", 10), "2020-05-01 09:30:00"); // the picker keeps the time of day
-    EXPECT_EQ(Column("Notes", 10), "");          // not the word NULL
-    EXPECT_EQ(Column("Last_Devalue", 10), "<null>"); // a date that was never set stays unset
+    EXPECT_EQ(Column("Notes", 10), "");                             // not the word NULL
+    EXPECT_EQ(Column("Last_Devalue", 10), "<null>");                // a date that was never set stays unset
     EXPECT_EQ(Column("Group_Manager_ID", 10), "0");
     EXPECT_EQ(Text(1002), "Alpha bike's frame");
 }
@@ -378,18 +378,17 @@ TEST_P(ExitWithTyping, AsksToSaveFirst)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AssetForm, ExitWithTyping,
-    ::testing::Values(ExitCase{"change saved", false, QMessageBox::Yes, true, true},
-                      ExitCase{"change dropped", false, QMessageBox::No, true, false},
-                      ExitCase{"change kept", false, QMessageBox::Cancel, false, false},
-                      ExitCase{"new saved", true, QMessageBox::Yes, true, true},
-                      ExitCase{"new dropped", true, QMessageBox::No, true, false},
-                      ExitCase{"new kept", true, QMessageBox::Cancel, false, false}),
-    [](const ::testing::TestParamInfo<ExitCase>& info) {
-        std::string name = info.param.name;
-        std::replace(name.begin(), name.end(), ' ', '_');
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(AssetForm, ExitWithTyping,
+                         ::testing::Values(ExitCase{"change saved", false, QMessageBox::Yes, true, true},
+                                           ExitCase{"change dropped", false, QMessageBox::No, true, false},
+                                           ExitCase{"change kept", false, QMessageBox::Cancel, false, false},
+                                           ExitCase{"new saved", true, QMessageBox::Yes, true, true},
+                                           ExitCase{"new dropped", true, QMessageBox::No, true, false},
+                                           ExitCase{"new kept", true, QMessageBox::Cancel, false, false}),
+                         [](const ::testing::TestParamInfo<ExitCase>& info) {
+                             std::string name = info.param.name;
+                             std::replace(name.begin(), name.end(), ' ', '_');
+                             return name;
+                         });
 
 } // namespace

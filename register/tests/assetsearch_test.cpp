@@ -117,8 +117,8 @@ TEST_F(AssetSearch, DueTestListsWhatFallsDueBeforeThisTimeTomorrow)
 TEST_F(AssetSearch, CertExpListsWhatFallsDueInTheNextSixtyDays)
 {
     Click(1031);
-    EXPECT_EQ(SetDescriptions(), (std::vector<QString>{"C due tomorrow after this time", "D due in 30 days",
-                                                       "E due in exactly 60 days"}));
+    EXPECT_EQ(SetDescriptions(),
+              (std::vector<QString>{"C due tomorrow after this time", "D due in 30 days", "E due in exactly 60 days"}));
     EXPECT_EQ(window->SearchDescription(), "Items due to be checked");
     EXPECT_EQ(window->CurrentQuery(), SelectionQuery(DueSoonCondition(46372 + 10.0 / 24)));
 }

@@ -68,16 +68,16 @@ TEST_P(DotsButtons, RefillTheirChoiceAfterOkKeepingTheChosenEntry)
 INSTANTIATE_TEST_SUITE_P(
     MainWindow, DotsButtons,
     ::testing::Values(
-        DotsCase{"department", 1012, 1001, "DEPTMT:", "INSERT OR IGNORE INTO Department VALUES (3, 'Aardvarks', 'A', 1)",
-                 "Aardvarks"},
+        DotsCase{"department", 1012, 1001,
+                 "DEPTMT:", "INSERT OR IGNORE INTO Department VALUES (3, 'Aardvarks', 'A', 1)", "Aardvarks"},
         DotsCase{"employee", 1013, 1005, "PERSON:",
                  "INSERT OR IGNORE INTO Person (Person_ID, First_Name, Last_Name) VALUES (3, 'Abe', 'Ng')", "Abe Ng"},
-        DotsCase{"supplier", 1014, 1011, "SUPPLR:",
-                 "INSERT OR IGNORE INTO Supplier (Supplier_ID, Description) VALUES (3, 'Acme')", "Acme"},
+        DotsCase{"supplier", 1014, 1011,
+                 "SUPPLR:", "INSERT OR IGNORE INTO Supplier (Supplier_ID, Description) VALUES (3, 'Acme')", "Acme"},
         DotsCase{"type", 1022, 1021, "ASTTYP:",
                  "INSERT OR IGNORE INTO Asset_Type (Asset_Type_ID, Description) VALUES (3, 'Abacus')", "Abacus"},
-        DotsCase{"status", 1123, 1025, "STATUS:",
-                 "INSERT OR IGNORE INTO Asset_Status (Asset_Status_ID, Description) VALUES (6, 'Awaiting')",
+        DotsCase{"status", 1123, 1025,
+                 "STATUS:", "INSERT OR IGNORE INTO Asset_Status (Asset_Status_ID, Description) VALUES (6, 'Awaiting')",
                  "Awaiting"}),
     [](const ::testing::TestParamInfo<DotsCase>& info) { return std::string(info.param.name); });
 

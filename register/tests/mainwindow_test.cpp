@@ -4,6 +4,7 @@
 #include "modalrunner.h"
 #include "registerfixture.h"
 
+#include "trace.h"
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -19,7 +20,6 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include "trace.h"
 
 namespace {
 
@@ -174,7 +174,8 @@ TEST(UserGuide, EveryPageItLinksToIsThere)
         const QString text = QString::fromUtf8(file.readAll());
         for (auto found = link.globalMatch(text); found.hasNext();) {
             const QString target = found.next().captured(1);
-            EXPECT_TRUE(QFile::exists(":/help/" + target)) << page.toStdString() << " links to " << target.toStdString();
+            EXPECT_TRUE(QFile::exists(":/help/" + target))
+                << page.toStdString() << " links to " << target.toStdString();
         }
     }
 }

@@ -220,7 +220,9 @@ TEST_F(ListPrintJobTest, PreviewShowsEveryPageBeforePrinting)
 {
     AddAssets(60);
     const std::vector<PreviewCase> cases = {
-        {"closed, then cancelled", {PrintDialogChoice::Preview, PrintDialogChoice::Cancel}, false,
+        {"closed, then cancelled",
+         {PrintDialogChoice::Preview, PrintDialogChoice::Cancel},
+         false,
          GPrintJob::kCancelled},
         {"closed, then printed", {PrintDialogChoice::Preview, PrintDialogChoice::Print}, false, GPrintJob::kPrinted},
         {"printed from the preview", {PrintDialogChoice::Preview}, true, GPrintJob::kPrinted},

@@ -24,8 +24,7 @@ struct DialogAnswers {
     std::function<bool(GPrintJob&, QPrinter&)> preview;
 };
 
-template <class Job>
-class AnsweredJob : public Job {
+template <class Job> class AnsweredJob : public Job {
 public:
     using Job::Job;
     DialogAnswers answers;
@@ -62,7 +61,6 @@ protected:
 private:
     std::function<void(GPrintJob&)> body_;
 };
-
 
 // An image the size of a printable area at 600 dpi, white, so that point sizes measure as on the
 // printer.

@@ -89,14 +89,12 @@ TEST_P(ListMistakes, AreSaidWithTheirExitStatus)
 
 INSTANTIATE_TEST_SUITE_P(
     ListCommand, ListMistakes,
-    ::testing::Values(Mistake{"unknown_list", {"FILE", "NOPE:", "--csv", "DIR/x.csv"}, 2, "There is no list NOPE:"},
-                      Mistake{"no_output", {"FILE", "PERSON:"}, 2, "Give one of --csv OUT and --pdf OUT"},
-                      Mistake{"asset_not_a_key", {"FILE", "CERTCTE:", "--asset", "ten", "--csv", "DIR/x.csv"}, 2,
-                              "whole number"},
-                      Mistake{"missing_register", {"DIR/missing.adb", "PERSON:", "--csv", "DIR/x.csv"}, 1,
-                              "SetConnection"},
-                      Mistake{"unwritable_output", {"FILE", "PERSON:", "--csv", "DIR/no/such/folder/x.csv"}, 1,
-                              "Cannot write"}),
+    ::testing::Values(
+        Mistake{"unknown_list", {"FILE", "NOPE:", "--csv", "DIR/x.csv"}, 2, "There is no list NOPE:"},
+        Mistake{"no_output", {"FILE", "PERSON:"}, 2, "Give one of --csv OUT and --pdf OUT"},
+        Mistake{"asset_not_a_key", {"FILE", "CERTCTE:", "--asset", "ten", "--csv", "DIR/x.csv"}, 2, "whole number"},
+        Mistake{"missing_register", {"DIR/missing.adb", "PERSON:", "--csv", "DIR/x.csv"}, 1, "SetConnection"},
+        Mistake{"unwritable_output", {"FILE", "PERSON:", "--csv", "DIR/no/such/folder/x.csv"}, 1, "Cannot write"}),
     [](const ::testing::TestParamInfo<Mistake>& info) { return std::string(info.param.name); });
 
 } // namespace

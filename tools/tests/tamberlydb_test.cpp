@@ -9,10 +9,10 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <fstream>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 #include <algorithm>
+#include <fstream>
+#include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sstream>
 #include <sys/resource.h>
@@ -96,8 +96,8 @@ TEST(Demo, FillsABelievableRegisterAroundTheGivenDay)
     ASSERT_EQ(RunSqlScript(ConnectionTextFor(path), in, out), 0);
     std::istringstream lines(out.str());
     std::vector<int> counts;
-    for (std::string header, value, result; std::getline(lines, header) && std::getline(lines, value) &&
-                                            std::getline(lines, result);)
+    for (std::string header, value, result;
+         std::getline(lines, header) && std::getline(lines, value) && std::getline(lines, result);)
         counts.push_back(std::stoi(value));
     ASSERT_EQ(counts.size(), 9u);
     EXPECT_EQ(counts[0], 300);
@@ -192,7 +192,8 @@ TEST(TamberlyDb, TheDemoDomainIsFoundBesideTheRegisterAndItsNewComputersAddedOnc
         << dry.out;
     EXPECT_EQ(dry.out.find(".invalid"), std::string::npos) << dry.out;
     EXPECT_NE(dry.err.find("Looked up 3 of 3 computers"), std::string::npos) << dry.err;
-    EXPECT_EQ(RunTool({"sql", file}, "Select count(*) as N from Asset where Asset_Status_ID = 3\n").out, "N\n0\n-- 1\n");
+    EXPECT_EQ(RunTool({"sql", file}, "Select count(*) as N from Asset where Asset_Status_ID = 3\n").out,
+              "N\n0\n-- 1\n");
 
     RunResult added = RunTool({"netfind", file, "RIVERSIDE"}, "", env);
     ASSERT_EQ(added.exitCode, 0) << added.err;

@@ -39,14 +39,9 @@ struct Malformed {
     std::string error; // the whole message
 };
 
-void PrintTo(const Malformed& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const Malformed& c, std::ostream* os) { *os << c.name; }
 
-class MalformedCsv : public ::testing::TestWithParam<Malformed>
-{
-};
+class MalformedCsv : public ::testing::TestWithParam<Malformed> {};
 
 TEST_P(MalformedCsv, IsRefusedNamingTheFileAndLine)
 {

@@ -37,8 +37,7 @@ DispatchPtr Object(const Reply& reply)
     return reply.value.object;
 }
 
-class AccountsEngine : public ::testing::Test
-{
+class AccountsEngine : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -124,14 +123,9 @@ struct Login {
     std::string reason; // the description of the next call; "{company}" stands for the company folder
 };
 
-void PrintTo(const Login& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const Login& c, std::ostream* os) { *os << c.name; }
 
-class AccountsEngineLogin : public AccountsEngine, public ::testing::WithParamInterface<Login>
-{
-};
+class AccountsEngineLogin : public AccountsEngine, public ::testing::WithParamInterface<Login> {};
 
 TEST_P(AccountsEngineLogin, AnswersFalseAndTheNextCallSaysWhyWithoutThePassword)
 {
@@ -263,14 +257,9 @@ struct BadLedger {
     std::string where; // the description after the ledger's path
 };
 
-void PrintTo(const BadLedger& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const BadLedger& c, std::ostream* os) { *os << c.name; }
 
-class AccountsEngineBadLedger : public AccountsEngine, public ::testing::WithParamInterface<BadLedger>
-{
-};
+class AccountsEngineBadLedger : public AccountsEngine, public ::testing::WithParamInterface<BadLedger> {};
 
 TEST_P(AccountsEngineBadLedger, IsRefusedWhenTheRecordObjectIsMadeNamingFileAndLine)
 {

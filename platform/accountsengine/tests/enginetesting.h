@@ -12,8 +12,7 @@ constexpr char kEngineClassId[] = "{628BB044-85C8-4AC8-8200-262808C07550}";
 
 // While it lives, TAMBERLY_CLASSES names a file of its own that registers the engine built
 // beside the tests (or, with `registered` false, a file that registers nothing).
-class EngineRegistration
-{
+class EngineRegistration {
 public:
     explicit EngineRegistration(bool registered = true);
     std::string File() const { return folder_ / "classes"; }
