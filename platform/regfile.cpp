@@ -53,9 +53,9 @@ DecodedFile Decode(const std::string& bytes)
 {
     if (bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE')
         return {Utf16LeToUtf8(bytes.substr(2)), true};
-    if (bytes.starts_with("\xEF\xBB\xBF"))
-        return {bytes.substr(3), false};
-    return {AnsiToUtf8(bytes), false};
+    // A byte-order mark does not make bytes UTF-8 that are not: read alike with and without it.
+    const bool marked = bytes.starts_with("\xEF\xBB\xBF");
+    return {AnsiToUtf8(marked ? bytes.substr(3) : bytes), false};
 }
 
 // Reads the lines of one export into a tree, following its key headers.

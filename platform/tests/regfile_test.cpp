@@ -77,6 +77,48 @@ INSTANTIATE_TEST_SUITE_P(
         HostileExport{"KeyAsDeepAsWindowsAllows", kHeader + KeyNested(512) + kGoodKey, 512, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The text of HKLM\SOFTWARE\App's DisplayName as the reader gives it, without its zero byte;
+// "<none>" when it has none.
+std::string DisplayName(const RegistryTree& tree)
+{
+    const RegistryNode* app =
+        tree.localMachine.Child("SOFTWARE") ? tree.localMachine.Child("SOFTWARE")->Child("App") : nullptr;
+    const auto value = app ? app->values.find("displayname") : decltype(app->values)::const_iterator{};
+    if (!app || value == app->values.end())
+        return "<none>";
+    return std::string(value->second.data.begin(), value->second.data.end() - 1);
+}
+
+struct ByteExport {
+    const char* name;
+    std::string bytes;
+    std::string displayName;
+};
+
+void PrintTo(const ByteExport& c, std::ostream* os) { *os << c.name; }
+
+class ExportsInBytes : public ::testing::TestWithParam<ByteExport> {};
+
+TEST_P(ExportsInBytes, ReadTheSameTitleWithOrWithoutAByteOrderMark)
+{
+    const ByteExport& c = GetParam();
+    for (const std::string mark : {"", "\xEF\xBB\xBF"}) {
+        RegistryTree tree;
+        ASSERT_TRUE(ParseRegistryExport(mark + c.bytes, tree)) << (mark.empty() ? "without" : "with") << " the mark";
+        EXPECT_EQ(DisplayName(tree), c.displayName) << (mark.empty() ? "without" : "with") << " the mark";
+    }
+}
+
+const std::string kRegedit4 = "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\App]\r\n\"DisplayName\"=\"";
+
+INSTANTIATE_TEST_SUITE_P(
+    Encodings, ExportsInBytes,
+    ::testing::Values(ByteExport{"Utf8", kRegedit4 + "Caf\xC3\xA9 Manager\"\r\n", "Caf\xC3\xA9 Manager"},
+                      ByteExport{"Windows1252", kRegedit4 + "Caf\xE9 Manager\"\r\n", "Caf\xC3\xA9 Manager"},
+                      ByteExport{"EncodedSurrogate", kRegedit4 + "X\xED\xA0\x80\"\r\n",
+                                 "X\xC3\xAD\xC2\xA0\xE2\x82\xAC"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Runs `work` on a thread with a small stack, where freeing a deep tree level by level through
 // the members' destructors would overflow it.
 void OnSmallStack(void (*work)())
