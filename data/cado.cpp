@@ -6,6 +6,7 @@
 #include "jetdate.h"
 #include "jetdialect.h"
 #include "openform.h"
+#include "storeddate.h"
 #include "trace.h"
 #include "valuetext.h"
 
@@ -84,13 +85,9 @@ std::string_view ColumnText(sqlite3_stmt* statement, int column)
     return {text ? text : "", static_cast<size_t>(sqlite3_column_bytes(statement, column))};
 }
 
-// The day count of a stored date-time text, or nothing when the text is not one.
-std::optional<double> DayCountOfText(std::string_view text)
+std::optional<double> DayCountOf(const std::optional<CivilDateTime>& date)
 {
-    const auto t = ParseIsoDateTime(text);
-    if (!t)
-        return std::nullopt;
-    return CivilToDayCount(*t);
+    return date ? CivilToDayCount(*date) : std::nullopt;
 }
 
 void ReadCell(sqlite3_stmt* statement, int column, Declared declared, CellRead& cell)
@@ -109,18 +106,18 @@ void ReadCell(sqlite3_stmt* statement, int column, Declared declared, CellRead& 
             return;
         }
         break;
-    case Declared::DateTime:
-        if (numeric) {
-            cell.value = CellValue::DateTime(sqlite3_column_double(statement, column));
+    case Declared::DateTime: {
+        // Dates other programs wrote are read too (see storeddate.h); a cell that is no date is
+        // read as the text or number it is.
+        const auto dayCount = numeric ? DayCountOf(ReadStoredDate(sqlite3_column_double(statement, column)))
+                              : type == SQLITE_TEXT ? DayCountOf(ReadStoredDate(ColumnText(statement, column)))
+                                                    : std::nullopt;
+        if (dayCount) {
+            cell.value = CellValue::DateTime(*dayCount);
             return;
         }
-        if (type == SQLITE_TEXT) {
-            if (const auto dayCount = DayCountOfText(ColumnText(statement, column))) {
-                cell.value = CellValue::DateTime(*dayCount);
-                return;
-            }
-        }
         break;
+    }
     case Declared::Currency:
         if (numeric) {
             // An amount beyond the fixed-point range (written by another program) is shown as the
@@ -135,7 +132,7 @@ void ReadCell(sqlite3_stmt* statement, int column, Declared declared, CellRead& 
     case Declared::None:
         // An expression column is typed by its value: a stored date-time text is a date-time.
         if (type == SQLITE_TEXT && sqlite3_column_bytes(statement, column) == 19) {
-            if (const auto dayCount = DayCountOfText(ColumnText(statement, column))) {
+            if (const auto dayCount = DayCountOf(ParseIsoDateTime(ColumnText(statement, column)))) {
                 cell.value = CellValue::DateTime(*dayCount);
                 return;
             }
@@ -269,6 +266,8 @@ bool CADO::Open(const std::string& connectionText, DbError& error)
     int rc = sqlite3_exec(db_, pragmas, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK)
         rc = RegisterDateAdd(db_);
+    if (rc == SQLITE_OK)
+        rc = RegisterStoredDate(db_);
     if (rc != SQLITE_OK) {
         error = ErrorFromDatabase(rc);
         Close();

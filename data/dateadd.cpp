@@ -1,6 +1,7 @@
 #include "dateadd.h"
 
 #include "jetdate.h"
+#include "storeddate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,21 +15,6 @@
 namespace {
 
 constexpr long long kSecondsPerDay = 86400;
-
-std::optional<CivilDateTime> ReadDate(sqlite3_value* value)
-{
-    switch (sqlite3_value_type(value)) {
-    case SQLITE_TEXT: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
-        return ParseIsoDateTime(std::string_view(text, static_cast<size_t>(sqlite3_value_bytes(value))));
-    }
-    case SQLITE_INTEGER:
-    case SQLITE_FLOAT:
-        return DayCountToCivil(sqlite3_value_double(value));
-    default:
-        return std::nullopt;
-    }
-}
 
 std::optional<CivilDateTime> AddMonths(CivilDateTime t, long long months)
 {
@@ -107,9 +93,15 @@ void DateAdd(sqlite3_context* context, int, sqlite3_value** argv)
     }
     const auto* interval = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
     const double amount = sqlite3_value_double(argv[1]);
-    const auto date = ReadDate(argv[2]);
-    if (!interval || !date || std::isnan(amount)) {
+    if (!interval || std::isnan(amount)) {
         sqlite3_result_error(context, "Data type mismatch in criteria expression.", -1);
+        return;
+    }
+    // A date no program could read (written by another tool) gives no date, as a Null one does:
+    // that asset has no due date, and the other rows are still listed.
+    const auto date = ReadStoredDate(argv[2]);
+    if (!date) {
+        sqlite3_result_null(context);
         return;
     }
     bool known = false;

@@ -27,6 +27,16 @@ std::optional<double> CivilToDayCount(const CivilDateTime& t);
 std::string FormatIsoDateTime(const CivilDateTime& t);
 std::optional<CivilDateTime> ParseIsoDateTime(std::string_view text);
 
+// An ISO 8601 date text as other programs write it: "YYYY-MM-DD", then optionally "T" or a
+// blank and "HH:MM", ":SS", a fraction of a second (dropped) and "Z" (the time is taken as
+// written). The register's own form is one of them.
+std::optional<CivilDateTime> ParseIsoDateText(std::string_view text);
+
+// A date-time that a number stands for: a Julian day number, as SQLite's date functions write
+// them, when it names a day of the years 100 to 9999 (1757583.5 and more); else the register's
+// day count. Nothing when it is neither.
+std::optional<CivilDateTime> DateOfNumber(double number);
+
 // The English month names that the date texts use, month 1 to 12.
 const char* MonthName(int month);
 const char* MonthAbbreviation(int month);

@@ -10,6 +10,8 @@
 //   True, False                   -> -1, 0
 //   Update Asset Asset Set        -> Update Asset AS Asset Set
 //   x Between a And b             -> x Between min(a, b) And max(a, b) (Jet accepts either order)
+//   Asset.Last_Test < #1/3/2025#  -> StoredDate(Asset.Last_Test) < '2025-01-03 00:00:00' (a name
+//                                    compared with a date literal: see storeddate.h)
 //   -- and /*                     -> - - and / * (Jet has no comments; nothing can be hidden)
 
 #include <string>

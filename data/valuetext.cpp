@@ -302,5 +302,7 @@ std::string SQLDateLiteral(const CellValue& value)
 {
     if (value.isNull() || value.isEmpty())
         return "Null";
+    if (value.kind() == CellValue::Kind::Text)
+        return SQLText(std::string(value.text()));
     return "#" + SQLDate(value) + "#";
 }

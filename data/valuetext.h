@@ -38,7 +38,8 @@ std::string SQLText(const std::string& text);
 std::string SQLDate(double dayCount);
 std::string SQLDate(const CellValue& value);
 // A date-time cell as a literal for a statement: "#07/Mar/2004 14:30:00#", or Null when the cell
-// holds no date (a date picker showing none), so that a missing date stays missing.
+// holds no date (a date picker showing none), so that a missing date stays missing; a text (one
+// another program wrote, which no date could be read from) is written back as it is.
 std::string SQLDateLiteral(const CellValue& value);
 
 // The user's decimal separator, from the environment's numeric locale; a program or a test may

@@ -2,6 +2,7 @@
 
 #include "accountslink.h"
 #include "auditcommand.h"
+#include "checkcommand.h"
 #include "classregistration.h"
 #include "connectiontext.h"
 #include "demoledger.h"
@@ -42,7 +43,9 @@ const char kUsage[] =
     "  tamberly-db audit FILE [--check COMPUTER]\n"
     "                                          audit the software of every networked computer, or\n"
     "                                          test reading one computer live over the network\n"
-    "  tamberly-db sync FILE                   exchange the assets with the accounts system\n";
+    "  tamberly-db sync FILE                   exchange the assets with the accounts system\n"
+    "  tamberly-db check FILE                  list date-times other programs wrote in another form,\n"
+    "                                          and check the file for damage\n";
 
 int Usage()
 {
@@ -226,5 +229,7 @@ int main(int argc, char** argv)
         return SetSecret(argv[2], argv[3]);
     if (command == "sync" && argc == 3)
         return Sync(argv[2]);
+    if (command == "check" && argc == 3)
+        return CheckCommand(argv[2], std::cout, std::cerr);
     return Usage();
 }

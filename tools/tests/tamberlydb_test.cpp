@@ -157,6 +157,72 @@ TEST(TamberlyDb, WorksFromTheCommandLineAndExitsOneOnFailure)
     EXPECT_EQ(RunTool({"frobnicate", file}).exitCode, 2);
 }
 
+// Runs the sqlite3 shell on the file, as a user opening the register with another tool would.
+void SqliteShell(const QString& file, const QString& sql)
+{
+    QProcess shell;
+    shell.start("sqlite3", {file, sql});
+    ASSERT_TRUE(shell.waitForFinished(60000));
+    ASSERT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
+}
+
+TEST(TamberlyDb, ARegisterTouchedByTheSqliteShellListsEveryAssetAndCheckFindsWhatItWrote)
+{
+    QTemporaryDir dir;
+    const QString file = dir.path() + "/VELMOR.adb";
+    std::string error;
+    ASSERT_TRUE(CreateDemoRegister(file.toStdString(), {30, "2026-12-16"}, error)) << error;
+    EXPECT_EQ(RunTool({"check", file}).exitCode, 0);
+    SqliteShell(file, "update Asset set Last_Test='2025-03-01T10:00:00' where Asset_ID=1;"
+                      "update Asset set Last_Test='2025-03-01 10:00' where Asset_ID=2;"
+                      "update Asset set Last_Test='01/03/2025' where Asset_ID=3;"
+                      "update Asset set Last_Test=2460736.5 where Asset_ID=4;"
+                      "update Person set Date_Left='soon' where Person_ID=2;");
+
+    const RunResult list = RunTool({"list", file, "ASSETS:", "--csv", dir.path() + "/assets.csv"});
+    ASSERT_EQ(list.exitCode, 0) << list.err;
+    QFile csv(dir.path() + "/assets.csv");
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    EXPECT_EQ(csv.readAll().count("\r\n"), 31); // the headings and every asset
+
+    const RunResult check = RunTool({"check", file});
+    EXPECT_EQ(check.exitCode, 1);
+    EXPECT_EQ(check.out, "Asset\tAsset_ID=1\tLast_Test\t2025-03-01T10:00:00\tread as 2025-03-01 10:00:00\n"
+                         "Asset\tAsset_ID=2\tLast_Test\t2025-03-01 10:00\tread as 2025-03-01 10:00:00\n"
+                         "Asset\tAsset_ID=3\tLast_Test\t01/03/2025\tno date: shown as it is, never due\n"
+                         "Asset\tAsset_ID=4\tLast_Test\t2460736.5\tread as 2025-03-02 00:00:00\n"
+                         "Person\tPerson_ID=2\tDate_Left\tsoon\tno date: shown as it is, never due\n"
+                         "Checked " +
+                             file.toStdString() + ": 5 date-times in another form (2 no date); integrity check ok.\n");
+}
+
+TEST(TamberlyDb, CheckFindsADamagedFileAndRefusesWhatIsNoRegister)
+{
+    QTemporaryDir dir;
+    const QString file = dir.path() + "/VELMOR.adb";
+    std::string error;
+    ASSERT_TRUE(CreateDemoRegister(file.toStdString(), {300, "2026-12-16"}, error)) << error;
+    // Overwrites the middle of the file, as a disk fault might.
+    {
+        std::fstream bytes(file.toStdString(), std::ios::in | std::ios::out | std::ios::binary);
+        bytes.seekp(0, std::ios::end);
+        const auto size = static_cast<long>(bytes.tellp());
+        bytes.seekp(size / 2);
+        bytes << std::string(20000, '\x5A');
+    }
+    const RunResult damaged = RunTool({"check", file});
+    EXPECT_EQ(damaged.exitCode, 1);
+    EXPECT_NE(damaged.out.find("integrity: "), std::string::npos) << damaged.out;
+    EXPECT_NE(damaged.out.find("integrity check found damage."), std::string::npos) << damaged.out;
+
+    QFile empty(dir.path() + "/empty.adb");
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    const RunResult none = RunTool({"check", empty.fileName()});
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_NE(none.err.find("holds no register"), std::string::npos) << none.err;
+}
+
 // The tool as a newcomer runs it: no network setting, so the browse list is found beside the register.
 QProcessEnvironment WithoutNetworkSettings(const QString& dataHome)
 {
