@@ -17,7 +17,8 @@ std::string IntToText(int32_t value);
 // The text a list (on screen, printed or exported) shows for a cell: ValueToText, except that a
 // missing value is left blank rather than spelled "NULL".
 std::string ListCellText(const CellValue& value);
-// A number for an SQL statement: 12 significant digits, always with "." (1000 gives "1000.").
+// A number for an SQL statement, always with "." (1000 gives "1000."): every digit it takes to
+// read back as the same number, in exponent form outside 0.1 to 10^12 (0.01 gives "1.e-02").
 std::string NumberToText(double value);
 // Leading blanks, optional sign, digits up to the first other character; 0 when there are none.
 int32_t TextToInt(const std::string& text);

@@ -290,6 +290,19 @@ INSTANTIATE_TEST_SUITE_P(
                       FormDate{"Empty", "''", " ", ""}, FormDate{"Null", "NULL", " ", "<null>"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(AssetForm, ASaveKeepsEveryPennyOfAnAmountItDidNotChange)
+{
+    reg.exec("UPDATE Asset SET Purchase_Value = 123456789012.34, Current_Value = 98765432109.87 WHERE Asset_ID = 10");
+    Click(29);
+    Click(23);
+    EXPECT_EQ(Text(1007), "123456789012.34");
+    Type(1008, "Serviced");
+    Click(22);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(Column("Purchase_Value", 10), "123456789012.34");
+    EXPECT_EQ(Column("Current_Value", 10), "98765432109.87");
+}
+
 TEST_F(AssetForm, TestValidTakesWholeDaysFromNoneTo32000)
 {
     Type(1029, "-12x5");
