@@ -145,6 +145,21 @@ bool IsIdentChar(char c) { return IsWordChar(static_cast<unsigned char>(c)); }
 
 constexpr const char* kNestedBetween = "Between cannot stand inside a bound of another Between.";
 
+// A Jet text in double quotes ("O'Neil ""Pro""") as an SQLite text literal ('O''Neil "Pro"'):
+// SQLite would read it as a column's name whenever a column of that name exists.
+std::string TextLiteral(std::string_view quoted)
+{
+    std::string literal = "'";
+    for (size_t i = 1; i + 1 < quoted.size(); ++i) {
+        if (quoted[i] == '"')
+            ++i; // the second of a doubled quote
+        literal += quoted[i];
+        if (quoted[i] == '\'')
+            literal += '\'';
+    }
+    return literal + "'";
+}
+
 bool IsComparison(const Token& t) { return IsPunct(t, '<') || IsPunct(t, '>') || IsPunct(t, '='); }
 bool IsNamePart(const Token& t) { return t.kind == TokenKind::Word || t.kind == TokenKind::Bracketed; }
 
@@ -305,6 +320,8 @@ private:
                     return false;
                 }
                 Append(out, "'" + iso + "'");
+            } else if (t.kind == TokenKind::Quoted) {
+                Append(out, TextLiteral(t.text));
             } else if (IsWord(t, "between") && FindBetweenAnd(i, end)) {
                 size_t next = 0;
                 if (!EmitBetween(i, end, out, next))

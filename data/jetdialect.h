@@ -4,6 +4,7 @@
 // [bracketed] name is ever changed.
 //
 //   #07/Mar/2004 14:30:00#        -> '2004-03-07 14:30:00' (other Jet date forms too)
+//   "Notes", "say ""hi"""         -> 'Notes', 'say "hi"' (a text, as Jet reads it, never a name)
 //   First_Name + ' ' + Last_Name  -> First_Name || ' ' || Last_Name (a + beside a text literal)
 //   a & b                         -> a || b
 //   @@Identity                    -> last_insert_rowid()

@@ -81,6 +81,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"parameter and quote marks in texts and names stay",
              "Select ':a', '$a', '@a', '?', '`', 'x''41''', [a@b`?] from t",
              "Select ':a', '$a', '@a', '?', '`', 'x''41''', [a@b`?] from t"},
+        Case{"double quoted text is a text",
+             "Select * from Asset where Description = \"Notes\" or Notes = \"O'Neil "
+             "\"\"Pro\"\"\"",
+             "Select * from Asset where Description = 'Notes' or Notes = 'O''Neil \"Pro\"'"},
         Case{"name compared with a date is read as a stored date",
              "Select * from Asset where Asset.Last_Test < #01/Mar/2025#",
              "Select * from Asset where StoredDate(Asset.Last_Test) < '2025-03-01 00:00:00'"},
