@@ -502,6 +502,8 @@ int CADO::RunControl(const char* statement)
     return 1;
 }
 
+int CADO::RowsChanged() const { return db_ ? sqlite3_changes(db_) : 0; }
+
 int CADO::BeginTransaction() { return RunControl("BEGIN IMMEDIATE"); }
 
 // SQLite's own default size of log between checkpoints, in pages.

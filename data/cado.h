@@ -97,6 +97,10 @@ public:
     void DeferCheckpoints();
     void EndDeferredCheckpoints();
 
+    // The rows that the last Insert, Update or Delete this connection carried out changed (rows
+    // its triggers changed not counted); 0 before any.
+    int RowsChanged() const;
+
     const std::string& ConnectionText() const { return connectionText_; }
     int State() const { return state_; }
 

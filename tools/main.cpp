@@ -11,6 +11,7 @@
 #include "demoregistry.h"
 #include "files.h"
 #include "listcommand.h"
+#include "locations.h"
 #include "netfindcommand.h"
 #include "registerfile.h"
 #include "secretbox.h"
@@ -111,6 +112,9 @@ int Demo(int argc, char** argv)
             return Usage();
         }
     }
+    // The demo lays out a folder of its own (the register, its exports, browse list, accounts).
+    if (!MakeFolders(FolderOf(argv[2])))
+        return Fail("Cannot make the folder " + FolderOf(argv[2]) + " for the demo register.");
     std::string error;
     if (!CreateDemoRegister(argv[2], options, error))
         return Fail(error);

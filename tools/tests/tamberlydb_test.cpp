@@ -56,6 +56,8 @@ TEST(SqlScript, RunsEachLineAsItsKindAndReportsEveryResult)
                           "\n"
                           "  select Department_ID as [ID], [Description] from Department order by Description\r\n"
                           "Update Department Set Department_Code = 'G1' Where Department_ID = 2\n"
+                          "Update Department Set Company_ID = 1\n"
+                          "delete from Department where Department_ID = 99\n"
                           "Select Description from Department where Department_ID = 99\n"
                           "Select * form Department\n"
                           "SELECT 'tab\there' as [Odd]\n");
@@ -64,6 +66,8 @@ TEST(SqlScript, RunsEachLineAsItsKindAndReportsEveryResult)
     EXPECT_EQ(out.str(), "2\n-- 1\n"
                          "ID\tDescription\n2\tGym\n1\tUnassigned\n-- 2\n"
                          "-- 1\n"
+                         "-- 2\n"
+                         "-- 0\n"
                          "Description\n-- 0\n"
                          "-- -1\n"
                          "Odd\ntab\\there\n-- 1\n");
@@ -150,6 +154,15 @@ TEST(TamberlyDb, WorksFromTheCommandLineAndExitsOneOnFailure)
     RunResult missing = RunTool({"sql", dir.path() + "/none.adb"}, "Select 1\n");
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_NE(missing.err.find("SetConnection"), std::string::npos) << missing.err;
+
+    RunResult nested = RunTool({"demo", dir.path() + "/new/club/VELMOR.adb", "--assets", "5"});
+    EXPECT_EQ(nested.exitCode, 0) << nested.err;
+    EXPECT_TRUE(QFile::exists(dir.path() + "/new/club/VELMOR.adb"));
+    QFile blocker(dir.path() + "/file");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    RunResult underAFile = RunTool({"demo", dir.path() + "/file/VELMOR.adb"});
+    EXPECT_EQ(underAFile.exitCode, 1);
+    EXPECT_NE(underAFile.err.find("Cannot make the folder"), std::string::npos) << underAFile.err;
 
     RunResult badCount = RunTool({"demo", dir.path() + "/d.adb", "--assets", "lots"});
     EXPECT_EQ(badCount.exitCode, 1);
