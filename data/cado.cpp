@@ -6,6 +6,7 @@
 #include "jetdate.h"
 #include "jetdialect.h"
 #include "openform.h"
+#include "registerversion.h"
 #include "storeddate.h"
 #include "trace.h"
 #include "valuetext.h"
@@ -273,6 +274,28 @@ bool CADO::Open(const std::string& connectionText, DbError& error)
         Close();
         return false;
     }
+    if (writable && !BringUpToDate(path, error)) {
+        Close();
+        return false;
+    }
+    return true;
+}
+
+bool CADO::BringUpToDate(const std::string& path, DbError& error)
+{
+    const int version = RegisterVersionOf(db_);
+    if (version > kRegisterVersion) {
+        error = {DbStatus::kUnspecified, NewerRegisterText(path, version)};
+        return false;
+    }
+    RegisterUpgrade done;
+    std::string problem;
+    if (!UpgradeRegister(db_, path, done, problem)) {
+        error = {DbStatus::kUnspecified, problem};
+        return false;
+    }
+    if (done.to != done.from)
+        ReportNotice(UpgradedText(path, done));
     return true;
 }
 

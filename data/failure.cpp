@@ -12,19 +12,39 @@ FailureSink& Sink()
     return sink;
 }
 
+NoticeSink& Notices()
+{
+    static NoticeSink sink;
+    return sink;
+}
+
+void ToStandardError(const std::string& message)
+{
+    std::fputs(message.c_str(), stderr);
+    if (message.empty() || message.back() != '\n')
+        std::fputc('\n', stderr);
+}
+
 } // namespace
 
 FailureSink SetFailureSink(FailureSink sink) { return std::exchange(Sink(), std::move(sink)); }
 
 void ReportFailure(const std::string& message)
 {
-    if (Sink()) {
+    if (Sink())
         Sink()(message);
-        return;
-    }
-    std::fputs(message.c_str(), stderr);
-    if (message.empty() || message.back() != '\n')
-        std::fputc('\n', stderr);
+    else
+        ToStandardError(message);
+}
+
+NoticeSink SetNoticeSink(NoticeSink sink) { return std::exchange(Notices(), std::move(sink)); }
+
+void ReportNotice(const std::string& message)
+{
+    if (Notices())
+        Notices()(message);
+    else
+        ToStandardError(message);
 }
 
 std::string SystemMessageText(int32_t code)
