@@ -18,6 +18,7 @@
 #include "settingsstore.h"
 #include "sqlscript.h"
 #include "uninstallexports.h"
+#include "upgradecommand.h"
 
 #include <climits>
 #include <cstdlib>
@@ -46,7 +47,8 @@ const char kUsage[] =
     "                                          test reading one computer live over the network\n"
     "  tamberly-db sync FILE                   exchange the assets with the accounts system\n"
     "  tamberly-db check FILE                  list date-times other programs wrote in another form,\n"
-    "                                          and check the file for damage\n";
+    "                                          and check the file for damage\n"
+    "  tamberly-db upgrade FILE                upgrade an older register to this program's version\n";
 
 int Usage()
 {
@@ -235,5 +237,7 @@ int main(int argc, char** argv)
         return Sync(argv[2]);
     if (command == "check" && argc == 3)
         return CheckCommand(argv[2], std::cout, std::cerr);
+    if (command == "upgrade" && argc == 3)
+        return UpgradeCommand(argv[2], std::cout, std::cerr);
     return Usage();
 }

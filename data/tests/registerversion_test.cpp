@@ -5,6 +5,7 @@
 #include "capturefailures.h"
 #include "connectiontext.h"
 #include "failure.h"
+#include "olderregister.h"
 #include "registerfile.h"
 #include "registerversion.h"
 
@@ -69,16 +70,6 @@ std::string Content(const std::string& path)
 }
 
 std::string Version(const std::string& path) { return Rows(path, "PRAGMA user_version"); }
-
-// A register as `tamberly-db create` made it before registers kept their version.
-void MakeVersion1Register(const std::string& path)
-{
-    std::ifstream file(VERSION1_SCHEMA);
-    std::stringstream schema;
-    schema << file.rdbuf();
-    ASSERT_FALSE(schema.str().empty()) << VERSION1_SCHEMA;
-    Exec(path, "PRAGMA journal_mode=WAL; BEGIN; " + schema.str() + " COMMIT;");
-}
 
 // Collects the notices reported while it lives.
 class CaptureNotices {

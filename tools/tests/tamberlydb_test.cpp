@@ -2,6 +2,7 @@
 #include "capturefailures.h"
 #include "connectiontext.h"
 #include "demoregister.h"
+#include "olderregister.h"
 #include "settingsstore.h"
 #include "sqlscript.h"
 #include "tempregister.h"
@@ -234,6 +235,50 @@ TEST(TamberlyDb, CheckFindsADamagedFileAndRefusesWhatIsNoRegister)
     const RunResult none = RunTool({"check", empty.fileName()});
     EXPECT_EQ(none.exitCode, 1);
     EXPECT_NE(none.err.find("holds no register"), std::string::npos) << none.err;
+}
+
+TEST(TamberlyDb, UpgradeBringsAnOlderRegisterUpToDateAndLeavesANewerOneAlone)
+{
+    QTemporaryDir dir;
+    const QString file = dir.path() + "/VELMOR.adb";
+    MakeVersion1Register(file.toStdString());
+    SqliteShell(file, "insert into Asset (Asset_ID, Description) values (7, 'Rower')");
+
+    const RunResult upgraded = RunTool({"upgrade", file});
+    EXPECT_EQ(upgraded.exitCode, 0) << upgraded.err;
+    EXPECT_EQ(upgraded.out, "The register " + file.toStdString() +
+                                " was upgraded from version 1 to version 2 for this program. A copy of it as it was "
+                                "is " +
+                                file.toStdString() + ".before-upgrade-1.\n");
+    EXPECT_EQ(RegisterScalar(file.toStdString(), "PRAGMA user_version"), "2");
+    EXPECT_EQ(RegisterScalar((file + ".before-upgrade-1").toStdString(), "SELECT Description FROM Asset"), "Rower");
+
+    const RunResult again = RunTool({"upgrade", file});
+    EXPECT_EQ(again.exitCode, 0);
+    EXPECT_EQ(again.out, "The register " + file.toStdString() +
+                             " is of version 2, the newest this program knows; nothing to upgrade.\n");
+
+    SqliteShell(file, "pragma user_version = 3");
+    const RunResult newer = RunTool({"upgrade", file});
+    EXPECT_EQ(newer.exitCode, 1);
+    EXPECT_NE(newer.err.find("is of version 3, made by a newer program; this program knows registers up to version 2"),
+              std::string::npos)
+        << newer.err;
+    const RunResult written = RunTool({"sql", file}, "Delete from Asset\n");
+    EXPECT_EQ(written.exitCode, 1);
+    EXPECT_EQ(RegisterScalar(file.toStdString(), "SELECT count(*) FROM Asset"), "1");
+}
+
+TEST(TamberlyDb, OtherCommandsUpgradeAnOlderRegisterAndSaySoOnStandardError)
+{
+    QTemporaryDir dir;
+    const QString file = dir.path() + "/VELMOR.adb";
+    MakeVersion1Register(file.toStdString());
+    const RunResult sql = RunTool({"sql", file}, "Select count(*) as N from Asset_Status\n");
+    EXPECT_EQ(sql.exitCode, 0) << sql.err;
+    EXPECT_EQ(sql.out, "N\n5\n-- 1\n");
+    EXPECT_NE(sql.err.find("was upgraded from version 1 to version 2"), std::string::npos) << sql.err;
+    EXPECT_TRUE(QFile::exists(file + ".before-upgrade-1"));
 }
 
 // The tool as a newcomer runs it: no network setting, so the browse list is found beside the register.

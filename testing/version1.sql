@@ -1,5 +1,5 @@
 -- A register of version 1, as `tamberly-db create` made it before registers kept their version:
--- the upgrade tests start from it. Never change it.
+-- the upgrade tests start from it (olderregister.h). Never change it.
 -- The register database. Texts compare without regard to case, as the windows expect;
 -- yes/no columns hold -1 and 0; date-times are "YYYY-MM-DD HH:MM:SS" texts; keys are never reused.
 
