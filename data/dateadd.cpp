@@ -27,38 +27,11 @@ std::optional<CivilDateTime> AddMonths(CivilDateTime t, long long months)
     return t;
 }
 
-// Seconds since the day count's epoch, counted straight through midnight (unlike the day count
-// itself, whose fraction runs backwards before 1899).
-long long LinearSeconds(const CivilDateTime& t)
-{
-    CivilDateTime midnight = t;
-    midnight.hour = midnight.minute = midnight.second = 0;
-    const double days = *CivilToDayCount(midnight);
-    return static_cast<long long>(days) * kSecondsPerDay + t.hour * 3600 + t.minute * 60 + t.second;
-}
-
-std::optional<CivilDateTime> FromLinearSeconds(long long seconds)
-{
-    long long days = seconds / kSecondsPerDay;
-    long long rest = seconds % kSecondsPerDay;
-    if (rest < 0) {
-        rest += kSecondsPerDay;
-        --days;
-    }
-    auto t = DayCountToCivil(static_cast<double>(days));
-    if (!t)
-        return std::nullopt;
-    t->hour = static_cast<int>(rest / 3600);
-    t->minute = static_cast<int>(rest / 60 % 60);
-    t->second = static_cast<int>(rest % 60);
-    return t;
-}
-
 std::optional<CivilDateTime> AddSeconds(const CivilDateTime& t, long long seconds)
 {
     if (std::llabs(seconds) > 10000LL * 366 * kSecondsPerDay)
         return std::nullopt;
-    return FromLinearSeconds(LinearSeconds(t) + seconds);
+    return CivilFromLinearSeconds(LinearSeconds(t) + seconds);
 }
 
 std::optional<CivilDateTime> Add(const char* interval, long long number, const CivilDateTime& t, bool& known)

@@ -18,8 +18,13 @@ NoticeSink& Notices()
     return sink;
 }
 
-void ToStandardError(const std::string& message)
+// To the sink, or to standard error while none is installed.
+void Deliver(const std::function<void(const std::string&)>& sink, const std::string& message)
 {
+    if (sink) {
+        sink(message);
+        return;
+    }
     std::fputs(message.c_str(), stderr);
     if (message.empty() || message.back() != '\n')
         std::fputc('\n', stderr);
@@ -29,23 +34,11 @@ void ToStandardError(const std::string& message)
 
 FailureSink SetFailureSink(FailureSink sink) { return std::exchange(Sink(), std::move(sink)); }
 
-void ReportFailure(const std::string& message)
-{
-    if (Sink())
-        Sink()(message);
-    else
-        ToStandardError(message);
-}
+void ReportFailure(const std::string& message) { Deliver(Sink(), message); }
 
 NoticeSink SetNoticeSink(NoticeSink sink) { return std::exchange(Notices(), std::move(sink)); }
 
-void ReportNotice(const std::string& message)
-{
-    if (Notices())
-        Notices()(message);
-    else
-        ToStandardError(message);
-}
+void ReportNotice(const std::string& message) { Deliver(Notices(), message); }
 
 std::string SystemMessageText(int32_t code)
 {

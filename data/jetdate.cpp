@@ -35,6 +35,7 @@ void CivilFromDays(long long z, int& year, int& month, int& day)
 }
 
 const long long kEpochDays = DaysFromCivil(1899, 12, 30);
+constexpr long long kSecondsPerDay = 86400;
 
 bool ReadDigits(std::string_view text, size_t pos, size_t count, int& value)
 {
@@ -99,6 +100,31 @@ std::optional<double> CivilToDayCount(const CivilDateTime& t)
     return days < 0 ? days - fraction : days + fraction;
 }
 
+long long LinearSeconds(const CivilDateTime& t)
+{
+    CivilDateTime midnight = t;
+    midnight.hour = midnight.minute = midnight.second = 0;
+    const double days = *CivilToDayCount(midnight);
+    return static_cast<long long>(days) * kSecondsPerDay + t.hour * 3600 + t.minute * 60 + t.second;
+}
+
+std::optional<CivilDateTime> CivilFromLinearSeconds(long long seconds)
+{
+    long long days = seconds / kSecondsPerDay;
+    long long rest = seconds % kSecondsPerDay;
+    if (rest < 0) {
+        rest += kSecondsPerDay;
+        --days;
+    }
+    auto t = DayCountToCivil(static_cast<double>(days));
+    if (!t)
+        return std::nullopt;
+    t->hour = static_cast<int>(rest / 3600);
+    t->minute = static_cast<int>(rest / 60 % 60);
+    t->second = static_cast<int>(rest % 60);
+    return t;
+}
+
 std::string FormatIsoDateTime(const CivilDateTime& t)
 {
     char buffer[32];
@@ -159,21 +185,8 @@ std::optional<CivilDateTime> DateOfNumber(double number)
     if (!(number >= kFirstJulian && number < kPastLastJulian))
         return DayCountToCivil(number);
     // Julian days run straight through midnight, also before the epoch, where the day count's
-    // fraction runs the other way: the day and the time are taken apart first.
-    const double days = number - kEpochJulian;
-    double whole = std::floor(days);
-    long long seconds = std::llround((days - whole) * 86400.0);
-    if (seconds >= 86400) {
-        seconds -= 86400;
-        whole += 1;
-    }
-    auto t = DayCountToCivil(whole);
-    if (!t)
-        return std::nullopt;
-    t->hour = static_cast<int>(seconds / 3600);
-    t->minute = static_cast<int>(seconds / 60 % 60);
-    t->second = static_cast<int>(seconds % 60);
-    return t;
+    // fraction runs the other way.
+    return CivilFromLinearSeconds(std::llround((number - kEpochJulian) * kSecondsPerDay));
 }
 
 const char* MonthName(int month) { return month >= 1 && month <= 12 ? kMonthNames[month - 1] : ""; }

@@ -23,6 +23,11 @@ int DaysInMonth(int year, int month);
 std::optional<CivilDateTime> DayCountToCivil(double dayCount);
 std::optional<double> CivilToDayCount(const CivilDateTime& t);
 
+// Seconds since the day count's epoch counted straight through midnight (unlike the day count,
+// whose fraction runs backwards before 1899), and back; nothing outside the years 100 to 9999.
+long long LinearSeconds(const CivilDateTime& t);
+std::optional<CivilDateTime> CivilFromLinearSeconds(long long seconds);
+
 // "YYYY-MM-DD HH:MM:SS"; a bare "YYYY-MM-DD" reads as midnight.
 std::string FormatIsoDateTime(const CivilDateTime& t);
 std::optional<CivilDateTime> ParseIsoDateTime(std::string_view text);

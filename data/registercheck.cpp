@@ -42,21 +42,12 @@ std::string Identifier(const std::string& name)
 
 bool Open(const std::string& path, Database& file, std::string& error)
 {
-    OpenForm form = ChooseOpenForm(path, true);
-    int rc = sqlite3_open_v2(SqliteName(path, form).c_str(), &file.db, SqliteFlags(form), nullptr);
+    const int rc = OpenForReading(path, &file.db);
     Query pages(file.db, "PRAGMA page_count");
-    if (rc == SQLITE_OK && !pages.Next() && form == OpenForm::ReadOnly) {
-        // A log beside a register on a read-only medium cannot be read without its index file.
-        sqlite3_close_v2(file.db);
-        form = OpenForm::Immutable;
-        rc = sqlite3_open_v2(SqliteName(path, form).c_str(), &file.db, SqliteFlags(form), nullptr);
-    }
-    Query count(file.db, "PRAGMA page_count");
-    if (rc == SQLITE_OK && count.Next() && sqlite3_column_int64(count.handle, 0) > 0)
+    if (rc == SQLITE_OK && pages.Next() && sqlite3_column_int64(pages.handle, 0) > 0)
         return true;
     error = "Cannot read the register " + path + ": " +
-            (rc == SQLITE_OK && count.handle ? "the file is empty; it holds no register"
-                                             : std::string(file.db ? sqlite3_errmsg(file.db) : sqlite3_errstr(rc)));
+            (rc == SQLITE_OK ? "the file is empty; it holds no register" : std::string(sqlite3_errmsg(file.db)));
     return false;
 }
 

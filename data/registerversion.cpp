@@ -71,10 +71,9 @@ int RegisterVersionOf(sqlite3* db)
 
 int ReadRegisterVersion(const std::string& path, std::string& error)
 {
-    const OpenForm form = ChooseOpenForm(path, true);
     sqlite3* db = nullptr;
     int version = -1;
-    if (sqlite3_open_v2(SqliteName(path, form).c_str(), &db, SqliteFlags(form), nullptr) == SQLITE_OK)
+    if (OpenForReading(path, &db) == SQLITE_OK)
         version = RegisterVersionOf(db);
     if (version < 0)
         error = "Cannot read the register " + path + ": " + (db ? sqlite3_errmsg(db) : "out of memory");
