@@ -18,6 +18,8 @@
 #include <string>
 #include <unistd.h>
 
+using namespace quorrel;
+
 namespace {
 
 constexpr int kRuns = 3;

@@ -1,8 +1,10 @@
 #include "colourlabel.h"
 
-CColourLabel::CColourLabel(int number, const QString& text, QWidget* parent) : QLabel(text, parent)
+namespace quorrel {
+
+CColourLabel::CColourLabel(const char* name, const QString& text, QWidget* parent) : QLabel(text, parent)
 {
-    setObjectName(QString::number(number));
+    setObjectName(name);
     setAutoFillBackground(true);
     setWordWrap(true);
     setTextFormat(Qt::PlainText); // the disc's configured texts are shown as written, never as markup
@@ -20,3 +22,5 @@ void CColourLabel::SetColours(const QColor& text, const QColor& background)
 
 QColor CColourLabel::TextColour() const { return palette().color(QPalette::WindowText); }
 QColor CColourLabel::BackgroundColour() const { return palette().color(QPalette::Window); }
+
+} // namespace quorrel

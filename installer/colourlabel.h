@@ -3,10 +3,14 @@
 
 #include <QLabel>
 
+namespace quorrel {
+
 class CColourLabel : public QLabel {
 public:
-    CColourLabel(int number, const QString& text, QWidget* parent);
+    CColourLabel(const char* name, const QString& text, QWidget* parent);
     void SetColours(const QColor& text, const QColor& background);
     QColor TextColour() const;
     QColor BackgroundColour() const;
 };
+
+} // namespace quorrel

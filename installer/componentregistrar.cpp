@@ -1,11 +1,13 @@
 #include "componentregistrar.h"
 
-#include "messagebox.h"
+#include "installmessage.h"
 #include "programs.h"
 #include "registration.h"
 
 #include <cstdio>
 #include <map>
+
+namespace quorrel {
 
 namespace {
 
@@ -123,3 +125,5 @@ std::string CComponentRegistrar::MessageText(int messageNumber, const std::strin
     }
     return text;
 }
+
+} // namespace quorrel

@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <string>
 
+namespace quorrel {
+
 class CComponentRegistrar {
 public:
     // `registrationProgram` runs each entry (see registration.h).
@@ -51,3 +53,5 @@ private:
     int32_t silent_ = 0;
     int32_t console_ = 0;
 };
+
+} // namespace quorrel

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iterator>
 
+namespace quorrel {
+
 CConfigFile::CConfigFile(std::string path) : path_(std::move(path)) {}
 
 bool CConfigFile::Load()
@@ -159,3 +161,5 @@ std::string ReadConfigValue(const std::string& path, const std::string& section,
     file.Load();
     return ConfigValue(file, section, key, defaultValue);
 }
+
+} // namespace quorrel

@@ -23,6 +23,8 @@
 #include <unordered_map>
 #include <vector>
 
+namespace quorrel {
+
 class CConfigFile {
 public:
     struct Entry {
@@ -87,3 +89,5 @@ std::string ConfigValue(const CConfigFile& file, const std::string& section, con
 // returns) and read with ConfigValue, so a missing file gives `defaultValue` too.
 std::string ReadConfigValue(const std::string& path, const std::string& section, const std::string& key,
                             const std::string& defaultValue);
+
+} // namespace quorrel

@@ -11,6 +11,8 @@
 #include <limits>
 #include <locale.h>
 
+namespace quorrel {
+
 namespace {
 
 const char* kSettings = "Settings";
@@ -102,3 +104,5 @@ std::string ConfigurationReport(const InstallerSettings& s)
     line("InstallPath", s.installedFolder);
     return report;
 }
+
+} // namespace quorrel

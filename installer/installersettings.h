@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace quorrel {
+
 // The first file read, in the folder the installer is started from. Its [Settings] UseIni names
 // the configuration file that every other key is read from.
 inline constexpr const char* kStartConfigFile = "Quorrel.ini";
@@ -46,3 +48,5 @@ int32_t ConfigNumber(const std::string& text);
 // One "Key=Value" line per value, in the order above, for disc authors to check their file. A
 // zero byte in a value is written as the two characters "\0", so the text holds none.
 std::string ConfigurationReport(const InstallerSettings& settings);
+
+} // namespace quorrel

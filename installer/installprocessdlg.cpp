@@ -1,26 +1,30 @@
 #include "installprocessdlg.h"
 
-#include "uiseams.h"
+#include "installseams.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace quorrel {
+
 namespace {
 
-QPushButton* NumberedButton(int number, const QString& caption, QWidget* parent)
+QPushButton* NamedButton(ConfirmControl control, const QString& caption, QWidget* parent)
 {
     auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QString::number(number));
+    button->setObjectName(ObjectName(control));
     return button;
 }
 
 } // namespace
 
+const char* ObjectName(ConfirmControl control) { return control == ConfirmControl::Ok ? "ok" : "cancel"; }
+
 CDldInstallProcess::CDldInstallProcess(QWidget* parent) : QDialog(parent)
 {
-    setObjectName("102");
+    setObjectName("confirmPrerequisites");
     setWindowTitle("Pre-requisite install");
     setFont(QFont("Trebuchet MS", 10));
     auto* text = new QLabel("The install process is now updating your system for Microsoft Data Access. This may "
@@ -28,8 +32,8 @@ CDldInstallProcess::CDldInstallProcess(QWidget* parent) : QDialog(parent)
                             this);
     text->setWordWrap(true);
     text->setMinimumWidth(fontMetrics().averageCharWidth() * 50);
-    auto* ok = NumberedButton(1, "&Ok", this);
-    auto* cancel = NumberedButton(2, "&Cancel", this);
+    auto* ok = NamedButton(ConfirmControl::Ok, "&Ok", this);
+    auto* cancel = NamedButton(ConfirmControl::Cancel, "&Cancel", this);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -48,3 +52,5 @@ bool ConfirmPrerequisiteInstall(QWidget* parent)
     CDldInstallProcess dialog(parent);
     return RunModal(dialog) == QDialog::Accepted;
 }
+
+} // namespace quorrel

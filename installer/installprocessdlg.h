@@ -4,6 +4,12 @@
 
 #include <QDialog>
 
+namespace quorrel {
+
+// The dialog's buttons, numbered as on form 102; each button's objectName is ObjectName of it.
+enum class ConfirmControl : int { Ok = 1, Cancel = 2 };
+const char* ObjectName(ConfirmControl control);
+
 class CDldInstallProcess : public QDialog {
 public:
     explicit CDldInstallProcess(QWidget* parent = nullptr);
@@ -11,3 +17,5 @@ public:
 
 // Shows dialog 102 through the modal runner. True when the user chose OK.
 bool ConfirmPrerequisiteInstall(QWidget* parent);
+
+} // namespace quorrel

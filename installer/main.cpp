@@ -2,15 +2,16 @@
 // screen would read and exits without a window.
 
 #include "installersettings.h"
+#include "installseams.h"
 #include "mainscreen.h"
 #include "startchoice.h"
-#include "uiseams.h"
 
 #include <QApplication>
 #include <cstdio>
 
 int main(int argc, char** argv)
 {
+    using namespace quorrel;
     switch (ChooseStart(std::vector<std::string>(argv + 1, argv + argc))) {
     case StartChoice::ShowConfig:
         std::fputs(ConfigurationReport(ReadInstallerSettings()).c_str(), stdout);

@@ -2,6 +2,8 @@
 
 #include "processes.h"
 
+namespace quorrel {
+
 namespace {
 
 std::string LowerAscii(std::string text)
@@ -46,3 +48,5 @@ bool CRunningProcesses::IsProgramRunning(const std::string& fileName)
             return true;
     return false;
 }
+
+} // namespace quorrel

@@ -4,6 +4,8 @@
 #include <QLinearGradient>
 #include <QPainter>
 
+namespace quorrel {
+
 namespace {
 
 const QColor kCaptionColour(200, 255, 255);
@@ -26,9 +28,9 @@ Face FaceFor(bool down, bool highlighted)
 
 } // namespace
 
-CSkinButton::CSkinButton(int number, const QString& caption, QWidget* parent) : QPushButton(caption, parent)
+CSkinButton::CSkinButton(const char* name, const QString& caption, QWidget* parent) : QPushButton(caption, parent)
 {
-    setObjectName(QString::number(number));
+    setObjectName(name);
     setAutoDefault(false);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
@@ -85,3 +87,5 @@ void CSkinButton::paintEvent(QPaintEvent*)
         p.drawRoundedRect(body.adjusted(3, 3, -3, -3), radius - 2, radius - 2);
     }
 }
+
+} // namespace quorrel

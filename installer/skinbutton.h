@@ -4,9 +4,11 @@
 
 #include <QPushButton>
 
+namespace quorrel {
+
 class CSkinButton : public QPushButton {
 public:
-    CSkinButton(int number, const QString& caption, QWidget* parent);
+    CSkinButton(const char* name, const QString& caption, QWidget* parent);
     bool IsHighlighted() const { return highlighted_; }
 
 protected:
@@ -19,3 +21,5 @@ private:
 
     bool highlighted_ = false;
 };
+
+} // namespace quorrel

@@ -2,10 +2,12 @@
 
 #include "componentregistrar.h"
 #include "files.h"
-#include "messagebox.h"
+#include "installmessage.h"
 #include "runningprocesses.h"
 
 #include <exception>
+
+namespace quorrel {
 
 namespace {
 
@@ -185,3 +187,5 @@ void CUpgrade::ItemStatus(const std::string& fileName, const std::string& what, 
 }
 
 std::string CUpgrade::Source(const UpgradeItem& item) const { return job_.upgradePath + "/" + item.fileName; }
+
+} // namespace quorrel

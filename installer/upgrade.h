@@ -28,6 +28,8 @@
 #include <string>
 #include <vector>
 
+namespace quorrel {
+
 class CComponentRegistrar;
 class CRunningProcesses;
 
@@ -88,3 +90,5 @@ private:
     CComponentRegistrar& registrar_;
     int failedItems_ = 0;
 };
+
+} // namespace quorrel

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace quorrel {
+
 namespace {
 
 class RegistrarTest : public ::testing::Test {
@@ -124,3 +126,5 @@ TEST(CComponentRegistrarText, ReplacesOnlyPercentOneAndTwo)
 }
 
 } // namespace
+
+} // namespace quorrel

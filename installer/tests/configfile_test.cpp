@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace quorrel {
+
 namespace {
 
 const char* kDefault = "DEFAULT";
@@ -159,3 +161,5 @@ TEST_F(ConfigFileTest, TextInMemoryReadsAsTheFileDoes)
 }
 
 } // namespace
+
+} // namespace quorrel

@@ -9,6 +9,8 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+namespace quorrel {
+
 namespace {
 
 // A disc folder, with this computer's registry under a registry root of its own.
@@ -236,3 +238,5 @@ INSTANTIATE_TEST_SUITE_P(CommandLines, ChooseStartTest, ::testing::ValuesIn(kSta
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+} // namespace quorrel

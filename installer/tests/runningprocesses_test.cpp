@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace quorrel {
+
 namespace {
 
 // A real process running under the name of an upgrade item: a copy of sleep called Marlowby.exe.
@@ -49,3 +51,5 @@ TEST(CRunningProcesses, ListsEachProcessWithItsModules)
 }
 
 } // namespace
+
+} // namespace quorrel

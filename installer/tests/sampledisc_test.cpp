@@ -1,15 +1,17 @@
 #include "capturedmessages.h"
+#include "installseams.h"
 #include "mainscreen.h"
 #include "programs.h"
 #include "testfiles.h"
 #include "testprograms.h"
-#include "uiseams.h"
 
 #include <QDir>
 #include <QLabel>
 #include <QProcess>
 #include <QTest>
 #include <gtest/gtest.h>
+
+namespace quorrel {
 
 namespace {
 
@@ -49,33 +51,33 @@ protected:
 TEST_F(SampleDiscTest, InstallsThenUpgradesTheProduct)
 {
     auto first = OpenScreen();
-    EXPECT_TRUE(ControlByNumber(first.get(), 131)->isHidden()) << "nothing is installed yet";
-    QTest::mouseClick(ControlByNumber(first.get(), 132), Qt::LeftButton);
+    EXPECT_TRUE(FindControl(*first, ScreenControl::Upgrade)->isHidden()) << "nothing is installed yet";
+    QTest::mouseClick(FindControl(*first, ScreenControl::Install), Qt::LeftButton);
     EXPECT_EQ(Run(product + "/Marlowby.exe"), "Marlowby Club Manager 1.0\n");
     EXPECT_EQ(ReadTestFile(system32 + "/MBInstLog.txt"), "Test \nWin XP \n");
 
     auto second = OpenScreen();
     EXPECT_EQ(second->Settings().installedFolder, product);
-    ASSERT_FALSE(ControlByNumber(second.get(), 131)->isHidden());
+    ASSERT_FALSE(FindControl(*second, ScreenControl::Upgrade)->isHidden());
     CapturedMessages messages;
-    QTest::mouseClick(ControlByNumber(second.get(), 131), Qt::LeftButton);
+    QTest::mouseClick(FindControl(*second, ScreenControl::Upgrade), Qt::LeftButton);
 
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_EQ(Run(product + "/Marlowby.exe"), "Marlowby Club Manager 2.0\n");
     EXPECT_EQ(ReadTestFile(product + "/ReadMe.txt"), ReadTestFile(SAMPLE_DISC_FOLDER "/upgrade/ReadMe.txt"));
     EXPECT_EQ(ReadTestFile(system32 + "/MBData.dll"), ReadTestFile(SAMPLE_DISC_FOLDER "/upgrade/MBData.dll"));
-    EXPECT_EQ(static_cast<QLabel*>(ControlByNumber(second.get(), 1002))->text(), "Status");
+    EXPECT_EQ(FindControl<QLabel>(*second, ScreenControl::Status)->text(), "Status");
 }
 
 TEST_F(SampleDiscTest, RefusesToUpgradeWhileTheProductRuns)
 {
     auto first = OpenScreen();
-    QTest::mouseClick(ControlByNumber(first.get(), 132), Qt::LeftButton);
+    QTest::mouseClick(FindControl(*first, ScreenControl::Install), Qt::LeftButton);
     RunningTestProgram running(product + "/Marlowby.exe", {"--wait"});
 
     auto second = OpenScreen();
     CapturedMessages messages(MessageAnswer::kCancel);
-    QTest::mouseClick(ControlByNumber(second.get(), 131), Qt::LeftButton);
+    QTest::mouseClick(FindControl(*second, ScreenControl::Upgrade), Qt::LeftButton);
     running.Stop();
 
     ASSERT_EQ(messages.shown.size(), 1u);
@@ -84,3 +86,5 @@ TEST_F(SampleDiscTest, RefusesToUpgradeWhileTheProductRuns)
 }
 
 } // namespace
+
+} // namespace quorrel

@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace quorrel {
+
 namespace {
 
 // Keeps every status text and pause; can throw once to stand for an error inside the run.
@@ -431,3 +433,5 @@ INSTANTIATE_TEST_SUITE_P(Libraries, LibraryUpgradeTest, ::testing::ValuesIn(kLib
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+} // namespace quorrel

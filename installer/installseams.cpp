@@ -1,10 +1,12 @@
-#include "uiseams.h"
+#include "installseams.h"
 
-#include "messagebox.h"
+#include "installmessage.h"
 
 #include <QDialog>
 #include <QMessageBox>
 #include <utility>
+
+namespace quorrel {
 
 namespace {
 
@@ -46,7 +48,4 @@ ModalRunner SetModalRunner(ModalRunner runner) { return std::exchange(Runner(), 
 
 int RunModal(QDialog& dialog) { return Runner() ? Runner()(dialog) : dialog.exec(); }
 
-QWidget* ControlByNumber(const QWidget* window, int number)
-{
-    return window->findChild<QWidget*>(QString::number(number));
-}
+} // namespace quorrel
