@@ -22,7 +22,10 @@ int main(int argc, char** argv)
     case StartChoice::Screen:
         break;
     }
-    QApplication app(argc, argv);
+    // The command line is the installer's own: Qt must not take options such as -platform,
+    // -display or -reverse from it, so the application is shown the program's name alone.
+    int applicationArguments = 1;
+    QApplication app(applicationArguments, argv);
     InstallMessageBoxes();
     CDlg_MainScreen screen;
     screen.exec();

@@ -4,9 +4,12 @@
 #include "windowsinfo.h"
 
 #include <QProcess>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <map>
+#include <poll.h>
 #include <sys/inotify.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace quorrel {
@@ -114,6 +117,26 @@ public:
     FileOpenCounter(const FileOpenCounter&) = delete;
     FileOpenCounter& operator=(const FileOpenCounter&) = delete;
 
+    // Waits, up to `limit`, until a file named `name` is opened, or the process `id` ends. False
+    // when no such file was opened.
+    bool WaitForOpenOf(const std::string& name, pid_t id, std::chrono::milliseconds limit)
+    {
+        const int ended = static_cast<int>(syscall(SYS_pidfd_open, id, 0));
+        const auto end = std::chrono::steady_clock::now() + limit;
+        bool opened = false;
+        for (auto left = limit; !opened && left.count() > 0;
+             left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now())) {
+            pollfd events[2] = {{fd_, POLLIN, 0}, {ended, POLLIN, 0}};
+            if (poll(events, 2, static_cast<int>(left.count())) <= 0)
+                break;
+            opened = Opens().contains(name);
+            if (events[1].revents)
+                break;
+        }
+        close(ended);
+        return opened;
+    }
+
     // The opens since the last call.
     std::map<std::string, int> Opens()
     {
@@ -202,6 +225,45 @@ TEST_F(InstallerSettingsTest, ShowConfigWritesAZeroByteEscapedAndEveryKeyAfterIt
               std::string::npos)
         << output;
 }
+
+struct QtOptionCase {
+    const char* name;
+    QStringList arguments;
+};
+
+class QtOptionsTest : public InstallerSettingsTest, public ::testing::WithParamInterface<QtOptionCase> {};
+
+// Qt's own options are not the installer's: whatever the platform passes, the screen opens. It
+// reads the configuration only once the window system is up, so that read shows it opened.
+TEST_P(QtOptionsTest, TheScreenOpensWhateverOptionsItIsGiven)
+{
+    WriteTestFile(disc / "Quorrel.ini", "[Settings]\nUseIni=Club.ini\n");
+    WriteTestFile(disc / "Club.ini", "[Settings]\nTitle=Club\n");
+    FileOpenCounter counter(disc.path());
+    QProcess install;
+    install.setWorkingDirectory(QString::fromStdString(disc.path()));
+    auto environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    install.setProcessEnvironment(environment);
+    install.start(INSTALL_PROGRAM, GetParam().arguments);
+    ASSERT_TRUE(install.waitForStarted(60000));
+
+    const bool opened =
+        counter.WaitForOpenOf("Club.ini", static_cast<pid_t>(install.processId()), std::chrono::seconds(60));
+    install.kill();
+    install.waitForFinished(60000);
+    EXPECT_TRUE(opened) << "ended with " << install.exitCode() << ": " << install.readAllStandardError().toStdString();
+}
+
+const QtOptionCase kQtOptionCases[] = {
+    {"AnUnknownPlatform", {"-platform", "foo"}},
+    {"AnotherDisplay", {"-display", ":99"}},
+    {"ReverseLayout", {"-reverse"}},
+    {"AStyle", {"-style", "fusion"}},
+    {"AnUnknownOption", {"--frobnicate"}},
+};
+INSTANTIATE_TEST_SUITE_P(Options, QtOptionsTest, ::testing::ValuesIn(kQtOptionCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(InstallProgram, HelpPrintsTheUsage)
 {
