@@ -34,6 +34,32 @@ std::vector<std::string> ReadUpgradeItems(const CConfigFile& file)
 
 std::string InstalledFolderKey(const std::string& projectName) { return "SYSTEM\\" + projectName + "\\"; }
 
+// A value as one line that reads back to exactly that value: a line feed or carriage return
+// would start a line that looks like another key, and a zero byte would end the printed text.
+std::string EscapedValue(const std::string& value)
+{
+    std::string escaped;
+    for (char c : value) {
+        switch (c) {
+        case '\n':
+            escaped += "\\n";
+            break;
+        case '\r':
+            escaped += "\\r";
+            break;
+        case '\0':
+            escaped += "\\0";
+            break;
+        case '\\':
+            escaped += "\\\\";
+            break;
+        default:
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
 } // namespace
 
 int32_t ConfigNumber(const std::string& text)
@@ -76,14 +102,7 @@ std::string ConfigurationReport(const InstallerSettings& s)
 {
     std::string report;
     auto line = [&report](const std::string& key, const std::string& value) {
-        report += key + "=";
-        for (char c : value) {
-            if (c == '\0')
-                report += "\\0"; // a zero byte would end the printed text
-            else
-                report += c;
-        }
-        report += "\n";
+        report += key + "=" + EscapedValue(value) + "\n";
     };
     line("UseIni", s.configFile);
     line("Title", s.title);

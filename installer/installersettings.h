@@ -45,8 +45,9 @@ InstallerSettings ReadInstallerSettings(const std::string& startFile = kStartCon
 // same in every locale.
 int32_t ConfigNumber(const std::string& text);
 
-// One "Key=Value" line per value, in the order above, for disc authors to check their file. A
-// zero byte in a value is written as the two characters "\0", so the text holds none.
+// One "Key=Value" line per value, in the order above, for disc authors to check their file. In a
+// value a line feed is written as the two characters "\n", a carriage return as "\r", a zero
+// byte as "\0" and a backslash as "\\", so that every key is one line and reads back as it was.
 std::string ConfigurationReport(const InstallerSettings& settings);
 
 } // namespace quorrel

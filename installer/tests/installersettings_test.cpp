@@ -265,6 +265,49 @@ const QtOptionCase kQtOptionCases[] = {
 INSTANTIATE_TEST_SUITE_P(Options, QtOptionsTest, ::testing::ValuesIn(kQtOptionCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct EscapeCase {
+    const char* name;
+    std::string value;
+    std::string printed;
+};
+
+void PrintTo(const EscapeCase& c, std::ostream* out) { *out << c.name; }
+
+class ConfigurationReportTest : public ::testing::TestWithParam<EscapeCase> {};
+
+// Disc authors read the report line by line: a value must not be able to forge another key, and
+// each printed value must stand for one value only.
+TEST_P(ConfigurationReportTest, PrintsEachValueOnOneLineAndReadsBackUnambiguously)
+{
+    InstallerSettings settings;
+    settings.installedFolder = GetParam().value;
+    settings.title = GetParam().value;
+    const std::string report = ConfigurationReport(settings);
+
+    std::vector<std::string> keys;
+    for (size_t start = 0, end; (end = report.find('\n', start)) != std::string::npos; start = end + 1)
+        keys.push_back(report.substr(start, report.find('=', start) - start));
+    EXPECT_EQ(keys, (std::vector<std::string>{"UseIni", "Title", "Information", "Package", "UpgradeItemCount",
+                                              "UpdateLabel", "MSDELabel", "InstallLabel", "InstallDBVersion",
+                                              "InstallCodeVersion", "InstallCodeComplie", "UpgradePath", "ProjectName",
+                                              "ComputerName", "InstallPath"}))
+        << report;
+    EXPECT_NE(report.find("\nTitle=" + GetParam().printed + "\nInformation="), std::string::npos) << report;
+    EXPECT_TRUE(report.ends_with("\nInstallPath=" + GetParam().printed + "\n")) << report;
+}
+
+using namespace std::string_literals;
+const EscapeCase kEscapeCases[] = {
+    {"PlainText", "/opt/club", "/opt/club"},
+    {"ALineFeedCannotForgeAKey", "/tmp\nUpgradeItem9=evil", "/tmp\\nUpgradeItem9=evil"},
+    {"ACarriageReturn", "/tmp\r/club", "/tmp\\r/club"},
+    {"ABackslash", "C:\\Club", "C:\\\\Club"},
+    {"AZeroByte", "Club\0Manager"s, "Club\\0Manager"},
+    {"ABackslashAndAZeroDigit", "Club\\0Manager", "Club\\\\0Manager"},
+};
+INSTANTIATE_TEST_SUITE_P(Values, ConfigurationReportTest, ::testing::ValuesIn(kEscapeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(InstallProgram, HelpPrintsTheUsage)
 {
     QProcess install;
