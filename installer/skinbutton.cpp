@@ -1,6 +1,7 @@
 #include "skinbutton.h"
 
 #include <QEnterEvent>
+#include <QKeyEvent>
 #include <QLinearGradient>
 #include <QPainter>
 
@@ -35,6 +36,17 @@ CSkinButton::CSkinButton(const char* name, const QString& caption, QWidget* pare
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
     setIconSize(QSize(32, 32));
+}
+
+void CSkinButton::keyPressEvent(QKeyEvent* event)
+{
+    // A plain push button leaves Enter to its dialog, which would press a default button; the
+    // screen has none, and a user who moved the focus ring to a button expects Enter to press it.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
 }
 
 void CSkinButton::enterEvent(QEnterEvent* event)

@@ -230,6 +230,37 @@ TEST_F(MainScreenTest, InstallOpensSetupOnlyWhenThePrerequisitesAllowIt)
     EXPECT_TRUE(opened.empty()) << "declining the prerequisites stops before setup";
 }
 
+struct KeyCase {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+};
+
+void PrintTo(const KeyCase& c, std::ostream* out) { *out << c.name; }
+
+class FocusedButtonKeyTest : public MainScreenTest, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(FocusedButtonKeyTest, PressesTheFocusedButton)
+{
+    auto screen = MakeScreen();
+    screen->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+    QWidget* install = FindControl(*screen, ScreenControl::Install);
+    install->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([install] { return install->hasFocus(); }));
+    QTest::keyClick(install, GetParam().key, GetParam().modifiers);
+    EXPECT_EQ(opened, std::vector<std::string>{"Setup.exe"});
+    EXPECT_TRUE(screen->isVisible());
+}
+
+const KeyCase kKeyCases[] = {
+    {"Enter", Qt::Key_Return, Qt::NoModifier},
+    {"KeypadEnter", Qt::Key_Enter, Qt::KeypadModifier},
+    {"Space", Qt::Key_Space, Qt::NoModifier},
+};
+INSTANTIATE_TEST_SUITE_P(Keys, FocusedButtonKeyTest, ::testing::ValuesIn(kKeyCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(MainScreenTest, UpgradeReplacesTheInstalledFilesAndReportsOnTheStatusLine)
 {
     WriteConfiguration("", "UpgradeItem1=ReadMe.txt/ProgramFiles\nUpgradeItem2=Missing.txt/ProgramFiles\n");
