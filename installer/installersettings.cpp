@@ -1,6 +1,7 @@
 #include "installersettings.h"
 
 #include "configfile.h"
+#include "files.h"
 #include "machineregistry.h"
 #include "windowsinfo.h"
 
@@ -8,6 +9,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
 #include <locale.h>
 
@@ -75,12 +77,30 @@ int32_t ConfigNumber(const std::string& text)
     return static_cast<int32_t>(std::trunc(std::clamp(number, lowest, highest)));
 }
 
-InstallerSettings ReadInstallerSettings(const std::string& startFile)
+std::string InstallerSettings::OnDisc(const std::string& name) const
+{
+    return name.starts_with('/') ? name : discFolder + "/" + name;
+}
+
+std::string FindDiscFolder(const std::string& programFolder)
+{
+    if (!programFolder.empty() && CanOpenForReading(programFolder + "/" + kStartConfigFile))
+        return programFolder;
+    std::error_code error;
+    const std::string current = std::filesystem::current_path(error);
+    return current.empty() ? "." : current;
+}
+
+InstallerSettings ReadInstallerSettings(const std::string& discFolder)
 {
     InstallerSettings s;
-    s.configFile = ReadConfigValue(startFile, kSettings, "UseIni", kStartConfigFile);
-    CConfigFile file(s.configFile);
+    s.discFolder = discFolder;
+    CConfigFile start(s.OnDisc(kStartConfigFile));
+    start.Load();
+    s.configFile = ConfigValue(start, kSettings, "UseIni", kStartConfigFile);
+    CConfigFile file(s.OnDisc(s.configFile));
     file.Load(); // a file that cannot be read gives every default
+    s.problem = start.Problem().empty() ? file.Problem() : start.Problem();
     s.title = ConfigValue(file, kSettings, "Title", "Fennick Software");
     s.information = ConfigValue(file, kSettings, "Information", "Select 'Install', 'Upgrade' or 'Cancell'");
     s.package = ConfigValue(file, kInstall, "Package", "Marlowby2");
@@ -121,6 +141,7 @@ std::string ConfigurationReport(const InstallerSettings& s)
     line("ProjectName", s.projectName);
     line("ComputerName", s.computerName);
     line("InstallPath", s.installedFolder);
+    line("DiscFolder", s.discFolder);
     return report;
 }
 

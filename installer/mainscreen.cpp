@@ -75,12 +75,14 @@ CDlg_MainScreen::CDlg_MainScreen(QWidget* parent)
     SetDragByBackground(true);
     SetSkin(SkinBackground(), kSkinColourKey);
     BuildControls();
-    settings_ = ReadInstallerSettings();
+    settings_ = ReadInstallerSettings(FindDiscFolder(RunningProgramFolder()));
     SetFonts();
     SetColours();
     setWindowTitle("Quorrel Ltd");
     ShowConfiguredTexts();
     HideWhatCannotBeUsed();
+    if (!settings_.problem.empty())
+        SetStatus(settings_.problem, 0, 0);
     PlaceAtScreenCentre();
     Connect();
 }
@@ -194,12 +196,12 @@ void CDlg_MainScreen::OnInstall()
 {
     const auto system = PlatformPrerequisiteSystem([this] { return ConfirmPrerequisiteInstall(this); });
     if (InstallPrerequisites(system))
-        openProgram_(kSetupProgram);
+        openProgram_(settings_.OnDisc(kSetupProgram));
 }
 
 void CDlg_MainScreen::OnUpgrade()
 {
-    const UpgradeJob job{settings_.upgradeItems, settings_.upgradePath, settings_.projectName,
+    const UpgradeJob job{settings_.upgradeItems, settings_.OnDisc(settings_.upgradePath), settings_.projectName,
                          settings_.installedFolder, GetWindowsDirectory()};
     CRunningProcesses processes;
     CComponentRegistrar registrar(registrationProgram_);

@@ -39,7 +39,8 @@ const char* ObjectName(ScreenControl control);
 
 class CDlg_MainScreen : public CSkinDialog, private UpgradeScreen {
 public:
-    // Reads the configuration from the current folder (the disc) and builds the screen.
+    // Reads the configuration from the disc (FindDiscFolder) and builds the screen; a
+    // configuration file that cannot be read whole is named on the status line.
     explicit CDlg_MainScreen(QWidget* parent = nullptr);
 
     const InstallerSettings& Settings() const { return settings_; }

@@ -3,6 +3,7 @@
 #include "testfiles.h"
 #include "windowsinfo.h"
 
+#include <QDir>
 #include <QProcess>
 #include <chrono>
 #include <gtest/gtest.h>
@@ -35,7 +36,8 @@ protected:
 
 TEST_F(InstallerSettingsTest, WithoutAnyFileEveryValueIsItsDefault)
 {
-    const InstallerSettings s = ReadInstallerSettings(disc / "Quorrel.ini");
+    const InstallerSettings s = ReadInstallerSettings(disc.path());
+    EXPECT_EQ(s.problem, "Cannot read " + disc / "Quorrel.ini" + ": No such file or directory");
     EXPECT_EQ(s.configFile, "Quorrel.ini");
     EXPECT_EQ(s.title, "Fennick Software");
     EXPECT_EQ(s.information, "Select 'Install', 'Upgrade' or 'Cancell'");
@@ -62,7 +64,7 @@ TEST_F(InstallerSettingsTest, ReadsEveryKeyFromTheFileThatUseIniNames)
                                      "UpgradeItem2=none\n[Upgrade]\nUpgradeItem3=Club.dll/system32\n");
     RecordInstalledProduct("Club", "/opt/club");
 
-    const InstallerSettings s = ReadInstallerSettings(disc / "Quorrel.ini");
+    const InstallerSettings s = ReadInstallerSettings(disc.path());
     EXPECT_EQ(s.configFile, disc / "Club.ini");
     EXPECT_EQ(s.title, "Club Manager");
     EXPECT_EQ(s.information, "Choose; or not");
@@ -78,6 +80,63 @@ TEST_F(InstallerSettingsTest, ReadsEveryKeyFromTheFileThatUseIniNames)
     EXPECT_EQ(s.projectName, "Club");
     EXPECT_EQ(s.installedFolder, "/opt/club");
 }
+
+TEST_F(InstallerSettingsTest, RelativeNamesAreTakenOnTheDiscWhateverTheCurrentFolder)
+{
+    WriteTestFile(disc / "Quorrel.ini", "[Settings]\nUseIni=Club.ini\n");
+    WriteTestFile(disc / "Club.ini", "[Settings]\nTitle=Club Manager\n[Upgrade]\nUpgradePath=upgrade\n");
+    ASSERT_NE(QDir::currentPath().toStdString(), disc.path());
+
+    const InstallerSettings s = ReadInstallerSettings(disc.path());
+    EXPECT_EQ(s.problem, "");
+    EXPECT_EQ(s.title, "Club Manager");
+    EXPECT_EQ(s.OnDisc(s.upgradePath), disc / "upgrade");
+    EXPECT_EQ(s.OnDisc("/elsewhere/upgrade"), "/elsewhere/upgrade");
+}
+
+TEST_F(InstallerSettingsTest, TheDiscIsTheProgramsFolderWhenItHoldsQuorrelIni)
+{
+    TestFolder program;
+    EXPECT_EQ(FindDiscFolder(program.path()), QDir::currentPath().toStdString()) << "no Quorrel.ini beside it";
+    WriteTestFile(program / "Quorrel.ini", "[Settings]\nUseIni=Club.ini\n");
+    EXPECT_EQ(FindDiscFolder(program.path()), program.path());
+}
+
+struct ProblemCase {
+    const char* name;
+    std::string quorrelIni; // "" for none
+    std::string problem;    // {disc} stands for the disc's folder
+};
+
+void PrintTo(const ProblemCase& c, std::ostream* out) { *out << c.name; }
+
+class ConfigurationProblemTest : public InstallerSettingsTest, public ::testing::WithParamInterface<ProblemCase> {};
+
+TEST_P(ConfigurationProblemTest, SaysWhichFileCouldNotBeReadAndShowsTheDefaults)
+{
+    if (!GetParam().quorrelIni.empty())
+        WriteTestFile(disc / "Quorrel.ini", GetParam().quorrelIni);
+    testing::internal::CaptureStdout();
+    const InstallerSettings s = ReadInstallerSettings(disc.path());
+    testing::internal::GetCapturedStdout();
+    std::string problem = GetParam().problem;
+    if (const auto at = problem.find("{disc}"); at != std::string::npos)
+        problem.replace(at, 6, disc.path());
+    EXPECT_EQ(s.problem, problem);
+    EXPECT_EQ(s.title, "Fennick Software");
+}
+
+const ProblemCase kProblemCases[] = {
+    {"NoQuorrelIni", "", "Cannot read {disc}/Quorrel.ini: No such file or directory"},
+    {"UseIniNamesAMissingFile", "[Settings]\nUseIni=Club.ini\n",
+     "Cannot read {disc}/Club.ini: No such file or directory"},
+    {"UseIniNamesASourceWithoutEnd", "[Settings]\nUseIni=/dev/zero\n",
+     "/dev/zero: reading stopped at line 1, which starts with char 0"},
+    {"QuorrelIniStopsAtATab", "[Settings]\n\tUseIni=Club.ini\n",
+     "{disc}/Quorrel.ini: reading stopped at line 2, which starts with char 9"},
+};
+INSTANTIATE_TEST_SUITE_P(Problems, ConfigurationProblemTest, ::testing::ValuesIn(kProblemCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InstallerSettingsTest, UpgradeItemsEndAtTheFirstNone)
 {
@@ -99,7 +158,7 @@ TEST_F(InstallerSettingsTest, UpgradeItemsEndAtTheFirstNone)
     };
     for (const auto& c : cases) {
         WriteTestFile(disc / "Quorrel.ini", "[Settings]\nUseIni=" + disc / "Quorrel.ini" + "\n[Upgrade]\n" + c.items);
-        EXPECT_EQ(ReadInstallerSettings(disc / "Quorrel.ini").upgradeItems.size(), c.count) << c.name;
+        EXPECT_EQ(ReadInstallerSettings(disc.path()).upgradeItems.size(), c.count) << c.name;
     }
 }
 
@@ -166,7 +225,7 @@ TEST_F(InstallerSettingsTest, ReadsEachConfigurationFileOnce)
     WriteTestFile(disc / "Club.ini", "[Settings]\nTitle=Club Manager\n[Upgrade]\n" + items);
     FileOpenCounter counter(disc.path());
 
-    const InstallerSettings s = ReadInstallerSettings(disc / "Quorrel.ini");
+    const InstallerSettings s = ReadInstallerSettings(disc.path());
 
     EXPECT_EQ(s.title, "Club Manager");
     EXPECT_EQ(s.UpgradeItemCount(), 20);
@@ -207,7 +266,7 @@ TEST_F(InstallerSettingsTest, ShowConfigPrintsEveryValueWithoutAWindow)
                                  "UpgradeItemCount=2\nUpdateLabel=\nMSDELabel=\nInstallLabel=Install Programme\n"
                                  "InstallDBVersion=2\nInstallCodeVersion=0\nInstallCodeComplie=0\n"
                                  "UpgradePath=upgrade\nProjectName=Club\nComputerName=" +
-                                 GetComputerName() + "\nInstallPath=/opt/club\n";
+                                 GetComputerName() + "\nInstallPath=/opt/club\nDiscFolder=" + disc.path() + "\n";
     EXPECT_EQ(install.readAllStandardOutput().toStdString(), expected);
 }
 
@@ -290,10 +349,10 @@ TEST_P(ConfigurationReportTest, PrintsEachValueOnOneLineAndReadsBackUnambiguousl
     EXPECT_EQ(keys, (std::vector<std::string>{"UseIni", "Title", "Information", "Package", "UpgradeItemCount",
                                               "UpdateLabel", "MSDELabel", "InstallLabel", "InstallDBVersion",
                                               "InstallCodeVersion", "InstallCodeComplie", "UpgradePath", "ProjectName",
-                                              "ComputerName", "InstallPath"}))
+                                              "ComputerName", "InstallPath", "DiscFolder"}))
         << report;
     EXPECT_NE(report.find("\nTitle=" + GetParam().printed + "\nInformation="), std::string::npos) << report;
-    EXPECT_TRUE(report.ends_with("\nInstallPath=" + GetParam().printed + "\n")) << report;
+    EXPECT_NE(report.find("\nInstallPath=" + GetParam().printed + "\nDiscFolder="), std::string::npos) << report;
 }
 
 using namespace std::string_literals;

@@ -91,7 +91,9 @@ TEST_F(MainScreenTest, WithoutAConfigurationFileShowsTheDefaults)
     EXPECT_EQ(Text(*screen, ScreenControl::Instruction), "Select 'Install', 'Upgrade' or 'Cancell'");
     EXPECT_EQ(Text(*screen, ScreenControl::InstallText), "Install Programme");
     EXPECT_EQ(Text(*screen, ScreenControl::CancelText), "Cancel and return to view disk contents");
-    EXPECT_EQ(Text(*screen, ScreenControl::Status), "Status");
+    EXPECT_EQ(Text(*screen, ScreenControl::Status),
+              QString::fromStdString("Cannot read " + disc / "Quorrel.ini" + ": No such file or directory"))
+        << "the user is told why the screen shows its defaults";
     EXPECT_FALSE(Hidden(*screen, ScreenControl::Install));
     EXPECT_FALSE(Hidden(*screen, ScreenControl::Cancel));
     EXPECT_TRUE(Hidden(*screen, ScreenControl::Upgrade));
@@ -214,7 +216,7 @@ TEST_F(MainScreenTest, InstallOpensSetupOnlyWhenThePrerequisitesAllowIt)
 {
     auto screen = MakeScreen();
     Click(*screen, ScreenControl::Install);
-    EXPECT_EQ(opened, std::vector<std::string>{"Setup.exe"});
+    EXPECT_EQ(opened, std::vector<std::string>{disc / "Setup.exe"});
     EXPECT_EQ(ReadTestFile(windows / "system32/MBInstLog.txt"), "Test \nWin 2000 \nComplete \n");
 
     EnvironmentScope ntFour("QUORREL_WINVER", "NT 4.0");
@@ -249,7 +251,7 @@ TEST_P(FocusedButtonKeyTest, PressesTheFocusedButton)
     install->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([install] { return install->hasFocus(); }));
     QTest::keyClick(install, GetParam().key, GetParam().modifiers);
-    EXPECT_EQ(opened, std::vector<std::string>{"Setup.exe"});
+    EXPECT_EQ(opened, std::vector<std::string>{disc / "Setup.exe"});
     EXPECT_TRUE(screen->isVisible());
 }
 

@@ -85,6 +85,20 @@ TEST_F(SampleDiscTest, RefusesToUpgradeWhileTheProductRuns)
     EXPECT_EQ(Run(product + "/Marlowby.exe"), "Marlowby Club Manager 1.0\n");
 }
 
+TEST(SampleDisc, StartedFromAnotherFolderReadsTheDiscBesideTheProgram)
+{
+    TestFolder elsewhere;
+    QProcess install;
+    install.setWorkingDirectory(QString::fromStdString(elsewhere.path()));
+    install.start(SAMPLE_DISC_FOLDER "/install", {"--show-config"});
+    ASSERT_TRUE(install.waitForFinished(60000));
+    const std::string output = install.readAllStandardOutput().toStdString();
+    EXPECT_NE(output.find("\nTitle=Marlowby Club Manager\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("\nUpgradeItemCount=3\n"), std::string::npos) << output;
+    EXPECT_TRUE(output.ends_with("\nDiscFolder=" SAMPLE_DISC_FOLDER "\n")) << output;
+    EXPECT_EQ(install.readAllStandardError().toStdString(), "");
+}
+
 } // namespace
 
 } // namespace quorrel
