@@ -1,5 +1,6 @@
 #include "componentregistrar.h"
 
+#include "asciicase.h"
 #include "installmessage.h"
 #include "programs.h"
 #include "registration.h"
@@ -34,10 +35,7 @@ bool HasComponentExtension(const std::string& name)
     const auto dot = name.find_last_of('.');
     if (dot == std::string::npos)
         return false;
-    std::string extension = name.substr(dot);
-    for (char& c : extension)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+    const std::string extension = LowerAscii(name.substr(dot));
     return extension == ".dll" || extension == ".ocx";
 }
 

@@ -1,5 +1,7 @@
 #include "configfile.h"
 
+#include "asciicase.h"
+
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -111,15 +113,7 @@ void CConfigFile::ReadComment(std::string_view text)
         sections_[static_cast<size_t>(FindSection(currentSection_))].comments.emplace_back(text);
 }
 
-std::string CConfigFile::Fold(std::string_view name) const
-{
-    std::string folded(name);
-    if (foldCase_)
-        for (char& c : folded)
-            if (c >= 'A' && c <= 'Z')
-                c = static_cast<char>(c - 'A' + 'a');
-    return folded;
-}
+std::string CConfigFile::Fold(std::string_view name) const { return foldCase_ ? LowerAscii(name) : std::string(name); }
 
 int CConfigFile::FindSection(const std::string& name) const
 {

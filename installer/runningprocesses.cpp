@@ -1,18 +1,11 @@
 #include "runningprocesses.h"
 
+#include "asciicase.h"
 #include "processes.h"
 
 namespace quorrel {
 
 namespace {
-
-std::string LowerAscii(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
 
 std::string FileNamePart(const std::string& path)
 {

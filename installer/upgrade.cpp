@@ -1,5 +1,6 @@
 #include "upgrade.h"
 
+#include "asciicase.h"
 #include "componentregistrar.h"
 #include "files.h"
 #include "installmessage.h"
@@ -27,10 +28,7 @@ bool IsComponentLibrary(const std::string& fileName)
 {
     if (fileName.size() < 3)
         return false;
-    std::string ending = fileName.substr(fileName.size() - 3);
-    for (char& c : ending)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+    const std::string ending = LowerAscii(fileName.substr(fileName.size() - 3));
     return ending == "dll" || ending == "ocx";
 }
 
