@@ -201,6 +201,7 @@ void CDlg_MainScreen::OnInstall()
 
 void CDlg_MainScreen::OnUpgrade()
 {
+    GetSystemDirectory(); // always there on Windows: its stand-in is made when first asked for
     const UpgradeJob job{settings_.upgradeItems, settings_.OnDisc(settings_.upgradePath), settings_.projectName,
                          settings_.installedFolder, GetWindowsDirectory()};
     CRunningProcesses processes;

@@ -7,6 +7,7 @@
 #include "runningprocesses.h"
 
 #include <exception>
+#include <filesystem>
 
 namespace quorrel {
 
@@ -30,6 +31,20 @@ bool IsComponentLibrary(const std::string& fileName)
         return false;
     const std::string ending = LowerAscii(fileName.substr(fileName.size() - 3));
     return ending == "dll" || ending == "ocx";
+}
+
+// The folder of the Windows folder that `name` names, as Windows finds it: without regard to the
+// case of its letters, a folder of exactly that name first. "" when there is none.
+std::string WindowsFolderNamed(const std::string& windowsFolder, const std::string& name)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (fs::is_directory(windowsFolder + "/" + name, error))
+        return windowsFolder + "/" + name;
+    for (const auto& entry : fs::directory_iterator(windowsFolder, error))
+        if (EqualIgnoringAsciiCase(entry.path().filename().string(), name) && entry.is_directory(error))
+            return entry.path().string();
+    return "";
 }
 
 } // namespace
@@ -121,10 +136,14 @@ void CUpgrade::UpgradeItemNumber(int step)
         ItemFailed(text, ". Skipped (no destination)", step, kCopyPause);
     else if (item.fault == UpgradeItem::Fault::UnsafeName)
         ItemFailed(text, ". Skipped (unsafe name)", step, kCopyPause);
-    else if (item.destination == kProgramFilesDestination)
+    else if (item.destination.empty())
+        return;
+    else if (EqualIgnoringAsciiCase(item.destination, kProgramFilesDestination))
         CopyToInstalledFolder(item, step);
-    else if (!item.destination.empty() && IsComponentLibrary(item.fileName))
-        CopyLibrary(item, step);
+    else if (const std::string folder = WindowsFolderNamed(job_.windowsFolder, item.destination); folder.empty())
+        ItemFailed(text, ". Skipped (unknown destination)", step, kCopyPause);
+    else if (IsComponentLibrary(item.fileName))
+        CopyLibrary(item, folder, step);
 }
 
 void CUpgrade::CopyToInstalledFolder(const UpgradeItem& item, int step)
@@ -143,9 +162,8 @@ void CUpgrade::CopyToInstalledFolder(const UpgradeItem& item, int step)
 
 // The new copy is complete beside the old one before the old one's registration is removed, so
 // a copy that fails leaves the installed library as it was, registered.
-void CUpgrade::CopyLibrary(const UpgradeItem& item, int step)
+void CUpgrade::CopyLibrary(const UpgradeItem& item, const std::string& folder, int step)
 {
-    const std::string folder = job_.windowsFolder + "/" + item.destination;
     const std::string target = folder + "/" + item.fileName;
     ItemStatus(item.fileName, ". Updateing registry ", step);
     RemoveStaleCopies(folder);

@@ -14,7 +14,9 @@
 //                                  Windows folder; when the copy is complete, unregister the old
 //                                  copy, put the new one in its place and register it by its full
 //                                  path; any other file: skipped
-//       no "/", or a name that could reach outside its folder: reported and skipped
+//       no "/", a name that could reach outside its folder, or a destination that is neither
+//       ProgramFiles nor a folder of the Windows folder: reported, skipped and counted as failed
+//     Destinations are matched without regard to the case of their letters, as Windows does.
 //   7 every item done: status "... Upgrading Complete", 8 pause 2 s, 9 status "Status";
 //     any item failed or refused: status "... Upgrading Complete, <n> item(s) failed", which stays
 // An error thrown while copying or registering is shown in a box and ends step 6 early; the item
@@ -59,7 +61,7 @@ struct UpgradeItem {
     Fault fault = Fault::None;
 };
 
-inline constexpr const char* kProgramFilesDestination = "ProgramFiles";
+inline constexpr const char* kProgramFilesDestination = "ProgramFiles"; // in any case
 
 // Splits an item. It is faulty when it holds no "/" (NoDestination), or when its file name is
 // empty, or its file name or destination is "." or "..", or holds "/", "\" or a zero byte
@@ -77,7 +79,7 @@ private:
     void UpgradeItems();
     void UpgradeItemNumber(int step);
     void CopyToInstalledFolder(const UpgradeItem& item, int step);
-    void CopyLibrary(const UpgradeItem& item, int step);
+    void CopyLibrary(const UpgradeItem& item, const std::string& folder, int step);
     void ShowCompletion();
     void ItemStatus(const std::string& fileName, const std::string& what, int step);
     // Shows the item's failure, counts it and pauses so that the user can read it.

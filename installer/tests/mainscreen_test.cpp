@@ -287,6 +287,20 @@ TEST_F(MainScreenTest, UpgradeReplacesTheInstalledFilesAndReportsOnTheStatusLine
         << "a half-done upgrade never ends looking done";
 }
 
+TEST_F(MainScreenTest, ALibraryReachesTheSystemFolderOfAWindowsFolderNeverUsedBefore)
+{
+    WriteConfiguration("", "UpgradeItem1=MBData.dll/System32\n");
+    RecordInstalledProduct();
+    MakeTestFolder(disc / "upgrade");
+    WriteTestFile(disc / "upgrade/MBData.dll", *ReadTestFile(SAMPLE_DISC_FOLDER "/upgrade/MBData.dll"));
+    auto screen = MakeScreen();
+    screen->SetRegistrationProgram(SAMPLE_DISC_FOLDER "/quorrel-register");
+    Click(*screen, ScreenControl::Upgrade);
+
+    EXPECT_EQ(ReadTestFile(windows / "system32/MBData.dll"), ReadTestFile(disc / "upgrade/MBData.dll"));
+    EXPECT_EQ(Text(*screen, ScreenControl::Status), "Status");
+}
+
 TEST_F(MainScreenTest, SetStatusShowsThePercentage)
 {
     auto screen = MakeScreen();

@@ -29,6 +29,15 @@ public:
     }
     void Pause(int milliseconds) override { pauses.push_back(milliseconds); }
 
+    // The last status that holds `text`, or "(none)".
+    std::string LastStatusAbout(const std::string& text) const
+    {
+        for (auto status = statuses.rbegin(); status != statuses.rend(); ++status)
+            if (status->find(text) != std::string::npos)
+                return *status;
+        return "(none)";
+    }
+
     std::vector<std::string> statuses;
     std::vector<int> pauses;
     std::string throwAt;
@@ -179,6 +188,59 @@ TEST_F(UpgradeTest, ANameWithTwoDotsInsideIsCopiedAndAParentFolderIsRefused)
     EXPECT_EQ(screen.statuses[4], "Quorrel Upgrade of ../x/ProgramFiles. Skipped (unsafe name) 100% Complete");
     EXPECT_EQ(FolderNames(product.path()), std::vector<std::string>{"Marlowby"});
 }
+
+// One item to a destination named in some case, or unknown; the disc holds Marlowby.exe and
+// MBData.dll, the Windows folder only its system32 folder.
+struct DestinationCase {
+    enum class Arrives { InInstalledFolder, InSystem32, Nowhere };
+    const char* name;
+    const char* item;
+    Arrives arrives;
+    const char* itemStatus; // the last status that names the item
+    const char* completion;
+};
+
+void PrintTo(const DestinationCase& c, std::ostream* out) { *out << c.name; }
+
+class DestinationTest : public UpgradeTest, public ::testing::WithParamInterface<DestinationCase> {};
+
+TEST_P(DestinationTest, MatchesDestinationsWithoutRegardToCaseAndFailsAnUnknownOne)
+{
+    using Arrives = DestinationCase::Arrives;
+    const DestinationCase& c = GetParam();
+    WriteTestFile(upgrade / "MBData.dll", *ReadTestFile(REGISTERS_FINE_LIBRARY));
+    job.items = {c.item};
+    CapturedMessages messages;
+    Run();
+
+    const std::string fileName = std::string(c.item).substr(0, std::string(c.item).find('/'));
+    EXPECT_EQ(screen.LastStatusAbout(fileName), c.itemStatus);
+    EXPECT_EQ(screen.LastStatusAbout("Upgrading Complete"), c.completion);
+    EXPECT_EQ(FolderNames(windows.path()), std::vector<std::string>{"system32"}) << "no folder of another case";
+    EXPECT_EQ(Installed("Marlowby.exe"), c.arrives == Arrives::InInstalledFolder ? "new program" : "old program");
+    EXPECT_EQ(FolderNames(windows / "system32"),
+              c.arrives == Arrives::InSystem32 ? std::vector<std::string>{"MBData.dll"} : std::vector<std::string>{});
+}
+
+using Arrives = DestinationCase::Arrives;
+const char* const kAllDone = "Quorrel Upgrade of Marlowby. Upgrading Complete";
+const char* const kOneFailed = "Quorrel Upgrade of Marlowby. Upgrading Complete, 1 item failed";
+const char* const kProgramCopied = "Quorrel Upgrade of Marlowby.exe. Upgrading  100% Complete";
+const char* const kLibraryRegistered = "Quorrel Upgrade of MBData.dll. Updateing registry  100% Complete";
+const DestinationCase kDestinationCases[] = {
+    {"ProgramFilesAsWritten", "Marlowby.exe/ProgramFiles", Arrives::InInstalledFolder, kProgramCopied, kAllDone},
+    {"ProgramFilesInLowerCase", "Marlowby.exe/programfiles", Arrives::InInstalledFolder, kProgramCopied, kAllDone},
+    {"ProgramFilesInCapitals", "Marlowby.exe/PROGRAMFILES", Arrives::InInstalledFolder, kProgramCopied, kAllDone},
+    {"System32AsWritten", "MBData.dll/system32", Arrives::InSystem32, kLibraryRegistered, kAllDone},
+    {"System32Capitalised", "MBData.dll/System32", Arrives::InSystem32, kLibraryRegistered, kAllDone},
+    {"System32InCapitals", "MBData.dll/SYSTEM32", Arrives::InSystem32, kLibraryRegistered, kAllDone},
+    {"UnknownDestinationOfAProgram", "Marlowby.exe/Programs", Arrives::Nowhere,
+     "Quorrel Upgrade of Marlowby.exe/Programs. Skipped (unknown destination) 100% Complete", kOneFailed},
+    {"UnknownDestinationOfALibrary", "MBData.dll/Sytem32", Arrives::Nowhere,
+     "Quorrel Upgrade of MBData.dll/Sytem32. Skipped (unknown destination) 100% Complete", kOneFailed},
+};
+INSTANTIATE_TEST_SUITE_P(Destinations, DestinationTest, ::testing::ValuesIn(kDestinationCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct ItemCase {
     const char* name;
@@ -367,14 +429,6 @@ protected:
         }
     }
 
-    std::string ItemStatus() const
-    {
-        for (auto status = screen.statuses.rbegin(); status != screen.statuses.rend(); ++status)
-            if (status->find("MBData.dll") != std::string::npos)
-                return *status;
-        return "(none)";
-    }
-
     static constexpr uid_t kOtherOwner = 4321;
     static constexpr gid_t kOtherGroup = 4322;
     std::string target = windows / "system32/MBData.dll";
@@ -389,7 +443,7 @@ TEST_P(LibraryUpgradeTest, ReplacesAndRegistersTheLibraryOrLeavesItAsItWas)
     Run();
 
     const bool copied = *c.newLibrary;
-    EXPECT_EQ(ItemStatus(), c.itemStatus);
+    EXPECT_EQ(screen.LastStatusAbout("MBData.dll"), c.itemStatus);
     std::string log = c.log;
     for (auto at = log.find("{lib}"); at != std::string::npos; at = log.find("{lib}"))
         log.replace(at, 5, target);
