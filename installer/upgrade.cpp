@@ -2,12 +2,14 @@
 
 #include "asciicase.h"
 #include "componentregistrar.h"
+#include "filereplacement.h"
 #include "files.h"
 #include "installmessage.h"
 #include "runningprocesses.h"
 
 #include <exception>
 #include <filesystem>
+#include <new>
 
 namespace quorrel {
 
@@ -45,6 +47,12 @@ std::string WindowsFolderNamed(const std::string& windowsFolder, const std::stri
         if (EqualIgnoringAsciiCase(entry.path().filename().string(), name) && entry.is_directory(error))
             return entry.path().string();
     return "";
+}
+
+// An error's text for the user: the library's name for exhausted memory means nothing to one.
+std::string InWords(const std::exception& error)
+{
+    return dynamic_cast<const std::bad_alloc*>(&error) ? "there is not enough memory" : error.what();
 }
 
 } // namespace
@@ -124,7 +132,10 @@ void CUpgrade::UpgradeItems()
             UpgradeItemNumber(step);
     } catch (const std::exception& error) {
         failedItems_ += count - step + 1; // this item and the ones skipped after it
-        ShowMessage(error.what(), kInstallerCaption, MessageButtons::Ok, MessageIcon::Error);
+        const std::string rest = step < count ? "\nThe items after it were not upgraded." : "";
+        ShowMessage("The upgrade of " + ParseUpgradeItem(job_.items[static_cast<size_t>(step - 1)]).fileName +
+                        " failed: " + InWords(error) + "." + rest,
+                    kInstallerCaption, MessageButtons::Ok, MessageIcon::Error);
     }
 }
 
@@ -151,8 +162,8 @@ void CUpgrade::CopyToInstalledFolder(const UpgradeItem& item, int step)
     const std::string target = job_.installedFolder + "/" + item.fileName;
     ItemStatus(item.fileName, ". Upgrading ", step);
     screen_.Pause(kCopyPause);
-    RemoveStaleCopies(job_.installedFolder);
-    if (!CopyFileReplacing(Source(item), target)) {
+    RemoveAbandonedCopies(job_.installedFolder);
+    if (!ReplaceFile(Source(item), target)) {
         ItemFailed(item.fileName, ". Copy Failed ", step, kCopyPause);
         return;
     }
@@ -166,9 +177,9 @@ void CUpgrade::CopyLibrary(const UpgradeItem& item, const std::string& folder, i
 {
     const std::string target = folder + "/" + item.fileName;
     ItemStatus(item.fileName, ". Updateing registry ", step);
-    RemoveStaleCopies(folder);
-    StagedCopy copy;
-    if (!copy.Stage(Source(item), target)) {
+    RemoveAbandonedCopies(folder);
+    CFileReplacement copy;
+    if (!copy.Prepare(Source(item), target)) {
         ItemFailed(item.fileName, ". Updateing registry (Reg & copy failed)", step, kFailedLibraryPause);
         return;
     }
@@ -177,7 +188,7 @@ void CUpgrade::CopyLibrary(const UpgradeItem& item, const std::string& folder, i
         ItemStatus(item.fileName, ". Updateing registry (Unreg)", step);
         registrar_.Unregister(target, true);
     }
-    if (!copy.Commit()) {
+    if (!copy.Complete()) {
         if (oldCopy)
             registrar_.Register(target, true); // the old copy stays: give its registration back
         ItemFailed(item.fileName, ". Updateing registry (Reg & copy failed)", step, kFailedLibraryPause);

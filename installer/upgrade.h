@@ -19,13 +19,15 @@
 //     Destinations are matched without regard to the case of their letters, as Windows does.
 //   7 every item done: status "... Upgrading Complete", 8 pause 2 s, 9 status "Status";
 //     any item failed or refused: status "... Upgrading Complete, <n> item(s) failed", which stays
-// An error thrown while copying or registering is shown in a box and ends step 6 early; the item
-// and those after it count as failed.
+// An error thrown while copying or registering (exhausted memory) is shown in a box, in words, and
+// ends step 6 early; the item and those after it count as failed.
 //
-// Each copy is written beside its target and renamed over it (see StagedCopy): a copy that fails
-// leaves the old file in place (and an old library registered), a symbolic link at the target is
-// replaced and never followed, and the new file keeps the old one's owner, group and permissions.
-// Temporary files that an interrupted run left in a folder are removed before copying into it.
+// Each file is replaced whole or not at all (CFileReplacement): a copy that fails leaves the old
+// file in place (and an old library registered), a symbolic link at the target is replaced and
+// never followed, and the new file keeps the old one's owner, group and permissions; where the
+// folder takes no new file, the file is written in place. Temporary files that an interrupted run
+// left in a folder are removed before copying into it, but never one that another installer is
+// still writing.
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "capturedmessages.h"
 #include "componentregistrar.h"
-#include "files.h"
+#include "filereplacement.h"
 #include "testfiles.h"
 
 #include <gtest/gtest.h>
@@ -14,8 +14,8 @@ protected:
     void SetUp() override
     {
         WriteTestFile(folder / "Broken.dll", "this is not a library");
-        CopyFileReplacing(NO_ENTRY_LIBRARY, folder / "NoEntry.OCX");
-        CopyFileReplacing(NO_ENTRY_LIBRARY, folder / "NoEntry.so");
+        ReplaceFile(NO_ENTRY_LIBRARY, folder / "NoEntry.OCX");
+        ReplaceFile(NO_ENTRY_LIBRARY, folder / "NoEntry.so");
     }
     TestFolder folder;
     std::string registered = folder / "registered.txt";

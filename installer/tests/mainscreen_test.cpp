@@ -1,5 +1,5 @@
 #include "colourlabel.h"
-#include "files.h"
+#include "filereplacement.h"
 #include "installmessage.h"
 #include "installprocessdlg.h"
 #include "installseams.h"
@@ -356,7 +356,7 @@ TEST_F(MainScreenTest, TheStatusLineAndTheWarningShowNamesAsWrittenNotAsMarkup)
     RecordInstalledProduct("<b>Marlowby</b>");
     TestFolder elsewhere;
     const std::string program = elsewhere / "Marlowby.exe";
-    ASSERT_TRUE(CopyFileReplacing("/bin/sleep", program));
+    ASSERT_TRUE(ReplaceFile("/bin/sleep", program));
     RunningTestProgram running(program, {"300"});
     QString warning;
     RealMessageBoxes boxes([&warning](QDialog& dialog) {

@@ -1,4 +1,4 @@
-#include "files.h"
+#include "filereplacement.h"
 #include "runningprocesses.h"
 #include "testfiles.h"
 #include "testprograms.h"
@@ -13,7 +13,7 @@ namespace {
 std::string SleepCalledMarlowby(const std::string& folder)
 {
     const std::string program = folder + "/Marlowby.exe";
-    EXPECT_TRUE(CopyFileReplacing("/bin/sleep", program));
+    EXPECT_TRUE(ReplaceFile("/bin/sleep", program));
     return program;
 }
 

@@ -1,12 +1,15 @@
+#include "allocationfailure.h"
 #include "capturedmessages.h"
+#include "closedfolder.h"
 #include "componentregistrar.h"
-#include "files.h"
+#include "filereplacement.h"
 #include "runningprocesses.h"
 #include "statustext.h"
 #include "testfiles.h"
 #include "testprograms.h"
 #include "upgrade.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <new>
 #include <sys/stat.h>
@@ -16,15 +19,13 @@ namespace quorrel {
 
 namespace {
 
-// Keeps every status text and pause; can throw once to stand for an error inside the run.
+// Keeps every status text and pause; `onStatus` sees each text first, to act in the middle of a run.
 class RecordingScreen : public UpgradeScreen {
 public:
     void SetStatus(const std::string& text, int total, int step) override
     {
-        if (!throwAt.empty() && text.find(throwAt) != std::string::npos) {
-            throwAt.clear();
-            throw std::bad_alloc();
-        }
+        if (onStatus)
+            onStatus(text);
         statuses.push_back(StatusText(text, total, step));
     }
     void Pause(int milliseconds) override { pauses.push_back(milliseconds); }
@@ -40,7 +41,7 @@ public:
 
     std::vector<std::string> statuses;
     std::vector<int> pauses;
-    std::string throwAt;
+    std::function<void(const std::string&)> onStatus;
 };
 
 // A disc with an upgrade folder, an installed product and a Windows folder.
@@ -117,9 +118,9 @@ TEST_F(UpgradeTest, CopiesEachItemOverReadOnlyFilesAndReportsAMissingSource)
 TEST_F(UpgradeTest, RegistersLibrariesByTheFullPathOfTheNewCopy)
 {
     const std::string system32 = windows / "system32";
-    CopyFileReplacing(REGISTERS_FINE_LIBRARY, upgrade / "MBData.dll");
-    CopyFileReplacing(REGISTERS_FINE_LIBRARY, upgrade / "Extra.OCX");
-    CopyFileReplacing(REGISTERS_FINE_LIBRARY, system32 + "/MBData.dll");
+    ReplaceFile(REGISTERS_FINE_LIBRARY, upgrade / "MBData.dll");
+    ReplaceFile(REGISTERS_FINE_LIBRARY, upgrade / "Extra.OCX");
+    ReplaceFile(REGISTERS_FINE_LIBRARY, system32 + "/MBData.dll");
     WriteTestFile(system32 + "/MBData.dll", *ReadTestFile(REGISTERS_FINE_LIBRARY), 0555);
     WriteTestFile(upgrade / "Broken.dll", "not a library");
     WriteTestFile(upgrade / "Notes.txt", "text");
@@ -339,7 +340,7 @@ TEST_F(UpgradeTest, RemovesWhatAnInterruptedCopyLeftBehind)
 TEST_F(UpgradeTest, RefusesWhileAProgramOfAnItemRunsAndCopiesNothing)
 {
     TestFolder elsewhere;
-    ASSERT_TRUE(CopyFileReplacing("/bin/sleep", elsewhere / "MARLOWBY.EXE"));
+    ASSERT_TRUE(ReplaceFile("/bin/sleep", elsewhere / "MARLOWBY.EXE"));
     RunningTestProgram running(elsewhere / "MARLOWBY.EXE", {"300"});
     job.items = {"ReadMe.txt/ProgramFiles", "Marlowby.exe/ProgramFiles"};
     CapturedMessages messages(MessageAnswer::kOk);
@@ -368,21 +369,83 @@ TEST_F(UpgradeTest, WithoutAnInstalledFolderNothingIsCopied)
     EXPECT_EQ(Installed("ReadMe.txt"), "old notes");
 }
 
-TEST_F(UpgradeTest, AnErrorDuringTheItemsIsShownAndTheRunStillCompletes)
+TEST_F(UpgradeTest, MemoryRunningOutDuringACopyLeavesNothingBehindAndIsSaidInWords)
 {
-    job.items = {"Marlowby.exe/ProgramFiles", "Missing.exe/ProgramFiles", "ReadMe.txt/ProgramFiles"};
-    screen.throwAt = "Missing.exe";
+    job.items = {"Marlowby.exe/ProgramFiles", "ReadMe.txt/ProgramFiles"};
+    LargeAllocationsFail memoryRunsOut;
+    screen.onStatus = [&memoryRunsOut](const std::string& text) {
+        if (text.find("Marlowby.exe. Upgrading") != std::string::npos)
+            memoryRunsOut.Start();
+    };
+    CapturedMessages messages;
+    Run();
+    memoryRunsOut.Stop();
+
+    EXPECT_EQ(FolderNames(installed), (std::vector<std::string>{"Marlowby.exe", "ReadMe.txt"})) << "no copy left";
+    ASSERT_GE(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, "The upgrade of Marlowby.exe failed: there is not enough memory.\n"
+                                      "The items after it were not upgraded.");
+    EXPECT_EQ(messages.shown[0].caption, "QuorrelInstall");
+    EXPECT_EQ(messages.shown[0].icon, MessageIcon::Error);
+    EXPECT_EQ(Installed("Marlowby.exe"), "old program");
+    EXPECT_EQ(Installed("ReadMe.txt"), "old notes") << "the items after the error are skipped";
+    EXPECT_EQ(screen.LastStatusAbout("Upgrading Complete"),
+              "Quorrel Upgrade of Marlowby. Upgrading Complete, 2 items failed");
+}
+
+// Two installers at once: while the first stands between staging a library's copy and putting it
+// in place, a second upgrades another library of the same folder, clearing old copies first.
+TEST_F(UpgradeTest, AnotherInstallersCleanUpLeavesACopyInProgressAlone)
+{
+    const std::string system32 = windows / "system32";
+    WriteTestFile(upgrade / "MBData.dll", *ReadTestFile(NO_DELETE_V2_LIBRARY));
+    WriteTestFile(upgrade / "Other.dll", *ReadTestFile(REGISTERS_FINE_LIBRARY));
+    WriteTestFile(system32 + "/MBData.dll", *ReadTestFile(NO_DELETE_V1_LIBRARY));
+    job.items = {"MBData.dll/system32"};
+    UpgradeJob second = job;
+    second.items = {"Other.dll/system32"};
+    RecordingScreen secondScreen;
+    screen.onStatus = [&](const std::string& text) {
+        if (text.find("(Unreg)") == std::string::npos)
+            return;
+        CRunningProcesses processes;
+        CComponentRegistrar registrar(REGISTRATION_PROGRAM);
+        CUpgrade(second, secondScreen, processes, registrar).Run();
+    };
     CapturedMessages messages;
     Run();
 
-    ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].text, std::bad_alloc().what());
-    EXPECT_EQ(messages.shown[0].caption, "QuorrelInstall");
-    EXPECT_EQ(messages.shown[0].icon, MessageIcon::Error);
+    EXPECT_EQ(secondScreen.LastStatusAbout("Upgrading Complete"), "Quorrel Upgrade of Marlowby. Upgrading Complete");
+    EXPECT_EQ(screen.LastStatusAbout("MBData.dll"), "Quorrel Upgrade of MBData.dll. Updateing registry  100% Complete");
+    EXPECT_EQ(screen.LastStatusAbout("Upgrading Complete"), "Quorrel Upgrade of Marlowby. Upgrading Complete");
+    EXPECT_TRUE(ReadTestFile(system32 + "/MBData.dll") == ReadTestFile(NO_DELETE_V2_LIBRARY)) << "the new library";
+    EXPECT_EQ(FolderNames(system32), (std::vector<std::string>{"MBData.dll", "Other.dll"}));
+}
+
+// A user who may write the product's files but not its folder (a folder of root's, mode 0755,
+// holding the user's files): the files are written in place.
+TEST_F(UpgradeTest, AFolderThatTakesNoNewFileHasItsFilesWrittenInPlace)
+{
+    WriteTestFile(installed + "/ReadMe.txt", "old notes", 0444);
+    AFolderClosedToNewFiles closed(installed, {installed + "/Marlowby.exe", installed + "/ReadMe.txt"},
+                                   {product.path(), upgrade.path()});
+    struct stat before {};
+    ASSERT_EQ(lstat((installed + "/Marlowby.exe").c_str(), &before), 0);
+    job.items = {"Marlowby.exe/ProgramFiles", "ReadMe.txt/ProgramFiles"};
+    {
+        AsTheFilesOwner user;
+        Run();
+    }
+
+    EXPECT_EQ(screen.LastStatusAbout("Upgrading Complete"), "Quorrel Upgrade of Marlowby. Upgrading Complete");
     EXPECT_EQ(Installed("Marlowby.exe"), "new program");
-    EXPECT_EQ(Installed("ReadMe.txt"), "old notes") << "the items after the error are skipped";
-    ASSERT_FALSE(screen.statuses.empty());
-    EXPECT_EQ(screen.statuses.back(), "Quorrel Upgrade of Marlowby. Upgrading Complete, 2 items failed");
+    EXPECT_EQ(Installed("ReadMe.txt"), "new notes");
+    struct stat after {};
+    ASSERT_EQ(lstat((installed + "/Marlowby.exe").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the same file, written in place";
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_mode & 07777, 0755u);
+    EXPECT_EQ(FolderNames(installed), (std::vector<std::string>{"Marlowby.exe", "ReadMe.txt"}));
 }
 
 // One library item, "MBData.dll/system32", upgraded over what the system folder holds.
