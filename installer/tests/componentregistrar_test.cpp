@@ -3,6 +3,7 @@
 #include "filereplacement.h"
 #include "testfiles.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
 
 namespace quorrel {
@@ -30,6 +31,7 @@ struct RegistrationCase {
     MessageIcon icon;
     const char* log; // what the library's entry noted, {lib} as above
     const char* registrationProgram = REGISTRATION_PROGRAM;
+    std::chrono::milliseconds timeLimit = std::chrono::seconds(60);
 };
 
 std::string WithLibrary(std::string text, const std::string& library)
@@ -51,7 +53,7 @@ protected:
 TEST_P(RegistrarOutcomeTest, ReportsTheOutcomeInTheToolsWords)
 {
     const RegistrationCase& c = GetParam();
-    CComponentRegistrar registrar(c.registrationProgram);
+    CComponentRegistrar registrar(c.registrationProgram, c.timeLimit);
     {
         CapturedMessages messages;
         EXPECT_EQ(registrar.Register(Library(), true), c.failed);
@@ -87,6 +89,8 @@ const RegistrationCase kRegistrationCases[] = {
      MessageIcon::Warning, ""},
     {"RegistrationProgramMissing", REGISTERS_FINE_LIBRARY, true, "OleInitialize failed.", MessageIcon::Warning, "",
      "/nonexistent/quorrel-register"},
+    {"EntryNeverReturns", NEVER_RETURNS_LIBRARY, true, "DllRegisterServer in {lib} failed.", MessageIcon::Warning, "",
+     REGISTRATION_PROGRAM, std::chrono::milliseconds(300)},
 };
 
 INSTANTIATE_TEST_SUITE_P(Outcomes, RegistrarOutcomeTest, ::testing::ValuesIn(kRegistrationCases),
@@ -112,6 +116,23 @@ TEST_F(RegistrarTest, ConsoleOutputWritesTheLineEvenWhenSilent)
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               std::string("RegSvr32: DllRegisterServer in ") + REGISTERS_FINE_LIBRARY + " succeeded.\n\n");
     EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST(RegistrationTimeLimit, ComesFromItsSettingInSeconds)
+{
+    struct Case {
+        const char* setting;
+        std::chrono::milliseconds limit;
+    };
+    const Case cases[] = {{"", std::chrono::seconds(60)},           {"5", std::chrono::seconds(5)},
+                          {"0.25", std::chrono::milliseconds(250)}, {"0", std::chrono::seconds(60)},
+                          {"-3", std::chrono::seconds(60)},         {"soon", std::chrono::seconds(60)}};
+    for (const auto& c : cases) {
+        EnvironmentScope setting("QUORREL_REGISTRATION_TIMEOUT", c.setting);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(RegistrationTimeLimit(), c.limit) << '"' << c.setting << '"';
+        testing::internal::GetCapturedStderr();
+    }
 }
 
 TEST(CComponentRegistrarText, ReplacesOnlyPercentOneAndTwo)

@@ -9,6 +9,7 @@
 #include "testprograms.h"
 #include "upgrade.h"
 
+#include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
 #include <new>
@@ -65,7 +66,7 @@ protected:
     void Run()
     {
         CRunningProcesses processes;
-        CComponentRegistrar registrar(REGISTRATION_PROGRAM);
+        CComponentRegistrar registrar(REGISTRATION_PROGRAM, registrationLimit);
         CUpgrade(job, screen, processes, registrar).Run();
     }
 
@@ -79,6 +80,7 @@ protected:
     std::string installed = product / "Marlowby";
     TestFolder windows;
     UpgradeJob job;
+    std::chrono::milliseconds registrationLimit = std::chrono::seconds(60);
     RecordingScreen screen;
     std::string registered = upgrade / "registered.txt";
     EnvironmentScope registrationLog{"QUORREL_TEST_REGISTRATION_LOG", registered};
@@ -457,6 +459,7 @@ struct LibraryCase {
     const char* newLibrary; // "" when the disc lacks it
     const char* itemStatus; // the item's last status
     const char* log;        // what the entries noted; {lib} stands for the system folder's copy
+    std::chrono::milliseconds registrationLimit = std::chrono::seconds(60);
 };
 
 class LibraryUpgradeTest : public UpgradeTest, public ::testing::WithParamInterface<LibraryCase> {
@@ -468,6 +471,7 @@ protected:
         if (c.oldCopy == LibraryCase::OldCopy::FileOfAnotherOwner && geteuid() != 0)
             GTEST_SKIP() << "only root can give a file another owner";
         job.items = {"MBData.dll/system32"};
+        registrationLimit = c.registrationLimit;
         if (*c.newLibrary)
             WriteTestFile(upgrade / "MBData.dll", *ReadTestFile(c.newLibrary), 0644);
         PlaceOldCopy(c);
@@ -545,6 +549,9 @@ const LibraryCase kLibraryCases[] = {
      "unregister {lib} 1\nregister {lib} 2\n"},
     {"AnEntryThatThrowsFailsOnlyItsItem", OldCopy::None, "", THROWING_LIBRARY,
      "Quorrel Upgrade of MBData.dll. Updateing registry (Reg failed) 100% Complete", "register {lib}\n"},
+    {"AnEntryThatNeverReturnsIsStoppedAndFailsOnlyItsItem", OldCopy::None, "", NEVER_RETURNS_LIBRARY,
+     "Quorrel Upgrade of MBData.dll. Updateing registry (Reg failed) 100% Complete", "",
+     std::chrono::milliseconds(300)},
 };
 INSTANTIATE_TEST_SUITE_P(Libraries, LibraryUpgradeTest, ::testing::ValuesIn(kLibraryCases),
                          [](const auto& info) { return std::string(info.param.name); });
