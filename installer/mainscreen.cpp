@@ -29,6 +29,9 @@ const char* kSetupProgram = "Setup.exe";
 constexpr int kButtonLeft = 50, kButtonWidth = 184, kRowHeight = 44, kLabelLeft = 250, kLabelWidth = 342;
 constexpr int kInstallRow = 214, kUpgradeRow = 272, kMsdeRow = 330, kCancelRow = 388;
 
+// No configured text is shown smaller than this, however long it is.
+constexpr int kSmallestPixelSize = 10;
+
 QRect ButtonPlace(int row) { return {kButtonLeft, row, kButtonWidth, kRowHeight}; }
 QRect LabelPlace(int row) { return {kLabelLeft, row, kLabelWidth, kRowHeight}; }
 
@@ -103,7 +106,7 @@ void CDlg_MainScreen::BuildControls()
     AddLabel(MsdeText, "Install MSDE and", LabelPlace(kMsdeRow));
     AddButton(Cancel, "Cancel", 136, ButtonPlace(kCancelRow));
     AddLabel(CancelText, "Cancel and return to view disk contents", LabelPlace(kCancelRow));
-    AddLabel(Status, "Status", {40, 444, 552, 22});
+    AddLabel(Status, "Status", {40, 444, 552, 22})->SetFit(TextFit::OneLine, kSmallestPixelSize);
     CSkinButton* close = AddButton(Close, "", 0, {580, 54, 26, 26});
     close->setIcon(CloseGlyph());
     close->setIconSize(QSize(22, 22));
@@ -114,6 +117,7 @@ CColourLabel* CDlg_MainScreen::AddLabel(ScreenControl control, const QString& te
 {
     auto* label = new CColourLabel(ObjectName(control), text, this);
     label->setGeometry(place);
+    label->SetFit(TextFit::Wrap, kSmallestPixelSize);
     return label;
 }
 
@@ -149,21 +153,21 @@ void CDlg_MainScreen::SetColours()
 void CDlg_MainScreen::ShowConfiguredTexts()
 {
     using enum ScreenControl;
-    Label(Title)->setText(QString::fromStdString(settings_.title));
-    Label(Instruction)->setText(QString::fromStdString(settings_.information));
-    Label(UpgradeText)->setText(QString::fromStdString(settings_.updateLabel));
-    Label(MsdeText)->setText(QString::fromStdString(settings_.msdeLabel));
-    Label(InstallText)->setText(QString::fromStdString(settings_.installLabel));
+    Label(Title)->SetText(QString::fromStdString(settings_.title));
+    Label(Instruction)->SetText(QString::fromStdString(settings_.information));
+    Label(UpgradeText)->SetText(QString::fromStdString(settings_.updateLabel));
+    Label(MsdeText)->SetText(QString::fromStdString(settings_.msdeLabel));
+    Label(InstallText)->SetText(QString::fromStdString(settings_.installLabel));
 }
 
 void CDlg_MainScreen::HideWhatCannotBeUsed()
 {
     if (settings_.UpgradeItemCount() == 0 || settings_.installedFolder.empty()) {
-        Label(ScreenControl::UpgradeText)->setText("");
+        Label(ScreenControl::UpgradeText)->SetText("");
         Button(ScreenControl::Upgrade)->hide();
     }
     if (settings_.msdeLabel.empty()) {
-        Label(ScreenControl::MsdeText)->setText("");
+        Label(ScreenControl::MsdeText)->SetText("");
         Button(ScreenControl::Msde)->hide();
     }
 }
@@ -186,7 +190,7 @@ void CDlg_MainScreen::Connect()
 void CDlg_MainScreen::SetStatus(const std::string& text, int total, int step)
 {
     auto* status = Label(ScreenControl::Status);
-    status->setText(QString::fromStdString(StatusText(text, total, step)));
+    status->SetText(QString::fromStdString(StatusText(text, total, step)));
     status->repaint();
 }
 

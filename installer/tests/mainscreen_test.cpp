@@ -12,6 +12,8 @@
 
 #include <QAccessible>
 #include <QDir>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -299,6 +301,63 @@ TEST_F(MainScreenTest, ALibraryReachesTheSystemFolderOfAWindowsFolderNeverUsedBe
 
     EXPECT_EQ(ReadTestFile(windows / "system32/MBData.dll"), ReadTestFile(disc / "upgrade/MBData.dll"));
     EXPECT_EQ(Text(*screen, ScreenControl::Status), "Status");
+}
+
+// Whether `label` shows whole lines only, each within the label, in a font no smaller than the
+// floor; and, when part of the text had to go, the whole text in its tooltip.
+void ExpectWholeLinesOnly(const CColourLabel& label)
+{
+    const FittedText& shown = label.Shown();
+    const QFontMetrics metrics(shown.font);
+    const QRect box = label.contentsRect();
+    EXPECT_LE(static_cast<int>(shown.lines.size()) * metrics.lineSpacing(), box.height())
+        << label.objectName().toStdString();
+    for (const QString& line : shown.lines)
+        EXPECT_LE(metrics.horizontalAdvance(line), box.width()) << line.toStdString();
+    EXPECT_GE(QFontInfo(shown.font).pixelSize(), 10) << label.objectName().toStdString();
+    if (shown.elided) {
+        EXPECT_EQ(label.toolTip(), label.text());
+        EXPECT_TRUE(shown.lines.join(' ').contains(QChar(0x2026)));
+    } else {
+        EXPECT_EQ(shown.lines.join("").remove(' '), QString(label.text()).remove(' ')) << "the whole text";
+    }
+}
+
+TEST_F(MainScreenTest, LongConfiguredTextsAreFittedNeverCutInHalf)
+{
+    const std::string title(70, 'T');
+    std::string information;
+    while (information.size() < 350)
+        information += "Press Install to set up the club manager from this disc. ";
+    std::string installLabel;
+    while (installLabel.size() < 300)
+        installLabel += "Install the Marlowby club manager, its help, its sample club and its reports. ";
+    WriteTestFile(disc / "Quorrel.ini", "[Settings]\nTitle=" + title + "\nInformation=" + information +
+                                            "\n[Install]\nInstallLabel=" + installLabel + "\n");
+    auto screen = MakeScreen();
+    const std::string longest = "Quorrel Upgrade of MBData.dll. Updateing registry (Reg & copy failed) 100% Complete";
+    screen->SetStatus(longest, 0, 0);
+
+    using enum ScreenControl;
+    for (ScreenControl control : {Title, Instruction, InstallText, Status})
+        ExpectWholeLinesOnly(*FindControl<CColourLabel>(*screen, control));
+    EXPECT_FALSE(FindControl<CColourLabel>(*screen, Instruction)->Shown().elided) << "350 characters fit, smaller";
+    EXPECT_EQ(FindControl<CColourLabel>(*screen, InstallText)->toolTip().toStdString(), installLabel)
+        << "300 characters beside a button do not: the whole text is in the tooltip";
+    EXPECT_EQ(FindControl<CColourLabel>(*screen, Status)->Shown().lines, QStringList{QString::fromStdString(longest)})
+        << "the sample disc's longest status fits whole";
+
+    const std::string path = "Quorrel Upgrade of /home/someone/a/very/long/folder/name/for/the/product/" +
+                             std::string(60, 'x') + ".dll. Updateing registry (Reg & copy failed) 100% Complete";
+    screen->SetStatus(path, 0, 0);
+    const auto* status = FindControl<CColourLabel>(*screen, Status);
+    ExpectWholeLinesOnly(*status);
+    ASSERT_EQ(status->Shown().lines.size(), 1);
+    EXPECT_TRUE(status->Shown().lines[0].startsWith("Quorrel Upgrade of /home/"));
+    EXPECT_TRUE(status->Shown().lines[0].endsWith(".dll. Updateing registry (Reg & copy failed) 100% Complete"))
+        << "the middle of the path goes, never the end: " << status->Shown().lines[0].toStdString();
+    if (const char* picture = std::getenv("QUORREL_SCREENSHOT"))
+        screen->grab().save(picture);
 }
 
 TEST_F(MainScreenTest, SetStatusShowsThePercentage)
