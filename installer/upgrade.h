@@ -18,7 +18,8 @@
 //       ProgramFiles nor a folder of the Windows folder: reported, skipped and counted as failed
 //     Destinations are matched without regard to the case of their letters, as Windows does.
 //   7 every item done: status "... Upgrading Complete", 8 pause 2 s, 9 status "Status";
-//     any item failed or refused: status "... Upgrading Complete, <n> item(s) failed", which stays
+//     any item failed or refused: status "... Upgrading Complete, <n> item(s) failed", which stays,
+//     and a box that names each of those items and why it failed
 // An error thrown while copying or registering (exhausted memory) is shown in a box, in words, and
 // ends step 6 early; the item and those after it count as failed.
 //
@@ -84,15 +85,21 @@ private:
     void CopyLibrary(const UpgradeItem& item, const std::string& folder, int step);
     void ShowCompletion();
     void ItemStatus(const std::string& fileName, const std::string& what, int step);
-    // Shows the item's failure, counts it and pauses so that the user can read it.
-    void ItemFailed(const std::string& fileName, const std::string& what, int step, int pause);
+    // Shows the item's failure, keeps it with its reason in words and pauses so that the user can
+    // read it.
+    void ItemFailed(const std::string& name, const std::string& what, const std::string& reason, int step, int pause);
+    std::string FailureList() const;
     std::string Source(const UpgradeItem& item) const;
 
     const UpgradeJob& job_;
     UpgradeScreen& screen_;
     CRunningProcesses& processes_;
     CComponentRegistrar& registrar_;
-    int failedItems_ = 0;
+    struct Failure {
+        std::string name; // the file's name, or the whole item when it could not be read
+        std::string reason;
+    };
+    std::vector<Failure> failures_;
 };
 
 } // namespace quorrel

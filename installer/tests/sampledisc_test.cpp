@@ -1,14 +1,19 @@
 #include "capturedmessages.h"
+#include "colourlabel.h"
 #include "installseams.h"
 #include "mainscreen.h"
 #include "programs.h"
+#include "screenguards.h"
 #include "testfiles.h"
 #include "testprograms.h"
 
 #include <QDir>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QTest>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace quorrel {
@@ -83,6 +88,36 @@ TEST_F(SampleDiscTest, RefusesToUpgradeWhileTheProductRuns)
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_NE(messages.shown[0].text.find("Please close Marlowby.exe"), std::string::npos);
     EXPECT_EQ(Run(product + "/Marlowby.exe"), "Marlowby Club Manager 1.0\n");
+}
+
+// The sample disc with one file of the upgrade missing, as a disc that was burnt badly.
+TEST_F(SampleDiscTest, AnUpgradeWithAMissingItemShowsWhichItemFailed)
+{
+    TestFolder badDisc;
+    std::filesystem::copy(SAMPLE_DISC_FOLDER, badDisc.path(), std::filesystem::copy_options::recursive);
+    std::filesystem::remove(badDisc / "upgrade/MBData.dll");
+    QDir::setCurrent(QString::fromStdString(badDisc.path()));
+    auto first = OpenScreen();
+    first->SetRegistrationProgram(badDisc / "quorrel-register");
+    QTest::mouseClick(FindControl(*first, ScreenControl::Install), Qt::LeftButton);
+
+    auto second = OpenScreen();
+    second->SetRegistrationProgram(badDisc / "quorrel-register");
+    QString shown;
+    RealMessageBoxes boxes([&shown](QDialog& box) {
+        shown = box.findChild<QLabel*>("qt_msgbox_label")->text();
+        static_cast<QMessageBox&>(box).button(QMessageBox::Ok)->click();
+        return box.result();
+    });
+    QTest::mouseClick(FindControl(*second, ScreenControl::Upgrade), Qt::LeftButton);
+
+    EXPECT_TRUE(shown.contains(QString::fromStdString("\nMBData.dll: the copy failed: cannot open " + badDisc.path() +
+                                                      "/upgrade/MBData.dll: No such file or directory")))
+        << shown.toStdString();
+    const auto* status = FindControl<CColourLabel>(*second, ScreenControl::Status);
+    EXPECT_EQ(status->text(), "Quorrel Upgrade of Marlowby. Upgrading Complete, 1 item failed");
+    EXPECT_EQ(status->Shown().lines, QStringList{status->text()}) << "the whole status shows";
+    EXPECT_EQ(Run(product + "/Marlowby.exe"), "Marlowby Club Manager 2.0\n") << "the other items were upgraded";
 }
 
 TEST(SampleDisc, StartedFromAnotherFolderReadsTheDiscBesideTheProgram)

@@ -110,7 +110,13 @@ TEST_F(UpgradeTest, CopiesEachItemOverReadOnlyFilesAndReportsAMissingSource)
     EXPECT_EQ(PermissionsOf(installed + "/Marlowby.exe"), 0755u) << "executable, and writable again";
     EXPECT_EQ(Installed("ReadMe.txt"), "new notes");
     EXPECT_EQ(FolderNames(installed), (std::vector<std::string>{"Marlowby.exe", "ReadMe.txt"}));
-    EXPECT_TRUE(messages.shown.empty());
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, "The upgrade of Marlowby is not complete. These items were not upgraded:\n\n"
+                                      "Missing.exe: the copy failed: cannot open " +
+                                          upgrade / "Missing.exe" + ": No such file or directory");
+    EXPECT_EQ(messages.shown[0].caption, "QuorrelInstall");
+    EXPECT_EQ(messages.shown[0].buttons, MessageButtons::Ok);
+    EXPECT_EQ(messages.shown[0].icon, MessageIcon::Warning);
 
     screen.statuses.clear();
     Run();
@@ -152,7 +158,11 @@ TEST_F(UpgradeTest, RegistersLibrariesByTheFullPathOfTheNewCopy)
                                             "/MBData.dll\nregister " + system32 + "/Extra.OCX\n");
     EXPECT_EQ(FolderNames(system32), (std::vector<std::string>{"Broken.dll", "Extra.OCX", "MBData.dll"}));
     EXPECT_EQ(PermissionsOf(system32 + "/MBData.dll") & 0200, 0200u);
-    EXPECT_TRUE(messages.shown.empty()) << "registration is silent";
+    ASSERT_EQ(messages.shown.size(), 1u) << "registration is silent: only the failed items are listed";
+    EXPECT_EQ(messages.shown[0].text, "The upgrade of Marlowby is not complete. These items were not upgraded:\n\n"
+                                      "Broken.dll: it was copied, but its registration failed\n"
+                                      "Gone.dll: the copy failed: cannot open " +
+                                          upgrade / "Gone.dll" + ": No such file or directory");
 }
 
 TEST_F(UpgradeTest, SkipsItemsThatCouldReachOutsideTheirFolders)
@@ -529,8 +539,11 @@ TEST_P(LibraryUpgradeTest, ReplacesAndRegistersTheLibraryOrLeavesItAsItWas)
         EXPECT_EQ(after.st_gid, kOtherGroup);
         EXPECT_EQ(after.st_mode & 07777, 0750u);
     }
-    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(messages.shown.size(), std::string(c.itemStatus).find("failed") != std::string::npos ? 1u : 0u)
+        << "registration is silent: a box lists only a failed item";
 }
+
+void PrintTo(const LibraryCase& c, std::ostream* out) { *out << c.name; }
 
 using OldCopy = LibraryCase::OldCopy;
 const char* const kRegistered = "Quorrel Upgrade of MBData.dll. Updateing registry  100% Complete";
