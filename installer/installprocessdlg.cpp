@@ -1,20 +1,21 @@
 #include "installprocessdlg.h"
 
 #include "installseams.h"
+#include "screenlook.h"
+#include "skinbutton.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace quorrel {
 
 namespace {
 
-QPushButton* NamedButton(ConfirmControl control, const QString& caption, QWidget* parent)
+CSkinButton* NamedButton(ConfirmControl control, const QString& caption, QWidget* parent)
 {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(ObjectName(control));
+    auto* button = new CSkinButton(ObjectName(control), caption, parent);
+    button->setMinimumSize(110, 34);
     return button;
 }
 
@@ -22,11 +23,15 @@ QPushButton* NamedButton(ConfirmControl control, const QString& caption, QWidget
 
 const char* ObjectName(ConfirmControl control) { return control == ConfirmControl::Ok ? "ok" : "cancel"; }
 
-CDldInstallProcess::CDldInstallProcess(QWidget* parent) : QDialog(parent)
+// In the screen's colours and buttons, with a caption but no maximise or minimise button, at the
+// size of its text.
+CDldInstallProcess::CDldInstallProcess(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName("confirmPrerequisites");
     setWindowTitle("Pre-requisite install");
     setFont(QFont("Trebuchet MS", 10));
+    ApplyScreenLook(*this);
     auto* text = new QLabel("The install process is now updating your system for Microsoft Data Access. This may "
                             "require a reboot. If the system requires a reboot then reboot and start install again.",
                             this);
@@ -43,6 +48,9 @@ CDldInstallProcess::CDldInstallProcess(QWidget* parent) : QDialog(parent)
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->setContentsMargins(18, 18, 18, 14);
+    layout->setSpacing(14);
     layout->addWidget(text);
     layout->addLayout(buttons);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// CDldInstallProcess (dialog 102): asks before the data-access prerequisites are installed.
-// "&Ok" (1) accepts, "&Cancel" (2) rejects; it has no behaviour of its own.
+// CDldInstallProcess (dialog 102): asks before the data-access prerequisites are installed, in
+// the start screen's look. "&Ok" (1) accepts, "&Cancel" (2) rejects; it has no behaviour of its
+// own.
 
 #include <QDialog>
 

@@ -8,6 +8,7 @@
 #include "prerequisites.h"
 #include "programs.h"
 #include "runningprocesses.h"
+#include "screenlook.h"
 #include "skinbutton.h"
 #include "statustext.h"
 #include "windowsinfo.h"
@@ -20,9 +21,6 @@ namespace quorrel {
 
 namespace {
 
-const QColor kLabelText(200, 255, 255);
-const QColor kLabelBackground(35, 61, 96);
-const QColor kStatusBackground(63, 104, 134);
 const char* kSetupProgram = "Setup.exe";
 
 // Where the controls stand on the background picture.
@@ -146,8 +144,8 @@ void CDlg_MainScreen::SetFonts()
 void CDlg_MainScreen::SetColours()
 {
     for (auto* label : findChildren<CColourLabel*>())
-        label->SetColours(kLabelText, kLabelBackground);
-    Label(ScreenControl::Status)->SetColours(kLabelText, kStatusBackground);
+        label->SetColours(kScreenText, kScreenPanel);
+    Label(ScreenControl::Status)->SetColours(kScreenText, kStatusPanel);
 }
 
 void CDlg_MainScreen::ShowConfiguredTexts()

@@ -92,7 +92,7 @@ void CSkinButton::paintEvent(QPaintEvent*)
     p.setPen(kCaptionColour);
     p.setFont(font());
     const QRect captionArea = rect().adjusted(iconArea.right() + 10, 0, -8, 0);
-    p.drawText(captionArea, Qt::AlignLeft | Qt::AlignVCenter, text());
+    p.drawText(captionArea, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, text());
     if (hasFocus()) {
         p.setPen(QPen(QColor(200, 255, 255, 140), 1, Qt::DotLine));
         p.setBrush(Qt::NoBrush);

@@ -122,6 +122,10 @@ bool CUpgrade::ProgramOfAnItemRuns()
         ShowMessage("Please ensure that all instances of " + job_.projectName +
                         " are closed before proceeding,\nthen commence upgrade.\nPlease close " + item.fileName,
                     kInstallerCaption, MessageButtons::OkCancel, MessageIcon::Warning);
+        // The start text alone would read as an upgrade still going on.
+        screen_.SetStatus(kUpgradeOf + job_.projectName + ". Not upgraded: close " + item.fileName +
+                              ", then press Upgrade again",
+                          0, 0);
         return true;
     }
     return false;

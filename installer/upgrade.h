@@ -3,7 +3,8 @@
 //
 // Steps, in order (CUpgrade::Run):
 //   1 status "Quorrel Upgrade of <project>"
-//   2 refuse while a program of any item's file name runs      -> warning box, end (nothing copied)
+//   2 refuse while a program of any item's file name runs      -> warning box, a status saying
+//                                                                 so, end (nothing copied)
 //   3 status "... Upgrading <count> items"
 //   4 (the Windows folder comes with the job)
 //   5 no installed folder                                       -> "No Install Path ..." and end

@@ -5,19 +5,19 @@
 
 namespace quorrel {
 
-std::atomic<bool>& LargeAllocationsFail::On()
+std::atomic<bool>& NextLargeAllocationFails::Armed()
 {
-    static std::atomic<bool> on{false};
-    return on;
+    static std::atomic<bool> armed{false};
+    return armed;
 }
 
 } // namespace quorrel
 
-// The test program's own allocation, so that LargeAllocationsFail can make it fail.
+// The test program's own allocation, so that NextLargeAllocationFails can make it fail.
 void* operator new(std::size_t size)
 {
     constexpr std::size_t kLarge = 64 * 1024;
-    if (size >= kLarge && quorrel::LargeAllocationsFail::On().load())
+    if (size >= kLarge && quorrel::NextLargeAllocationFails::Armed().exchange(false))
         throw std::bad_alloc();
     if (void* block = std::malloc(size == 0 ? 1 : size))
         return block;

@@ -1,5 +1,5 @@
 #pragma once
-// Makes the memory run out, for tests of what a program does then: while started, every request
+// Makes the memory run out, for tests of what a program does then: once armed, the next request
 // for a large block (64 KiB or more, such as a copy's buffer) fails with std::bad_alloc. The test
 // program's operator new (allocationfailure.cpp) asks this switch.
 
@@ -7,17 +7,16 @@
 
 namespace quorrel {
 
-class LargeAllocationsFail {
+class NextLargeAllocationFails {
 public:
-    LargeAllocationsFail() = default;
-    ~LargeAllocationsFail() { Stop(); }
-    LargeAllocationsFail(const LargeAllocationsFail&) = delete;
-    LargeAllocationsFail& operator=(const LargeAllocationsFail&) = delete;
+    NextLargeAllocationFails() = default;
+    ~NextLargeAllocationFails() { Armed().store(false); }
+    NextLargeAllocationFails(const NextLargeAllocationFails&) = delete;
+    NextLargeAllocationFails& operator=(const NextLargeAllocationFails&) = delete;
 
-    void Start() { On().store(true); }
-    void Stop() { On().store(false); }
+    void Arm() { Armed().store(true); }
 
-    static std::atomic<bool>& On();
+    static std::atomic<bool>& Armed();
 };
 
 } // namespace quorrel

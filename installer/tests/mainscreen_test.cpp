@@ -234,6 +234,74 @@ TEST_F(MainScreenTest, InstallOpensSetupOnlyWhenThePrerequisitesAllowIt)
     EXPECT_TRUE(opened.empty()) << "declining the prerequisites stops before setup";
 }
 
+TEST_F(MainScreenTest, ThePrerequisitesDialogLooksLikeTheScreen)
+{
+    EnvironmentScope ntFour("QUORREL_WINVER", "NT 4.0");
+    auto screen = MakeScreen();
+    AnsweredWindows answers([](QDialog& dialog) {
+        dialog.show();
+        EXPECT_EQ(dialog.windowTitle(), "Pre-requisite install");
+        EXPECT_FALSE(dialog.windowFlags() & Qt::WindowMaximizeButtonHint) << "no maximise button";
+        EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize()) << "a fixed size";
+        EXPECT_EQ(dialog.palette().color(QPalette::Window), QColor(35, 61, 96));
+        EXPECT_EQ(dialog.palette().color(QPalette::WindowText), QColor(200, 255, 255));
+        EXPECT_NE(FindControl<CSkinButton>(dialog, ConfirmControl::Ok), nullptr);
+        auto* cancel = FindControl<CSkinButton>(dialog, ConfirmControl::Cancel);
+        EXPECT_NE(cancel, nullptr);
+        if (cancel)
+            cancel->click();
+        return dialog.result();
+    });
+    Click(*screen, ScreenControl::Install);
+    EXPECT_TRUE(opened.empty());
+}
+
+struct BoxCase {
+    const char* name;
+    const char* text;
+    MessageIcon icon;
+};
+
+void PrintTo(const BoxCase& c, std::ostream* out) { *out << c.name; }
+
+class MessageBoxLookTest : public ::testing::TestWithParam<BoxCase> {};
+
+// Each line of a box's text stays one line, a short text does not leave the caption cut, and the
+// box has the screen's colours.
+TEST_P(MessageBoxLookTest, KeepsEachLineWholeInTheScreensColours)
+{
+    const QString text = QString::fromUtf8(GetParam().text);
+    RealMessageBoxes boxes([&text](QDialog& box) {
+        box.show();
+        const auto* label = box.findChild<QLabel*>("qt_msgbox_label");
+        const QFontMetrics metrics(label->font());
+        for (const QString& line : text.split('\n'))
+            EXPECT_LE(metrics.horizontalAdvance(line), label->contentsRect().width()) << line.toStdString();
+        EXPECT_GE(box.width(), 3 * QFontMetrics(box.font()).horizontalAdvance("QuorrelInstall"))
+            << "room for the caption";
+        EXPECT_EQ(box.palette().color(QPalette::Window), QColor(35, 61, 96));
+        EXPECT_EQ(box.palette().color(QPalette::WindowText), QColor(200, 255, 255));
+        static_cast<QMessageBox&>(box).button(QMessageBox::Ok)->click();
+        return box.result();
+    });
+    EXPECT_EQ(ShowMessage(GetParam().text, kInstallerCaption, MessageButtons::OkCancel, GetParam().icon),
+              MessageAnswer::kOk);
+}
+
+const BoxCase kBoxCases[] = {
+    {"TheRunningProgramWarning",
+     "Please ensure that all instances of Marlowby are closed before proceeding,\nthen commence upgrade.\n"
+     "Please close Marlowby.exe",
+     MessageIcon::Warning},
+    {"AShortError", "Out of memory.", MessageIcon::Error},
+    {"AListOfFailedItems",
+     "The upgrade of Marlowby is not complete. These items were not upgraded:\n\nMBData.dll: the copy failed: "
+     "cannot open /cdrom/MBData.dll: No such file or directory",
+     MessageIcon::Warning},
+};
+INSTANTIATE_TEST_SUITE_P(Boxes, MessageBoxLookTest, ::testing::ValuesIn(kBoxCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct KeyCase {
     const char* name;
     Qt::Key key;
@@ -429,7 +497,8 @@ TEST_F(MainScreenTest, TheStatusLineAndTheWarningShowNamesAsWrittenNotAsMarkup)
 
     EXPECT_EQ(warning, "Please ensure that all instances of <b>Marlowby</b> are closed before proceeding,\n"
                        "then commence upgrade.\nPlease close Marlowby.exe");
-    EXPECT_EQ(ShownText(FindControl(*screen, ScreenControl::Status)), "Quorrel Upgrade of <b>Marlowby</b>");
+    EXPECT_EQ(ShownText(FindControl(*screen, ScreenControl::Status)),
+              "Quorrel Upgrade of <b>Marlowby</b>. Not upgraded: close Marlowby.exe, then press Upgrade again");
 }
 
 } // namespace

@@ -365,7 +365,11 @@ TEST_F(UpgradeTest, RefusesWhileAProgramOfAnItemRunsAndCopiesNothing)
     EXPECT_EQ(messages.shown[0].caption, "QuorrelInstall");
     EXPECT_EQ(messages.shown[0].buttons, MessageButtons::OkCancel);
     EXPECT_EQ(messages.shown[0].icon, MessageIcon::Warning);
-    EXPECT_EQ(screen.statuses, std::vector<std::string>{"Quorrel Upgrade of Marlowby"});
+    EXPECT_EQ(screen.statuses,
+              (std::vector<std::string>{"Quorrel Upgrade of Marlowby",
+                                        "Quorrel Upgrade of Marlowby. Not upgraded: close Marlowby.exe, then press "
+                                        "Upgrade again"}))
+        << "after the warning the status says why nothing happened";
     EXPECT_EQ(Installed("ReadMe.txt"), "old notes");
     EXPECT_EQ(Installed("Marlowby.exe"), "old program");
 }
@@ -384,14 +388,13 @@ TEST_F(UpgradeTest, WithoutAnInstalledFolderNothingIsCopied)
 TEST_F(UpgradeTest, MemoryRunningOutDuringACopyLeavesNothingBehindAndIsSaidInWords)
 {
     job.items = {"Marlowby.exe/ProgramFiles", "ReadMe.txt/ProgramFiles"};
-    LargeAllocationsFail memoryRunsOut;
+    NextLargeAllocationFails memoryRunsOut;
     screen.onStatus = [&memoryRunsOut](const std::string& text) {
         if (text.find("Marlowby.exe. Upgrading") != std::string::npos)
-            memoryRunsOut.Start();
+            memoryRunsOut.Arm();
     };
     CapturedMessages messages;
     Run();
-    memoryRunsOut.Stop();
 
     EXPECT_EQ(FolderNames(installed), (std::vector<std::string>{"Marlowby.exe", "ReadMe.txt"})) << "no copy left";
     ASSERT_GE(messages.shown.size(), 1u);
