@@ -3,6 +3,7 @@
 #include "colourlabel.h"
 #include "componentregistrar.h"
 #include "discartwork.h"
+#include "inputblock.h"
 #include "installprocessdlg.h"
 #include "installseams.h"
 #include "prerequisites.h"
@@ -196,6 +197,7 @@ void CDlg_MainScreen::Pause(int milliseconds) { pause_(milliseconds); }
 
 void CDlg_MainScreen::OnInstall()
 {
+    const CInputBlock noInput(*this);
     const auto system = PlatformPrerequisiteSystem([this] { return ConfirmPrerequisiteInstall(this); });
     if (InstallPrerequisites(system))
         openProgram_(settings_.OnDisc(kSetupProgram));
@@ -203,6 +205,7 @@ void CDlg_MainScreen::OnInstall()
 
 void CDlg_MainScreen::OnUpgrade()
 {
+    const CInputBlock noInput(*this);
     GetSystemDirectory(); // always there on Windows: its stand-in is made when first asked for
     const UpgradeJob job{settings_.upgradeItems, settings_.OnDisc(settings_.upgradePath), settings_.projectName,
                          settings_.installedFolder, GetWindowsDirectory()};

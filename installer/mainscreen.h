@@ -3,7 +3,8 @@
 //
 // Opening it reads every configured value (installersettings.h) and builds the screen from
 // them; Install runs the prerequisites and then opens the disc's "Setup.exe"; Upgrade replaces
-// the listed files (upgrade.h); Cancel and the small button at the top right close it. Upgrade
+// the listed files (upgrade.h); Cancel and the small button at the top right close it. While
+// Install or Upgrade runs the screen takes no input (inputblock.h). Upgrade
 // is hidden when no items are configured or no installed product is found; MSDE is shown only
 // when its text is configured, and does nothing.
 

@@ -357,6 +357,64 @@ TEST_F(MainScreenTest, UpgradeReplacesTheInstalledFilesAndReportsOnTheStatusLine
         << "a half-done upgrade never ends looking done";
 }
 
+// A click on `button` as the window system queues it: it reaches the button only when the event
+// loop runs again.
+void QueueClick(QWidget* button)
+{
+    const QPointF centre = QRectF(button->rect()).center();
+    const QPointF global = button->mapToGlobal(centre);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+        QCoreApplication::postEvent(
+            button, new QMouseEvent(type, centre, global, Qt::LeftButton,
+                                    type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier));
+}
+
+void QueueKey(QWidget* window, Qt::Key key)
+{
+    QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
+    QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier));
+}
+
+// The user presses Upgrade and, while it runs, Escape, Cancel, Upgrade again and the window's
+// close (Alt-F4): the window system keeps that input until the screen reads events again, in the
+// box that ends the upgrade or after it.
+TEST_F(MainScreenTest, InputDuringAnUpgradeIsDroppedNotReplayed)
+{
+    WriteConfiguration("", "UpgradeItem1=ReadMe.txt/ProgramFiles\nUpgradeItem2=Missing.txt/ProgramFiles\n");
+    RecordInstalledProduct();
+    MakeTestFolder(disc / "upgrade");
+    WriteTestFile(disc / "upgrade/ReadMe.txt", "new notes");
+    auto screen = MakeScreen();
+    screen->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
+    screen->SetPause([&](int milliseconds) {
+        if (pauses.empty()) {
+            QueueKey(screen.get(), Qt::Key_Escape);
+            QueueClick(FindControl(*screen, ScreenControl::Cancel));
+            QueueClick(FindControl(*screen, ScreenControl::Upgrade));
+            QCoreApplication::postEvent(screen.get(), new QCloseEvent);
+        }
+        pauses.push_back(milliseconds);
+    });
+    int boxes = 0;
+    RealMessageBoxes answers([&boxes](QDialog& box) {
+        ++boxes;
+        QCoreApplication::processEvents(); // as the box's own event loop would
+        static_cast<QMessageBox&>(box).button(QMessageBox::Ok)->click();
+        return box.result();
+    });
+    Click(*screen, ScreenControl::Upgrade);
+    QCoreApplication::processEvents();
+
+    EXPECT_TRUE(screen->isVisible()) << "the screen stays open";
+    EXPECT_EQ(pauses, (std::vector<int>{500, 500, 500})) << "the upgrade ran once";
+    EXPECT_EQ(boxes, 1) << "one list of failed items";
+    EXPECT_EQ(Text(*screen, ScreenControl::Status), "Quorrel Upgrade of Marlowby. Upgrading Complete, 1 item failed");
+
+    Click(*screen, ScreenControl::Cancel);
+    EXPECT_FALSE(screen->isVisible()) << "after the run the screen takes input again";
+}
+
 TEST_F(MainScreenTest, ALibraryReachesTheSystemFolderOfAWindowsFolderNeverUsedBefore)
 {
     WriteConfiguration("", "UpgradeItem1=MBData.dll/System32\n");
