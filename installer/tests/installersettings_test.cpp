@@ -290,6 +290,8 @@ struct QtOptionCase {
     QStringList arguments;
 };
 
+void PrintTo(const QtOptionCase& c, std::ostream* out) { *out << c.name; }
+
 class QtOptionsTest : public InstallerSettingsTest, public ::testing::WithParamInterface<QtOptionCase> {};
 
 // Qt's own options are not the installer's: whatever the platform passes, the screen opens. It
