@@ -41,7 +41,7 @@ bool ConfigTextReader::Finish()
     if (encoding_ == Encoding::Undecided && !Decide(true))
         return false;
     if (!stopped_ && !skipping_ && !line_.empty())
-        Hand(line_, false);
+        Hand(std::move(line_), false);
     line_.clear();
     return !stopped_;
 }
@@ -109,7 +109,7 @@ void ConfigTextReader::TakeCharacter(uint32_t character, std::string_view bytes)
         afterCr_ = character == '\r';
         EndLine();
     } else if (line_.empty() && !skipping_ && StopsReadingAtLineStart(character)) {
-        Hand(bytes, true);
+        Hand(std::string(bytes), true);
         skipping_ = true;
     } else {
         Append(bytes);
@@ -125,7 +125,7 @@ void ConfigTextReader::Append(std::string_view bytes)
         return;
     }
     line_.append(bytes.substr(0, kMaxConfigLineBytes - line_.size()));
-    Hand(line_, true);
+    Hand(std::move(line_), true);
     line_.clear();
     skipping_ = true;
 }
@@ -133,29 +133,21 @@ void ConfigTextReader::Append(std::string_view bytes)
 void ConfigTextReader::EndLine()
 {
     if (!skipping_)
-        Hand(line_, false);
+        Hand(std::move(line_), false);
     line_.clear();
     skipping_ = false;
 }
 
-void ConfigTextReader::Hand(std::string_view bytes, bool cut)
+void ConfigTextReader::Hand(std::string bytes, bool cut)
 {
     Line line;
     line.cut = cut;
-    const std::string raw(bytes);
-    switch (encoding_) {
-    case Encoding::Utf16Le:
-    case Encoding::Utf16Be:
-        line.text = Utf16LeToUtf8(raw);
-        break;
-    case Encoding::EightBit:
-        line.text = AnsiToUtf8(raw);
-        break;
-    case Encoding::Utf8:
-    case Encoding::Undecided:
-        line.text = raw;
-        break;
-    }
+    if (encoding_ == Encoding::Utf16Le || encoding_ == Encoding::Utf16Be)
+        line.text = Utf16LeToUtf8(bytes);
+    else if (encoding_ == Encoding::EightBit && !IsValidUtf8(bytes))
+        line.text = Windows1252ToUtf8(bytes);
+    else
+        line.text = std::move(bytes);
     if (!take_(line))
         stopped_ = true;
 }

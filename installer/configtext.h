@@ -51,7 +51,7 @@ private:
     void TakeCharacter(uint32_t character, std::string_view bytes);
     void Append(std::string_view bytes);
     void EndLine();
-    void Hand(std::string_view bytes, bool cut);
+    void Hand(std::string bytes, bool cut);
 
     LineTaker take_;
     Encoding encoding_ = Encoding::Undecided;
