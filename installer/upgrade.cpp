@@ -140,7 +140,8 @@ void CUpgrade::UpgradeItems()
             UpgradeItemNumber(step);
     } catch (const std::exception& error) {
         const std::string fileName = ParseUpgradeItem(job_.items[static_cast<size_t>(step - 1)]).fileName;
-        failures_.push_back({fileName, InWords(error)});
+        if (failures_.empty() || failures_.back().name != fileName) // not already failed before the error
+            failures_.push_back({fileName, InWords(error)});
         for (int skipped = step + 1; skipped <= count; ++skipped)
             failures_.push_back(
                 {ParseUpgradeItem(job_.items[static_cast<size_t>(skipped - 1)]).fileName, "not tried after the error"});
