@@ -3,6 +3,7 @@
 #include "demodata.h"
 #include "jetdate.h"
 #include "registerfile.h"
+#include "sqliteerror.h"
 
 #include <cmath>
 #include <cstdio>
@@ -311,7 +312,7 @@ bool FillDemoRegister(const std::string& file, double today, int assets, std::st
                          DemoWriter(db, today).write(assets) &&
                          sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
     if (!written)
-        error = std::string("Cannot fill the demo register: ") + sqlite3_errmsg(db);
+        error = "Cannot fill the demo register: " + DatabaseErrorText(db, sqlite3_errcode(db));
     sqlite3_close_v2(db);
     return written;
 }
