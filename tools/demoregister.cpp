@@ -11,6 +11,8 @@
 #include <sqlite3.h>
 #include <vector>
 
+const char kDemoClubName[] = "Riverside Sports Club";
+
 namespace {
 
 using namespace demo;
@@ -119,8 +121,10 @@ public:
 
     bool write(int assets)
     {
-        return exec("UPDATE Company SET Company_Name = 'Riverside Sports Club' WHERE Company_ID = 1") &&
-               departments() && people() && suppliers() && types() && software() && this->assets(assets);
+        const std::string club =
+            std::string("UPDATE Company SET Company_Name = '") + kDemoClubName + "' WHERE Company_ID = 1";
+        return exec(club.c_str()) && departments() && people() && suppliers() && types() && software() &&
+               this->assets(assets);
     }
 
 private:
@@ -317,11 +321,9 @@ bool FillDemoRegister(const std::string& file, double today, int assets, std::st
     return written;
 }
 
-} // namespace
-
-bool CreateDemoRegister(const std::string& path, const DemoOptions& options, std::string& error)
+// The day the demo's tests fall due around, from valid options; false with `error` otherwise.
+bool DemoDay(const DemoOptions& options, double& today, std::string& error)
 {
-    double today = 0;
     if (!TodayFrom(options.today, today)) {
         error = "The day " + options.today + " is not a date of the form YYYY-MM-DD.";
         return false;
@@ -330,8 +332,28 @@ bool CreateDemoRegister(const std::string& path, const DemoOptions& options, std
         error = "The number of assets cannot be negative.";
         return false;
     }
-    const auto fill = [&](const std::string& file, std::string& e) {
-        return WriteRegisterSchema(file, e) && FillDemoRegister(file, today, options.assets, e);
-    };
+    return true;
+}
+
+} // namespace
+
+bool CheckDemoOptions(const DemoOptions& options, std::string& error)
+{
+    double today = 0;
+    return DemoDay(options, today, error);
+}
+
+bool WriteDemoRegister(const std::string& file, const DemoOptions& options, std::string& error)
+{
+    double today = 0;
+    return DemoDay(options, today, error) && WriteRegisterSchema(file, error) &&
+           FillDemoRegister(file, today, options.assets, error);
+}
+
+bool CreateDemoRegister(const std::string& path, const DemoOptions& options, std::string& error)
+{
+    if (!CheckDemoOptions(options, error))
+        return false;
+    const auto fill = [&](const std::string& file, std::string& e) { return WriteDemoRegister(file, options, e); };
     return BuildRegisterFile(path, fill, error);
 }

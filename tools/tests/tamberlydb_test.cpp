@@ -321,7 +321,8 @@ TEST_F(DemoAccounts, SyncSaysWhatWentWrongAndExitsOne)
     EXPECT_NE(noRegister.err.find("SetConnection"), std::string::npos) << noRegister.err;
 }
 
-TEST_F(DemoAccounts, TheDemoLeavesAnAccountsCompanyAlreadyBesideTheRegister)
+// Without its company the demo would not be whole, and the company may be someone's books.
+TEST_F(DemoAccounts, TheDemoRefusesAnAccountsCompanyAlreadyBesideTheRegister)
 {
     ASSERT_TRUE(QDir().mkpath(club + "/Accounts"));
     QFile company(club + "/Accounts/COMPANY");
@@ -329,10 +330,12 @@ TEST_F(DemoAccounts, TheDemoLeavesAnAccountsCompanyAlreadyBesideTheRegister)
     company.write("OurRealBooks\n");
     company.close();
     const RunResult demo = RunTool({"demo", file, "--assets", "10"}, "", env);
-    EXPECT_EQ(demo.exitCode, 0);
-    EXPECT_NE(demo.err.find("already holds an accounts company; it was left as it is"), std::string::npos) << demo.err;
+    EXPECT_EQ(demo.exitCode, 1);
+    EXPECT_NE(demo.err.find("already holds an accounts company, which the demo never writes over; nothing was made"),
+              std::string::npos)
+        << demo.err;
     EXPECT_EQ(ReadFile(club + "/Accounts/COMPANY"), "OurRealBooks\n");
-    EXPECT_FALSE(QFile::exists(club + "/Accounts/Riverside"));
+    EXPECT_EQ(QDir(club).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(" ").toStdString(), "Accounts");
 }
 
 TEST(SqlScript, ALineWithANulByteRunsNothing)
