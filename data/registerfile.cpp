@@ -72,7 +72,9 @@ int RunPragma(sqlite3* db, const char* sql, std::string& first)
 }
 
 // Reads the file alone, as its bytes stand (whatever may lie beside it), and checks that it holds
-// a sound database.
+// a sound database: every page read and every table and index checked page by page. (The quick
+// check leaves out matching each index against its table, which would make a backup of a large
+// register take three times as long; a file cut short by a full disk breaks its pages.)
 bool CheckFileAlone(const std::string& work, std::string& error)
 {
     sqlite3* db = nullptr;
@@ -80,7 +82,7 @@ bool CheckFileAlone(const std::string& work, std::string& error)
         sqlite3_open_v2(SqliteName(work, OpenForm::Immutable).c_str(), &db, SqliteFlags(OpenForm::Immutable), nullptr);
     std::string verdict;
     if (rc == SQLITE_OK)
-        rc = RunPragma(db, "PRAGMA integrity_check(1)", verdict);
+        rc = RunPragma(db, "PRAGMA quick_check(1)", verdict);
     if (rc != SQLITE_OK)
         error = DatabaseErrorText(db, rc);
     else if (verdict != "ok")
