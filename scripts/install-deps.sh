@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing need; does nothing when all are present.
+# With --desktop it also installs what scripts/desktop.sh needs to try the windows on a virtual screen.
 set -euo pipefail
 
 packages=(
@@ -10,6 +11,10 @@ packages=(
   poppler-utils fonts-liberation fonts-dejavu-core
   samba samba-common-bin
 )
+
+if [ "${1:-}" = "--desktop" ]; then
+  packages+=(xvfb xdotool imagemagick openbox)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
