@@ -104,6 +104,8 @@ int main(int argc, char** argv)
         return std::printf("Tamberly %s\n", kTamberlyVersion) < 0;
     QApplication app(argc, argv);
     QApplication::setApplicationName("Tamberly");
+    // Desktops match the window to its menu entry (and icon) by this name.
+    QApplication::setDesktopFileName("org.tamberly.Tamberly");
     SetProgramTitle("Items List");
     ShowFailuresInMessageBoxes();
     UseTheDesktopsDecimalSeparator();
