@@ -50,8 +50,10 @@ folders="$(dpkg-deb -c "$package" | awk '{print substr($6, 2)}' | grep '/$' | se
 already="$(for f in $folders; do [ -d "$f" ] && echo "$f"; done)"
 
 echo "== lintian"
-lintian --fail-on error "$package" 2>&1 | grep -v "running with root privileges" || true
-lintian --fail-on error "$package" >/dev/null 2>&1 || fail "lintian reports errors"
+status=0
+lintian --fail-on error "$package" >"$work/lintian.log" 2>&1 || status=$?
+grep -v "running with root privileges" "$work/lintian.log" || true
+[ "$status" -eq 0 ] || fail "lintian reports errors"
 
 echo "== Installing"
 installed=1
