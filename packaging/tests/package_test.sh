@@ -32,11 +32,12 @@ fail() {
 }
 
 # Waits up to 60 seconds for the trace FILE to show a statement of the main window, while the
-# program PID runs.
+# program PID runs. The window's connection names the register without a folder; a demo made on
+# the first start traces its own statements before, on connections named with the folder.
 wait_for_window() {
   for _ in $(seq 600); do
     kill -0 "$2" 2>/dev/null || return 1
-    grep -q "^  SQL " "$1" 2>/dev/null && return 0
+    sed -n '/Data Source=VELMOR\.adb *$/,$p' "$1" 2>/dev/null | grep -q "^  SQL " && return 0
     sleep 0.1
   done
   return 1
