@@ -15,4 +15,4 @@ if [ ! -e "$folder/VELMOR.adb" ]; then
 fi
 
 cd "$folder"
-exec "$root/build/bin/Tamberly"
+exec "$root/build/bin/Tamberly" "$folder"

@@ -1,6 +1,7 @@
 #include "aboutdlg.h"
 
 #include "artwork.h"
+#include "tamberlyversion.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -13,7 +14,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : CDialog(parent)
     setWindowTitle("About Tamberly");
     auto* icon = new QLabel(this);
     icon->setPixmap(ProgramIcon().pixmap(48, 48));
-    auto* text = new QLabel("Tamberly Version 1.0", this);
+    auto* text = new QLabel(QString("Tamberly Version ") + kTamberlyVersion, this);
     QFont bold = text->font();
     bold.setBold(true);
     text->setFont(bold);

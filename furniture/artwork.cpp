@@ -8,27 +8,6 @@ namespace {
 
 constexpr int kCornerRadius = 16;
 
-void DrawEmblem(QPainter& p, const QRectF& box)
-{
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing, true);
-    p.setPen(Qt::NoPen);
-    p.setBrush(palette::kAccent);
-    p.drawRoundedRect(box, box.width() * 0.22, box.width() * 0.22);
-    // A luggage-style asset tag: a rounded card with a punched hole and two lines of text.
-    const QRectF tag = box.adjusted(box.width() * 0.2, box.height() * 0.26, -box.width() * 0.2, -box.height() * 0.2);
-    p.setBrush(Qt::white);
-    p.drawRoundedRect(tag, 3, 3);
-    p.setBrush(palette::kAccent);
-    const double hole = box.width() * 0.11;
-    p.drawEllipse(QPointF(tag.left() + hole * 1.6, tag.center().y()), hole / 2, hole / 2);
-    p.setPen(QPen(palette::kHeaderTop, qMax(1.0, box.height() * 0.06), Qt::SolidLine, Qt::RoundCap));
-    const double x0 = tag.left() + hole * 3, x1 = tag.right() - hole;
-    p.drawLine(QPointF(x0, tag.top() + tag.height() * 0.35), QPointF(x1, tag.top() + tag.height() * 0.35));
-    p.drawLine(QPointF(x0, tag.top() + tag.height() * 0.68), QPointF(x1 - hole * 1.5, tag.top() + tag.height() * 0.68));
-    p.restore();
-}
-
 void DrawHeader(QPainter& p, const QSize& size, const BackgroundLayout& layout)
 {
     QLinearGradient header(0, 0, 0, layout.headerHeight);
@@ -104,6 +83,27 @@ QImage MakeWindowBackground(const QSize& size, const BackgroundLayout& layout)
         p.drawRoundedRect(QRectF(panel).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
     p.setClipping(false);
     return image;
+}
+
+void DrawEmblem(QPainter& p, const QRectF& box)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(Qt::NoPen);
+    p.setBrush(palette::kAccent);
+    p.drawRoundedRect(box, box.width() * 0.22, box.width() * 0.22);
+    // A luggage-style asset tag: a rounded card with a punched hole and two lines of text.
+    const QRectF tag = box.adjusted(box.width() * 0.2, box.height() * 0.26, -box.width() * 0.2, -box.height() * 0.2);
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(tag, box.width() * 0.05, box.width() * 0.05);
+    p.setBrush(palette::kAccent);
+    const double hole = box.width() * 0.11;
+    p.drawEllipse(QPointF(tag.left() + hole * 1.6, tag.center().y()), hole / 2, hole / 2);
+    p.setPen(QPen(palette::kHeaderTop, qMax(1.0, box.height() * 0.06), Qt::SolidLine, Qt::RoundCap));
+    const double x0 = tag.left() + hole * 3, x1 = tag.right() - hole;
+    p.drawLine(QPointF(x0, tag.top() + tag.height() * 0.35), QPointF(x1, tag.top() + tag.height() * 0.35));
+    p.drawLine(QPointF(x0, tag.top() + tag.height() * 0.68), QPointF(x1 - hole * 1.5, tag.top() + tag.height() * 0.68));
+    p.restore();
 }
 
 QIcon CloseIcon() { return QIcon(RoundGlyph(QColor(200, 64, 56), true)); }

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QIcon>
 #include <QImage>
+#include <QPainter>
 #include <QRect>
 #include <QString>
 #include <vector>
@@ -36,6 +37,10 @@ QImage MakeWindowBackground(const QSize& size, const BackgroundLayout& layout);
 // The small picture buttons at the top right corner of a caption-less window.
 QIcon CloseIcon();
 QIcon MinimizeIcon();
+
+// The program's emblem filling `box`: an asset tag on an orange tile. The window icon and the
+// desktop's icons (drawn by tamberly-icon) are this picture.
+void DrawEmblem(QPainter& p, const QRectF& box);
 
 // The program's emblem (also its window icon).
 QIcon ProgramIcon();

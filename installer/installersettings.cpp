@@ -114,8 +114,13 @@ InstallerSettings ReadInstallerSettings(const std::string& discFolder)
     s.upgradePath = ConfigValue(file, kUpgrade, "UpgradePath", "//");
     s.computerName = GetComputerName();
     s.projectName = ConfigValue(file, kInstall, "ProjectName", "//");
-    s.installedFolder = ReadMachineRegistryValue(s.computerName, InstalledFolderKey(s.projectName), "InstallPath");
+    s.installedFolder = ReadInstalledFolder(s.computerName, s.projectName);
     return s;
+}
+
+std::string ReadInstalledFolder(const std::string& computerName, const std::string& projectName)
+{
+    return ReadMachineRegistryValue(computerName, InstalledFolderKey(projectName), "InstallPath");
 }
 
 std::string ConfigurationReport(const InstallerSettings& s)

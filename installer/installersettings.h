@@ -50,6 +50,10 @@ std::string FindDiscFolder(const std::string& programFolder);
 // reading of one stopped.
 InstallerSettings ReadInstallerSettings(const std::string& discFolder);
 
+// The installed product's folder: "InstallPath" of HKEY_LOCAL_MACHINE\SYSTEM\<projectName>\ in the
+// registry of `computerName`; "" when none is recorded.
+std::string ReadInstalledFolder(const std::string& computerName, const std::string& projectName);
+
 // A version key's number: leading white space skipped, the longest decimal floating-point prefix
 // taken (0 when there is none), truncated toward zero and held to the 32-bit range. Read the
 // same in every locale.

@@ -4,8 +4,11 @@
 #include "componentregistrar.h"
 #include "discartwork.h"
 #include "inputblock.h"
+#include "installmessage.h"
 #include "installprocessdlg.h"
 #include "installseams.h"
+#include "locations.h"
+#include "menuentries.h"
 #include "prerequisites.h"
 #include "programs.h"
 #include "runningprocesses.h"
@@ -68,7 +71,7 @@ const char* ObjectName(ScreenControl control)
 }
 
 CDlg_MainScreen::CDlg_MainScreen(QWidget* parent)
-    : CSkinDialog(parent), openProgram_([](const std::string& file) { OpenFile(file); }),
+    : CSkinDialog(parent), openProgram_([](const std::string& file) { return WaitForProgram(OpenFile(file)); }),
       pause_([](int milliseconds) { QThread::msleep(static_cast<unsigned long>(milliseconds)); }),
       registrationProgram_(CComponentRegistrar::DefaultRegistrationProgram())
 {
@@ -199,8 +202,27 @@ void CDlg_MainScreen::OnInstall()
 {
     const CInputBlock noInput(*this);
     const auto system = PlatformPrerequisiteSystem([this] { return ConfirmPrerequisiteInstall(this); });
-    if (InstallPrerequisites(system))
-        openProgram_(settings_.OnDisc(kSetupProgram));
+    if (InstallPrerequisites(system) && openProgram_(settings_.OnDisc(kSetupProgram)) == 0)
+        AddTheMenuEntries();
+}
+
+// The product's folder is known only once its setup has recorded it.
+void CDlg_MainScreen::AddTheMenuEntries()
+{
+    const std::string installed = ReadInstalledFolder(settings_.computerName, settings_.projectName);
+    if (installed.empty())
+        return;
+    const MenuEntriesResult added = AddMenuEntries(settings_.OnDisc(kMenuFolder), installed, DataHome());
+    if (added.written > 0)
+        SetStatus("Added " + settings_.projectName + " to the desktop's menu", 0, 0);
+    std::string problems;
+    for (const std::string& kept : added.keptTheirs)
+        problems += "\n" + kept + ": left as it is; this installer did not make it";
+    for (const std::string& failed : added.failed)
+        problems += "\n" + failed;
+    if (!problems.empty())
+        ShowMessage("Some of the menu entries of " + settings_.projectName + " were not added:" + problems,
+                    kInstallerCaption, MessageButtons::Ok, MessageIcon::Warning);
 }
 
 void CDlg_MainScreen::OnUpgrade()

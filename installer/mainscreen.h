@@ -2,7 +2,8 @@
 // CDlg_MainScreen (dialog 103): the disc's start screen, the installer's only window.
 //
 // Opening it reads every configured value (installersettings.h) and builds the screen from
-// them; Install runs the prerequisites and then opens the disc's "Setup.exe"; Upgrade replaces
+// them; Install runs the prerequisites, then the disc's "Setup.exe", and when that has set the
+// product up, adds the disc's menu entries to the user's desktop (menuentries.h); Upgrade replaces
 // the listed files (upgrade.h); Cancel and the small button at the top right close it. While
 // Install or Upgrade runs the screen takes no input (inputblock.h). Upgrade
 // is hidden when no items are configured or no installed product is found; MSDE is shown only
@@ -50,9 +51,10 @@ public:
     // StatusText), and repaints it at once: the callers run without returning to the event loop.
     void SetStatus(const std::string& text, int total, int step) override;
 
-    // Seams: how the screen opens "Setup.exe", how it pauses, and the registration program the
-    // upgrade runs (by default the one beside the running program); tests replace them.
-    void SetOpenProgram(std::function<void(const std::string&)> open) { openProgram_ = std::move(open); }
+    // Seams: how the screen runs "Setup.exe" (it waits for its end and returns its exit code, -1
+    // when it could not be started), how it pauses, and the registration program the upgrade
+    // runs (by default the one beside the running program); tests replace them.
+    void SetOpenProgram(std::function<int(const std::string&)> open) { openProgram_ = std::move(open); }
     void SetPause(std::function<void(int)> pause) { pause_ = std::move(pause); }
     void SetRegistrationProgram(std::string program) { registrationProgram_ = std::move(program); }
 
@@ -62,6 +64,7 @@ public:
 
 private:
     void Pause(int milliseconds) override;
+    void AddTheMenuEntries();
 
     void BuildControls();
     CColourLabel* AddLabel(ScreenControl control, const QString& text, const QRect& place);
@@ -76,7 +79,7 @@ private:
     void Connect();
 
     InstallerSettings settings_;
-    std::function<void(const std::string&)> openProgram_;
+    std::function<int(const std::string&)> openProgram_;
     std::function<void(int)> pause_;
     std::string registrationProgram_;
 };

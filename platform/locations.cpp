@@ -18,18 +18,21 @@ bool IsFolder(const std::string& path)
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-// The variable's value, else `xdgRelative` under the XDG folder `xdgVariable` (else `homeDefault`
-// in the home folder).
+// The XDG folder `xdgVariable` names when it is absolute, else `homeDefault` in the home folder.
+std::string XdgFolder(const char* xdgVariable, const char* homeDefault)
+{
+    const std::string folder = NonEmptyVariable(xdgVariable);
+    return folder.starts_with('/') ? folder : NonEmptyVariable("HOME") + homeDefault;
+}
+
+// The variable's value, else `xdgRelative` under the XDG folder `xdgVariable`.
 std::string Location(const char* variable, const char* xdgVariable, const char* homeDefault,
                      const std::string& xdgRelative)
 {
     std::string value = NonEmptyVariable(variable);
     if (!value.empty())
         return value;
-    std::string home = NonEmptyVariable(xdgVariable);
-    if (home.empty())
-        home = NonEmptyVariable("HOME") + homeDefault;
-    return home + "/" + xdgRelative;
+    return XdgFolder(xdgVariable, homeDefault) + "/" + xdgRelative;
 }
 
 } // namespace
@@ -43,6 +46,13 @@ std::string ConfigLocationSetting(const char* variable, const std::string& xdgRe
 {
     return Location(variable, "XDG_CONFIG_HOME", "/.config", xdgRelative);
 }
+
+std::string CacheLocationSetting(const char* variable, const std::string& xdgRelative)
+{
+    return Location(variable, "XDG_CACHE_HOME", "/.cache", xdgRelative);
+}
+
+std::string DataHome() { return XdgFolder("XDG_DATA_HOME", "/.local/share"); }
 
 bool MakeFolders(const std::string& folder)
 {

@@ -276,12 +276,7 @@ RemoteFetch Export(const RemoteRegistryLogin& login, const std::string& computer
 
 std::string RemoteRegistryCacheRoot()
 {
-    if (const char* setting = std::getenv("TAMBERLY_REGISTRY_CACHE"); setting && *setting)
-        return setting;
-    const char* cache = std::getenv("XDG_CACHE_HOME");
-    const char* home = std::getenv("HOME");
-    const std::string base = cache && *cache ? cache : std::string(home ? home : "") + "/.cache";
-    return base + "/tamberly/remote-registry";
+    return CacheLocationSetting("TAMBERLY_REGISTRY_CACHE", "tamberly/remote-registry");
 }
 
 std::string RemoteExportFile(const std::string& cacheRoot, const std::string& computer)

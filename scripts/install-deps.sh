@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils fonts-liberation fonts-dejavu-core
   samba samba-common-bin
+  qt6-svg-dev help2man dpkg-dev lintian desktop-file-utils appstream shared-mime-info man-db
 )
 
 if [ "${1:-}" = "--desktop" ]; then

@@ -4,6 +4,8 @@
 #include "auditcommand.h"
 #include "checkcommand.h"
 #include "classregistration.h"
+#include "commandhelp.h"
+#include "companions.h"
 #include "connectiontext.h"
 #include "demo.h"
 #include "files.h"
@@ -16,7 +18,6 @@
 #include "sqlscript.h"
 #include "upgradecommand.h"
 
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -26,29 +27,9 @@
 
 namespace {
 
-const char kUsage[] =
-    "Usage:\n"
-    "  tamberly-db create FILE                 a new, empty register\n"
-    "  tamberly-db demo FILE [--assets N] [--today YYYY-MM-DD]\n"
-    "                                          a new register filled with demo data (500 assets)\n"
-    "  tamberly-db sql FILE                    run statements from standard input, one a line\n"
-    "  tamberly-db backup FILE COPY            a safe copy of the register, also while it is in use\n"
-    "  tamberly-db netfind FILE DOMAIN [--dry-run]\n"
-    "                                          list the domain's computers, add the new ones\n"
-    "  tamberly-db set-secret FILE NAME        store standard input sealed as setting NAME\n"
-    "  tamberly-db list FILE CODE [--asset N] [--search CONDITION] (--csv OUT | --pdf OUT)\n"
-    "                                          one of the lists (CODE such as PERSON:) as CSV or PDF\n"
-    "  tamberly-db audit FILE [--check COMPUTER]\n"
-    "                                          audit the software of every networked computer, or\n"
-    "                                          test reading one computer live over the network\n"
-    "  tamberly-db sync FILE                   exchange the assets with the accounts system\n"
-    "  tamberly-db check FILE                  list date-times other programs wrote in another form,\n"
-    "                                          and check the file for damage\n"
-    "  tamberly-db upgrade FILE                upgrade an older register to this program's version\n";
-
 int Usage()
 {
-    std::cerr << kUsage;
+    std::cerr << UsageText();
     return 2;
 }
 
@@ -77,13 +58,10 @@ bool ReadCount(const char* text, int& count)
     return true;
 }
 
-// The accounts engine is the component library beside this program.
+// The accounts engine is the component library that came with this program.
 void RegisterAccountsEngine()
 {
-    char self[PATH_MAX];
-    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-    const std::string engine =
-        FolderOf(std::string(self, length > 0 ? static_cast<size_t>(length) : 0)) + "/accountsengine.so";
+    const std::string engine = AccountsEnginePath();
     std::string error;
     if (!CanOpenForReading(engine)) {
         std::cerr << "The accounts engine " << engine << " is missing, so it was not registered.\n";
@@ -193,6 +171,10 @@ int Sync(const std::string& file)
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0)
+        return std::cout << HelpText() ? 0 : 1;
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0)
+        return std::cout << VersionText() ? 0 : 1;
     if (argc < 3)
         return Usage();
     const std::string command = argv[1];

@@ -1,3 +1,4 @@
+#include "capturedmessages.h"
 #include "colourlabel.h"
 #include "filereplacement.h"
 #include "installmessage.h"
@@ -17,6 +18,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -56,7 +58,10 @@ protected:
     {
         auto screen = std::make_unique<CDlg_MainScreen>();
         screen->SetPause([this](int milliseconds) { pauses.push_back(milliseconds); });
-        screen->SetOpenProgram([this](const std::string& program) { opened.push_back(program); });
+        screen->SetOpenProgram([this](const std::string& program) {
+            opened.push_back(program);
+            return 0;
+        });
         return screen;
     }
 
@@ -232,6 +237,38 @@ TEST_F(MainScreenTest, InstallOpensSetupOnlyWhenThePrerequisitesAllowIt)
     Click(*screen, ScreenControl::Install);
     EXPECT_EQ(caption, "Pre-requisite install");
     EXPECT_TRUE(opened.empty()) << "declining the prerequisites stops before setup";
+}
+
+TEST_F(MainScreenTest, InstallAddsTheMenuEntriesOnlyOnceSetupHasRecordedTheProduct)
+{
+    WriteConfiguration("", "");
+    MakeTestFolder(disc / "menu");
+    MakeTestFolder(disc / "menu/applications");
+    WriteTestFile(disc / "menu/applications/marlowby.desktop", "[Desktop Entry]\nExec=Marlowby.exe\n");
+    WriteTestFile(disc / "menu/applications/theirs.desktop", "[Desktop Entry]\nExec=Theirs\n");
+    TestFolder data;
+    EnvironmentScope dataHome("XDG_DATA_HOME", data.path());
+    MakeTestFolder(data / "applications");
+    WriteTestFile(data / "applications/theirs.desktop", "the user's own");
+    auto screen = MakeScreen();
+    screen->SetOpenProgram([this](const std::string&) {
+        RecordInstalledProduct();
+        return 0;
+    });
+    CapturedMessages messages;
+    Click(*screen, ScreenControl::Install);
+
+    EXPECT_EQ(ReadTestFile(data / "applications/marlowby.desktop"),
+              "[Desktop Entry]\nExec=\"" + installed + "/Marlowby.exe\"\n");
+    EXPECT_EQ(ReadTestFile(data / "applications/theirs.desktop"), "the user's own");
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_NE(messages.shown[0].text.find(data / "applications/theirs.desktop" + ": left as it is"), std::string::npos)
+        << messages.shown[0].text;
+
+    std::filesystem::remove(data / "applications/marlowby.desktop");
+    screen->SetOpenProgram([](const std::string&) { return 1; });
+    Click(*screen, ScreenControl::Install);
+    EXPECT_FALSE(ReadTestFile(data / "applications/marlowby.desktop")) << "a setup that failed gets no menu entry";
 }
 
 TEST_F(MainScreenTest, ThePrerequisitesDialogLooksLikeTheScreen)

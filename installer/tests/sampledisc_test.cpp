@@ -31,7 +31,7 @@ protected:
         auto screen = std::make_unique<CDlg_MainScreen>();
         screen->SetPause([](int) {});
         screen->SetRegistrationProgram(SAMPLE_DISC_FOLDER "/quorrel-register");
-        screen->SetOpenProgram([](const std::string& program) { EXPECT_EQ(WaitForProgram(OpenFile(program)), 0); });
+        screen->SetOpenProgram([](const std::string& program) { return WaitForProgram(OpenFile(program)); });
         return screen;
     }
 
@@ -60,6 +60,12 @@ TEST_F(SampleDiscTest, InstallsThenUpgradesTheProduct)
     QTest::mouseClick(FindControl(*first, ScreenControl::Install), Qt::LeftButton);
     EXPECT_EQ(Run(product + "/Marlowby.exe"), "Marlowby Club Manager 1.0\n");
     EXPECT_EQ(ReadTestFile(system32 + "/MBInstLog.txt"), "Test \nWin XP \n");
+    const auto entry = ReadTestFile(data / "applications/marlowby.desktop");
+    ASSERT_TRUE(entry);
+    EXPECT_NE(entry->find("\nExec=\"" + product + "/Marlowby.exe\"\n"), std::string::npos) << *entry;
+    EXPECT_EQ(ReadTestFile(data / "icons/hicolor/scalable/apps/marlowby.svg"),
+              ReadTestFile(SAMPLE_DISC_FOLDER "/menu/icons/hicolor/scalable/apps/marlowby.svg"));
+    EXPECT_EQ(FindControl<QLabel>(*first, ScreenControl::Status)->text(), "Added Marlowby to the desktop's menu");
 
     auto second = OpenScreen();
     EXPECT_EQ(second->Settings().installedFolder, product);
@@ -88,6 +94,25 @@ TEST_F(SampleDiscTest, RefusesToUpgradeWhileTheProductRuns)
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_NE(messages.shown[0].text.find("Please close Marlowby.exe"), std::string::npos);
     EXPECT_EQ(Run(product + "/Marlowby.exe"), "Marlowby Club Manager 1.0\n");
+}
+
+// The XDG rules call a relative XDG_DATA_HOME invalid: the product and its menu entry go to
+// ~/.local/share, never into a folder of that name beside the disc.
+TEST_F(SampleDiscTest, ARelativeDataHomeIsIgnored)
+{
+    TestFolder disc;
+    std::filesystem::copy(SAMPLE_DISC_FOLDER, disc.path(), std::filesystem::copy_options::recursive);
+    QDir::setCurrent(QString::fromStdString(disc.path()));
+    EnvironmentScope relative("XDG_DATA_HOME", "data");
+    EnvironmentScope home("HOME", data.path());
+    auto screen = OpenScreen();
+    screen->SetRegistrationProgram(disc / "quorrel-register");
+    QTest::mouseClick(FindControl(*screen, ScreenControl::Install), Qt::LeftButton);
+
+    EXPECT_EQ(Run(data / ".local/share/Marlowby/Marlowby.exe"), "Marlowby Club Manager 1.0\n");
+    EXPECT_TRUE(std::filesystem::exists(data / ".local/share/applications/marlowby.desktop"));
+    EXPECT_TRUE(std::filesystem::exists(data / ".local/share/quorrel/windows/system32/MBInstLog.txt"));
+    EXPECT_FALSE(std::filesystem::exists(disc / "data"));
 }
 
 // The sample disc with one file of the upgrade missing, as a disc that was burnt badly.

@@ -1,0 +1,129 @@
+#include "commandhelp.h"
+
+#include "tamberlyversion.h"
+
+#include <cctype>
+#include <sstream>
+
+namespace {
+
+// Where the summaries start in the usage.
+constexpr size_t kSummaryColumn = 42;
+
+bool IsValueWord(const std::string& word)
+{
+    if (word.empty() || !std::isupper(static_cast<unsigned char>(word[0])))
+        return false;
+    for (char c : word)
+        if (std::islower(static_cast<unsigned char>(c)))
+            return false;
+    return true;
+}
+
+// Each line of the summary, the first after the synopsis (or below it when that is too long).
+void WriteCommand(std::ostream& out, const CommandHelp& command)
+{
+    const std::string synopsis = std::string("  tamberly-db ") + command.name + " " + command.arguments;
+    std::istringstream summary(command.summary);
+    std::string line;
+    bool first = true;
+    out << synopsis;
+    while (std::getline(summary, line)) {
+        const size_t used = first && synopsis.size() < kSummaryColumn ? synopsis.size() : 0;
+        if (used == 0)
+            out << '\n';
+        out << std::string(kSummaryColumn - used, ' ') << line;
+        first = false;
+    }
+    out << '\n';
+}
+
+} // namespace
+
+const std::vector<CommandHelp>& Commands()
+{
+    static const std::vector<CommandHelp> commands = {
+        {"create", "FILE", "a new, empty register"},
+        {"demo", "FILE [--assets N] [--today YYYY-MM-DD]", "a new register filled with demo data (500 assets)"},
+        {"sql", "FILE", "run statements from standard input, one a line"},
+        {"backup", "FILE COPY", "a safe copy of the register, also while it is in use"},
+        {"netfind", "FILE DOMAIN [--dry-run]", "list the domain's computers, add the new ones"},
+        {"set-secret", "FILE NAME", "store standard input sealed as setting NAME"},
+        {"list", "FILE CODE [--asset N] [--search CONDITION] (--csv OUT | --pdf OUT)",
+         "one of the lists (CODE such as PERSON:) as CSV or PDF"},
+        {"audit", "FILE [--check COMPUTER]",
+         "audit the software of every networked computer, or\ntest reading one computer live over the network"},
+        {"sync", "FILE", "exchange the assets with the accounts system"},
+        {"check", "FILE", "list date-times other programs wrote in another form,\nand check the file for damage"},
+        {"upgrade", "FILE", "upgrade an older register to this program's version"},
+    };
+    return commands;
+}
+
+std::string UsageText()
+{
+    std::ostringstream out;
+    out << "Usage:\n";
+    for (const CommandHelp& command : Commands())
+        WriteCommand(out, command);
+    return out.str();
+}
+
+std::string HelpText()
+{
+    std::ostringstream out;
+    out << "Usage: tamberly-db COMMAND FILE [ARGUMENT]...\n"
+           "  or:  tamberly-db --help | --version\n"
+           "The command-line tool of Tamberly, the asset register: makes, fills, copies, checks, upgrades,\n"
+           "lists, audits and synchronises a register (a file such as VELMOR.adb) for administrators and\n"
+           "scripts.\n"
+           "\n"
+           "Commands:\n";
+    for (const CommandHelp& command : Commands())
+        WriteCommand(out, command);
+    out << "\n"
+           "Options:\n"
+           "  --help      show this help and exit\n"
+           "  --version   show the version and exit\n"
+           "\n"
+           "Exit status:\n"
+           "  0 when the command did its work, 1 when the register or a file cannot be used or a\n"
+           "  step failed (the reason goes to standard error), 2 for a mistake in the arguments.\n"
+           "\n"
+           "Environment:\n"
+           "  TAMBERLY_KEY_FILE       the key that seals settings such as the accounts password\n"
+           "                          (default ~/.config/tamberly/settings.key)\n"
+           "  TAMBERLY_CLASSES        the class registration naming the accounts engine\n"
+           "                          (default ~/.config/tamberly/classes)\n"
+           "  TAMBERLY_REGISTRY_ROOT  the computers' registry exports for the audit\n"
+           "  TAMBERLY_NETWORK_ROOT   the domains' browse lists for netfind\n"
+           "  TAMBERLY_TRACE          a file for the trace of every statement (- for standard error)\n";
+    return out.str();
+}
+
+std::string VersionText() { return std::string("tamberly-db (Tamberly) ") + kTamberlyVersion + "\n"; }
+
+ArgumentWords ReadArgumentWords(const std::string& arguments)
+{
+    std::string plain = arguments;
+    for (char& c : plain)
+        if (c == '[' || c == ']' || c == '(' || c == ')' || c == '|')
+            c = ' ';
+    std::istringstream words(plain);
+    std::vector<std::string> list;
+    for (std::string word; words >> word;)
+        list.push_back(word);
+
+    ArgumentWords result;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i].rfind("--", 0) != 0) {
+            result.values.push_back(list[i]);
+        } else if (i + 1 < list.size() && IsValueWord(list[i + 1])) {
+            result.options.push_back(list[i]);
+            result.optionValues.push_back(list[++i]);
+        } else {
+            result.flags.push_back(list[i]);
+        }
+    }
+    return result;
+}
