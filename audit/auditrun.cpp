@@ -2,6 +2,7 @@
 
 #include "cado.h"
 #include "jetdate.h"
+#include "registry.h"
 #include "softwarestatements.h"
 #include "valuetext.h"
 
@@ -15,6 +16,18 @@ double LocalNowDayCount()
     const CivilDateTime t{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
                           local.tm_hour,        local.tm_min,     local.tm_sec};
     return CivilToDayCount(t).value_or(0);
+}
+
+std::string RegistryFailureText(long error)
+{
+    switch (error) {
+    case RegError::kHandleEof:
+        return "its registry cannot be read (export incomplete)";
+    case RegError::kNotRegistryFile:
+        return "its registry cannot be read (export unreadable)";
+    default:
+        return "";
+    }
 }
 
 AuditRun::AuditRun(CADO& connection, AuditWatcher watcher, std::function<double()> clock)
@@ -86,6 +99,8 @@ ComputerAudit AuditRun::AuditNext()
         TakeFetch(computer, audit);
     if (inventory_.Scan(computer.netName) == -1) {
         audit.outcome = AuditOutcome::Unreachable;
+        if (audit.reason.empty())
+            audit.reason = RegistryFailureText(inventory_.Failure());
         Count(audit);
         return audit;
     }

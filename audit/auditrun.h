@@ -42,7 +42,7 @@ struct ComputerAudit {
     int recorded = 0;   // installations recorded by this audit
     int removed = 0;    // installations deleted as no longer present
     int newTitles = 0;  // titles added to the master software list
-    std::string reason; // read live and unreachable: why, in words
+    std::string reason; // unreachable: why, in words, when more is known than "no export found"
 };
 
 struct AuditSummary {
@@ -63,6 +63,10 @@ struct AuditWatcher {
     // The computer is done, whatever the outcome.
     std::function<void(const ComputerAudit&)> computerDone;
 };
+
+// Why a computer's registry cannot be read, in words, for the registry's error (registry.h) when
+// it says more than that there is no export of it; "" otherwise.
+std::string RegistryFailureText(long error);
 
 // The current local date and time as a day count (see jetdate.h).
 double LocalNowDayCount();

@@ -42,8 +42,10 @@ int CSoftwareInventory::Scan(const std::string& computerName)
 {
     names_.clear();
     RegKeyHolder machine, uninstall;
-    if (RegConnectRegistry("\\\\" + computerName, RegistryHive::LocalMachine, &machine.key) != RegError::kSuccess ||
-        RegOpenKeyEx(machine.key, kUninstallKey, RegAccess::kRead, &uninstall.key) != RegError::kSuccess)
+    failure_ = RegConnectRegistry("\\\\" + computerName, RegistryHive::LocalMachine, &machine.key);
+    if (failure_ == RegError::kSuccess)
+        failure_ = RegOpenKeyEx(machine.key, kUninstallKey, RegAccess::kRead, &uninstall.key);
+    if (failure_ != RegError::kSuccess)
         return -1;
     uint32_t index = 0;
     for (;; ++index) {

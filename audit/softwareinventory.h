@@ -25,6 +25,11 @@ public:
     // name (no display name, or a name or key name too long).
     int Scan(const std::string& computerName);
 
+    // Why the last Scan returned -1, as the registry said it (registry.h): kBadNetPath (no registry
+    // for that computer), kHandleEof or kNotRegistryFile (its export is incomplete, or none),
+    // kFileNotFound (no uninstall list) ...; kSuccess after a scan that read the list.
+    long Failure() const { return failure_; }
+
     int Count() const { return static_cast<int>(names_.size()); }
     // The name at a zero-based index below Count().
     const std::string& Name(int index) const { return names_[static_cast<size_t>(index)]; }
@@ -32,4 +37,5 @@ public:
 
 private:
     std::vector<std::string> names_;
+    long failure_ = 0;
 };

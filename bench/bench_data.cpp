@@ -6,7 +6,9 @@
 //     stepped and finalized, then last_insert_rowid(), between BEGIN and COMMIT;
 //  3. the same inserts as single saves, each its own transaction (a window's save), at most 500:
 //     ours ends each with the checkpoint that puts the change into the register file, plain
-//     SQLite leaves it in the write-ahead log.
+//     SQLite leaves it in the write-ahead log;
+//  4. the start-up query through GetADOData on a copy of the register whose dates another program
+//     rewrote ("2004-03-07T14:30:00"), against the register's own form: what reading them costs.
 // Usage: bench_data [assets]   (default 100000). Prints best-of-five (three) times and the ratios.
 
 #include "benchtools.h"
@@ -25,6 +27,9 @@
 #include <vector>
 
 namespace {
+
+// Last_Test in "Select * from Asset".
+constexpr int kLastTestColumn = 13;
 
 long long PlainQuery(const std::string& path, const char* sql)
 {
@@ -94,6 +99,31 @@ int main(int argc, char** argv)
     });
     std::printf("start-up query, %d assets: GetADOData %.1f ms, plain step loop %.1f ms, ratio %.2f\n", assets,
                 ourQuery * 1000, plainQuery * 1000, ourQuery / plainQuery);
+
+    const std::string foreign = dir.path().toStdString() + "/foreign.adb";
+    if (!BackupRegister(demo, foreign, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    sqlite3* rewrite = OpenPlain(foreign);
+    sqlite3_exec(rewrite,
+                 "UPDATE Asset SET Date_Purchased = replace(Date_Purchased, ' ', 'T'), Last_Devalue = "
+                 "replace(Last_Devalue, ' ', 'T'), Last_Test = replace(Last_Test, ' ', 'T'), Last_Audit = "
+                 "replace(Last_Audit, ' ', 'T')",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close_v2(rewrite);
+    const double foreignQuery = BestSeconds(5, [&] {
+        CADO ado;
+        ado.SetConnection(ConnectionTextFor(foreign));
+        ColumnTable columns;
+        ResultTable rows;
+        const int count = ado.GetADOData(query, columns, rows);
+        const CellValue& lastTest = rows.at(kLastTestColumn, 0);
+        if (count != assets || (!lastTest.isNull() && lastTest.kind() != CellValue::Kind::DateTime))
+            std::abort();
+    });
+    std::printf("start-up query, dates another program wrote: GetADOData %.1f ms, own form %.1f ms, ratio %.2f\n",
+                foreignQuery * 1000, ourQuery * 1000, foreignQuery / ourQuery);
 
     const std::vector<std::string> jet = InsertStatements(assets);
     std::vector<std::string> translated(jet.size());

@@ -6,7 +6,9 @@
 #include "jetdate.h"
 #include "jetdialect.h"
 #include "openform.h"
+#include "registerversion.h"
 #include "sqliteerror.h"
+#include "storeddate.h"
 #include "trace.h"
 #include "valuetext.h"
 
@@ -85,13 +87,9 @@ std::string_view ColumnText(sqlite3_stmt* statement, int column)
     return {text ? text : "", static_cast<size_t>(sqlite3_column_bytes(statement, column))};
 }
 
-// The day count of a stored date-time text, or nothing when the text is not one.
-std::optional<double> DayCountOfText(std::string_view text)
+std::optional<double> DayCountOf(const std::optional<CivilDateTime>& date)
 {
-    const auto t = ParseIsoDateTime(text);
-    if (!t)
-        return std::nullopt;
-    return CivilToDayCount(*t);
+    return date ? CivilToDayCount(*date) : std::nullopt;
 }
 
 void ReadCell(sqlite3_stmt* statement, int column, Declared declared, CellRead& cell)
@@ -110,18 +108,18 @@ void ReadCell(sqlite3_stmt* statement, int column, Declared declared, CellRead& 
             return;
         }
         break;
-    case Declared::DateTime:
-        if (numeric) {
-            cell.value = CellValue::DateTime(sqlite3_column_double(statement, column));
+    case Declared::DateTime: {
+        // Dates other programs wrote are read too (see storeddate.h); a cell that is no date is
+        // read as the text or number it is.
+        const auto dayCount = numeric ? DayCountOf(ReadStoredDate(sqlite3_column_double(statement, column)))
+                              : type == SQLITE_TEXT ? DayCountOf(ReadStoredDate(ColumnText(statement, column)))
+                                                    : std::nullopt;
+        if (dayCount) {
+            cell.value = CellValue::DateTime(*dayCount);
             return;
         }
-        if (type == SQLITE_TEXT) {
-            if (const auto dayCount = DayCountOfText(ColumnText(statement, column))) {
-                cell.value = CellValue::DateTime(*dayCount);
-                return;
-            }
-        }
         break;
+    }
     case Declared::Currency:
         if (numeric) {
             // An amount beyond the fixed-point range (written by another program) is shown as the
@@ -136,7 +134,7 @@ void ReadCell(sqlite3_stmt* statement, int column, Declared declared, CellRead& 
     case Declared::None:
         // An expression column is typed by its value: a stored date-time text is a date-time.
         if (type == SQLITE_TEXT && sqlite3_column_bytes(statement, column) == 19) {
-            if (const auto dayCount = DayCountOfText(ColumnText(statement, column))) {
+            if (const auto dayCount = DayCountOf(ParseIsoDateTime(ColumnText(statement, column)))) {
                 cell.value = CellValue::DateTime(*dayCount);
                 return;
             }
@@ -272,11 +270,35 @@ bool CADO::Open(const std::string& connectionText, DbError& error)
     int rc = sqlite3_exec(db_, pragmas, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK)
         rc = RegisterDateAdd(db_);
+    if (rc == SQLITE_OK)
+        rc = RegisterStoredDate(db_);
     if (rc != SQLITE_OK) {
         error = ErrorFromDatabase(rc);
         Close();
         return false;
     }
+    if (writable && !BringUpToDate(path, error)) {
+        Close();
+        return false;
+    }
+    return true;
+}
+
+bool CADO::BringUpToDate(const std::string& path, DbError& error)
+{
+    const int version = RegisterVersionOf(db_);
+    if (version > kRegisterVersion) {
+        error = {DbStatus::kUnspecified, NewerRegisterText(path, version)};
+        return false;
+    }
+    RegisterUpgrade done;
+    std::string problem;
+    if (!UpgradeRegister(db_, path, done, problem)) {
+        error = {DbStatus::kUnspecified, problem};
+        return false;
+    }
+    if (done.to != done.from)
+        ReportNotice(UpgradedText(path, done));
     return true;
 }
 
@@ -505,6 +527,8 @@ int CADO::RunControl(const char* statement)
     }
     return 1;
 }
+
+int CADO::RowsChanged() const { return db_ ? sqlite3_changes(db_) : 0; }
 
 int CADO::BeginTransaction() { return RunControl("BEGIN IMMEDIATE"); }
 

@@ -49,6 +49,10 @@ public:
     // Opens the database named by the text's Data Source (relative to the working folder; the
     // file must exist, it is never created). Stores the text in every case. An open connection
     // is never reopened, also not for a different text.
+    // A register opened for writing is of this program's version (registerversion.h): an older
+    // one is upgraded first, after a copy of it is made beside it, and the upgrade reported once
+    // as a notice; a newer one is refused with a message naming both versions (Mode=Read opens it
+    // for reading).
     // A register that cannot be written ("Mode=Read", a file the user may not write, a folder on
     // a read-only medium) opens read-only: it can be browsed, and every write fails with
     // "attempt to write a readonly database". When no write-ahead log (-wal) lies beside it, it
@@ -97,6 +101,10 @@ public:
     void DeferCheckpoints();
     void EndDeferredCheckpoints();
 
+    // The rows that the last Insert, Update or Delete this connection carried out changed (rows
+    // its triggers changed not counted); 0 before any.
+    int RowsChanged() const;
+
     const std::string& ConnectionText() const { return connectionText_; }
     int State() const { return state_; }
 
@@ -108,6 +116,8 @@ private:
     bool Open(const std::string& connectionText, DbError& error);
     // Opens `path` as SQLite names it (`name`, with `flags`) and reads its header.
     bool OpenFile(const std::string& path, const std::string& name, int flags, DbError& error);
+    // Upgrades an older register and refuses a newer one (see SetConnection).
+    bool BringUpToDate(const std::string& path, DbError& error);
     void Close();
     bool Prepare(const std::string& jet, sqlite3_stmt*& statement, DbError& error);
     DbError ErrorFromDatabase(int resultCode) const;

@@ -1,6 +1,7 @@
 #include "dateadd.h"
 
 #include "jetdate.h"
+#include "storeddate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,21 +16,6 @@ namespace {
 
 constexpr long long kSecondsPerDay = 86400;
 
-std::optional<CivilDateTime> ReadDate(sqlite3_value* value)
-{
-    switch (sqlite3_value_type(value)) {
-    case SQLITE_TEXT: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
-        return ParseIsoDateTime(std::string_view(text, static_cast<size_t>(sqlite3_value_bytes(value))));
-    }
-    case SQLITE_INTEGER:
-    case SQLITE_FLOAT:
-        return DayCountToCivil(sqlite3_value_double(value));
-    default:
-        return std::nullopt;
-    }
-}
-
 std::optional<CivilDateTime> AddMonths(CivilDateTime t, long long months)
 {
     const long long total = t.year * 12LL + (t.month - 1) + months;
@@ -41,38 +27,11 @@ std::optional<CivilDateTime> AddMonths(CivilDateTime t, long long months)
     return t;
 }
 
-// Seconds since the day count's epoch, counted straight through midnight (unlike the day count
-// itself, whose fraction runs backwards before 1899).
-long long LinearSeconds(const CivilDateTime& t)
-{
-    CivilDateTime midnight = t;
-    midnight.hour = midnight.minute = midnight.second = 0;
-    const double days = *CivilToDayCount(midnight);
-    return static_cast<long long>(days) * kSecondsPerDay + t.hour * 3600 + t.minute * 60 + t.second;
-}
-
-std::optional<CivilDateTime> FromLinearSeconds(long long seconds)
-{
-    long long days = seconds / kSecondsPerDay;
-    long long rest = seconds % kSecondsPerDay;
-    if (rest < 0) {
-        rest += kSecondsPerDay;
-        --days;
-    }
-    auto t = DayCountToCivil(static_cast<double>(days));
-    if (!t)
-        return std::nullopt;
-    t->hour = static_cast<int>(rest / 3600);
-    t->minute = static_cast<int>(rest / 60 % 60);
-    t->second = static_cast<int>(rest % 60);
-    return t;
-}
-
 std::optional<CivilDateTime> AddSeconds(const CivilDateTime& t, long long seconds)
 {
     if (std::llabs(seconds) > 10000LL * 366 * kSecondsPerDay)
         return std::nullopt;
-    return FromLinearSeconds(LinearSeconds(t) + seconds);
+    return CivilFromLinearSeconds(LinearSeconds(t) + seconds);
 }
 
 std::optional<CivilDateTime> Add(const char* interval, long long number, const CivilDateTime& t, bool& known)
@@ -107,9 +66,15 @@ void DateAdd(sqlite3_context* context, int, sqlite3_value** argv)
     }
     const auto* interval = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
     const double amount = sqlite3_value_double(argv[1]);
-    const auto date = ReadDate(argv[2]);
-    if (!interval || !date || std::isnan(amount)) {
+    if (!interval || std::isnan(amount)) {
         sqlite3_result_error(context, "Data type mismatch in criteria expression.", -1);
+        return;
+    }
+    // A date no program could read (written by another tool) gives no date, as a Null one does:
+    // that asset has no due date, and the other rows are still listed.
+    const auto date = ReadStoredDate(argv[2]);
+    if (!date) {
+        sqlite3_result_null(context);
         return;
     }
     bool known = false;

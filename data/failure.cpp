@@ -12,20 +12,33 @@ FailureSink& Sink()
     return sink;
 }
 
-} // namespace
-
-FailureSink SetFailureSink(FailureSink sink) { return std::exchange(Sink(), std::move(sink)); }
-
-void ReportFailure(const std::string& message)
+NoticeSink& Notices()
 {
-    if (Sink()) {
-        Sink()(message);
+    static NoticeSink sink;
+    return sink;
+}
+
+// To the sink, or to standard error while none is installed.
+void Deliver(const std::function<void(const std::string&)>& sink, const std::string& message)
+{
+    if (sink) {
+        sink(message);
         return;
     }
     std::fputs(message.c_str(), stderr);
     if (message.empty() || message.back() != '\n')
         std::fputc('\n', stderr);
 }
+
+} // namespace
+
+FailureSink SetFailureSink(FailureSink sink) { return std::exchange(Sink(), std::move(sink)); }
+
+void ReportFailure(const std::string& message) { Deliver(Sink(), message); }
+
+NoticeSink SetNoticeSink(NoticeSink sink) { return std::exchange(Notices(), std::move(sink)); }
+
+void ReportNotice(const std::string& message) { Deliver(Notices(), message); }
 
 std::string SystemMessageText(int32_t code)
 {

@@ -13,6 +13,13 @@ using FailureSink = std::function<void(const std::string& message)>;
 FailureSink SetFailureSink(FailureSink sink);
 void ReportFailure(const std::string& message);
 
+// What the user is told once that is no failure (a register upgraded) goes through a sink of its
+// own in the same way: an information box in the register, standard error in the command-line
+// tool (until a sink is installed).
+using NoticeSink = std::function<void(const std::string& message)>;
+NoticeSink SetNoticeSink(NoticeSink sink);
+void ReportNotice(const std::string& message);
+
 // A failure as the data-access platform reports it: a status code and the provider's own
 // description of what went wrong.
 struct DbError {

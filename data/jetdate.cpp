@@ -35,6 +35,7 @@ void CivilFromDays(long long z, int& year, int& month, int& day)
 }
 
 const long long kEpochDays = DaysFromCivil(1899, 12, 30);
+constexpr long long kSecondsPerDay = 86400;
 
 bool ReadDigits(std::string_view text, size_t pos, size_t count, int& value)
 {
@@ -99,6 +100,31 @@ std::optional<double> CivilToDayCount(const CivilDateTime& t)
     return days < 0 ? days - fraction : days + fraction;
 }
 
+long long LinearSeconds(const CivilDateTime& t)
+{
+    CivilDateTime midnight = t;
+    midnight.hour = midnight.minute = midnight.second = 0;
+    const double days = *CivilToDayCount(midnight);
+    return static_cast<long long>(days) * kSecondsPerDay + t.hour * 3600 + t.minute * 60 + t.second;
+}
+
+std::optional<CivilDateTime> CivilFromLinearSeconds(long long seconds)
+{
+    long long days = seconds / kSecondsPerDay;
+    long long rest = seconds % kSecondsPerDay;
+    if (rest < 0) {
+        rest += kSecondsPerDay;
+        --days;
+    }
+    auto t = DayCountToCivil(static_cast<double>(days));
+    if (!t)
+        return std::nullopt;
+    t->hour = static_cast<int>(rest / 3600);
+    t->minute = static_cast<int>(rest / 60 % 60);
+    t->second = static_cast<int>(rest % 60);
+    return t;
+}
+
 std::string FormatIsoDateTime(const CivilDateTime& t)
 {
     char buffer[32];
@@ -122,6 +148,45 @@ std::optional<CivilDateTime> ParseIsoDateTime(std::string_view text)
     if (!IsValidCivil(t))
         return std::nullopt;
     return t;
+}
+
+std::optional<CivilDateTime> ParseIsoDateText(std::string_view text)
+{
+    CivilDateTime t;
+    if (text.size() < 10 || !ReadDigits(text, 0, 4, t.year) || text[4] != '-' || !ReadDigits(text, 5, 2, t.month) ||
+        text[7] != '-' || !ReadDigits(text, 8, 2, t.day))
+        return std::nullopt;
+    size_t pos = 10;
+    if (pos < text.size()) {
+        if ((text[pos] != 'T' && text[pos] != ' ') || !ReadDigits(text, pos + 1, 2, t.hour) || text.size() <= pos + 3 ||
+            text[pos + 3] != ':' || !ReadDigits(text, pos + 4, 2, t.minute))
+            return std::nullopt;
+        pos += 6;
+        if (pos < text.size() && text[pos] == ':') {
+            if (!ReadDigits(text, pos + 1, 2, t.second))
+                return std::nullopt;
+            pos += 3;
+            if (pos + 1 < text.size() && text[pos] == '.' && text[pos + 1] >= '0' && text[pos + 1] <= '9')
+                for (++pos; pos < text.size() && text[pos] >= '0' && text[pos] <= '9';)
+                    ++pos;
+        }
+        if (pos + 1 == text.size() && text[pos] == 'Z')
+            ++pos;
+    }
+    if (pos != text.size() || !IsValidCivil(t))
+        return std::nullopt;
+    return t;
+}
+
+std::optional<CivilDateTime> DateOfNumber(double number)
+{
+    // Julian day numbers of 1 January 100 and 1 January 10000, and that of the day count's epoch.
+    constexpr double kFirstJulian = 1757583.5, kPastLastJulian = 5373484.5, kEpochJulian = 2415018.5;
+    if (!(number >= kFirstJulian && number < kPastLastJulian))
+        return DayCountToCivil(number);
+    // Julian days run straight through midnight, also before the epoch, where the day count's
+    // fraction runs the other way.
+    return CivilFromLinearSeconds(std::llround((number - kEpochJulian) * kSecondsPerDay));
 }
 
 const char* MonthName(int month) { return month >= 1 && month <= 12 ? kMonthNames[month - 1] : ""; }

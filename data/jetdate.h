@@ -23,9 +23,24 @@ int DaysInMonth(int year, int month);
 std::optional<CivilDateTime> DayCountToCivil(double dayCount);
 std::optional<double> CivilToDayCount(const CivilDateTime& t);
 
+// Seconds since the day count's epoch counted straight through midnight (unlike the day count,
+// whose fraction runs backwards before 1899), and back; nothing outside the years 100 to 9999.
+long long LinearSeconds(const CivilDateTime& t);
+std::optional<CivilDateTime> CivilFromLinearSeconds(long long seconds);
+
 // "YYYY-MM-DD HH:MM:SS"; a bare "YYYY-MM-DD" reads as midnight.
 std::string FormatIsoDateTime(const CivilDateTime& t);
 std::optional<CivilDateTime> ParseIsoDateTime(std::string_view text);
+
+// An ISO 8601 date text as other programs write it: "YYYY-MM-DD", then optionally "T" or a
+// blank and "HH:MM", ":SS", a fraction of a second (dropped) and "Z" (the time is taken as
+// written). The register's own form is one of them.
+std::optional<CivilDateTime> ParseIsoDateText(std::string_view text);
+
+// A date-time that a number stands for: a Julian day number, as SQLite's date functions write
+// them, when it names a day of the years 100 to 9999 (1757583.5 and more); else the register's
+// day count. Nothing when it is neither.
+std::optional<CivilDateTime> DateOfNumber(double number);
 
 // The English month names that the date texts use, month 1 to 12.
 const char* MonthName(int month);

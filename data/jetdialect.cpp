@@ -145,9 +145,132 @@ bool IsIdentChar(char c) { return IsWordChar(static_cast<unsigned char>(c)); }
 
 constexpr const char* kNestedBetween = "Between cannot stand inside a bound of another Between.";
 
+// A Jet text in double quotes ("O'Neil ""Pro""") as an SQLite text literal ('O''Neil "Pro"'):
+// SQLite would read it as a column's name whenever a column of that name exists.
+std::string TextLiteral(std::string_view quoted)
+{
+    std::string literal = "'";
+    for (size_t i = 1; i + 1 < quoted.size(); ++i) {
+        if (quoted[i] == '"')
+            ++i; // the second of a doubled quote
+        literal += quoted[i];
+        if (quoted[i] == '\'')
+            literal += '\'';
+    }
+    return literal + "'";
+}
+
+bool IsComparison(const Token& t) { return IsPunct(t, '<') || IsPunct(t, '>') || IsPunct(t, '='); }
+bool IsNamePart(const Token& t) { return t.kind == TokenKind::Word || t.kind == TokenKind::Bracketed; }
+
+// Column references compared with a date literal ("Asset.Last_Test < #1/3/2025#", "#1/3/2025# <=
+// [Last_Test]", "Last_Test Between #...# And ...") are read through StoredDate (storeddate.h), so
+// that a date another program wrote in another form compares as the date it is.
+class DateComparisons {
+public:
+    explicit DateComparisons(const std::vector<Token>& tokens)
+        : tokens_(tokens), opens_(tokens.size()), closes_(tokens.size())
+    {
+        for (size_t i = 0; i < tokens_.size(); ++i)
+            if (tokens_[i].kind == TokenKind::Date)
+                MarkAround(i);
+    }
+
+    // Whether StoredDate( opens before the token, and ) closes after it.
+    bool OpensAt(size_t i) const { return opens_[i]; }
+    bool ClosesAt(size_t i) const { return closes_[i]; }
+
+private:
+    static constexpr size_t kNone = static_cast<size_t>(-1);
+
+    size_t Solid(size_t i, int step) const
+    {
+        if (i == kNone)
+            return kNone;
+        for (const Token* t = At(i, step); t; t = At(i, step)) {
+            i = static_cast<size_t>(t - tokens_.data());
+            if (t->kind != TokenKind::Space)
+                return i;
+        }
+        return kNone;
+    }
+
+    // The first token past the comparison operator that starts at `i` ("<", "<=", "<>" ...), or
+    // kNone when no operator starts there; `step` says the direction.
+    size_t PastOperator(size_t i, int step) const
+    {
+        if (i == kNone || !IsComparison(tokens_[i]))
+            return kNone;
+        while (At(i, step) && IsComparison(*At(i, step)))
+            i = static_cast<size_t>(static_cast<long>(i) + step);
+        return Solid(i, step);
+    }
+
+    void MarkAround(size_t literal)
+    {
+        const size_t before = Solid(literal, -1);
+        if (before != kNone && IsWord(tokens_[before], "between"))
+            MarkName(Solid(before, -1), -1);
+        else if (!IsAssignment(before))
+            MarkName(PastOperator(before, -1), -1);
+        MarkName(PastOperator(Solid(literal, +1), +1), +1);
+    }
+
+    // Whether the token is the "=" of an Update's Set list ("Set Last_Test = #...#"), which
+    // writes the date rather than comparing with it: the nearest clause word before it, outside
+    // parentheses, is Set.
+    bool IsAssignment(size_t i) const
+    {
+        if (i == kNone || !IsPunct(tokens_[i], '=') || (At(i, -1) && IsComparison(*At(i, -1))))
+            return false;
+        static const char* const kClauses[] = {"where", "select", "on", "having", "when", "then", "else", "from"};
+        int depth = 0;
+        for (const Token* t = At(i, -1); t; t = At(static_cast<size_t>(t - tokens_.data()), -1)) {
+            if (IsPunct(*t, ')'))
+                ++depth;
+            else if (IsPunct(*t, '(') && --depth < 0)
+                return false;
+            else if (depth == 0 && IsWord(*t, "set"))
+                return true;
+            else if (depth == 0 && std::any_of(std::begin(kClauses), std::end(kClauses),
+                                               [t](const char* w) { return IsWord(*t, w); }))
+                return false;
+        }
+        return false;
+    }
+
+    // The token `offset` places from `i`, or nullptr past either end.
+    const Token* At(size_t i, int offset) const
+    {
+        const auto at = static_cast<long>(i) + offset;
+        return at >= 0 && at < static_cast<long>(tokens_.size()) ? &tokens_[static_cast<size_t>(at)] : nullptr;
+    }
+
+    // Marks the dotted name that starts (step +1) or ends (step -1) at `i`: name parts joined by
+    // dots, not a function call.
+    void MarkName(size_t i, int step)
+    {
+        if (i == kNone || !IsNamePart(tokens_[i]))
+            return;
+        size_t far = i;
+        while (At(far, step) && IsPunct(*At(far, step), '.') && At(far, 2 * step) && IsNamePart(*At(far, 2 * step)))
+            far = static_cast<size_t>(static_cast<long>(far) + 2 * step);
+        const size_t first = std::min(i, far), last = std::max(i, far);
+        if (At(last, 1) && IsPunct(*At(last, 1), '('))
+            return;
+        if (opens_[first] && closes_[last])
+            return;
+        opens_[first] = true;
+        closes_[last] = true;
+    }
+
+    const std::vector<Token>& tokens_;
+    std::vector<bool> opens_, closes_;
+};
+
 class Translator {
 public:
-    explicit Translator(const std::vector<Token>& tokens) : tokens_(tokens) {}
+    explicit Translator(const std::vector<Token>& tokens) : tokens_(tokens), dates_(tokens) {}
 
     bool Run(std::string& out, std::string& error)
     {
@@ -160,6 +283,7 @@ public:
 
 private:
     const std::vector<Token>& tokens_;
+    const DateComparisons dates_;
     std::string error_;
 
     const Token* Neighbour(size_t index, int step, size_t begin, size_t end) const
@@ -186,6 +310,9 @@ private:
     {
         for (size_t i = begin; i < end; ++i) {
             const Token& t = tokens_[i];
+            const size_t at = i; // a Between moves i past its bounds, which close their own names
+            if (dates_.OpensAt(i))
+                Append(out, !out.empty() && IsIdentChar(out.back()) ? " StoredDate(" : "StoredDate(");
             if (t.kind == TokenKind::Date) {
                 std::string iso;
                 if (!ParseJetDateLiteral(t.text.substr(1, t.text.size() - 2), iso)) {
@@ -193,6 +320,8 @@ private:
                     return false;
                 }
                 Append(out, "'" + iso + "'");
+            } else if (t.kind == TokenKind::Quoted) {
+                Append(out, TextLiteral(t.text));
             } else if (IsWord(t, "between") && FindBetweenAnd(i, end)) {
                 size_t next = 0;
                 if (!EmitBetween(i, end, out, next))
@@ -207,6 +336,8 @@ private:
             } else {
                 Append(out, t.text);
             }
+            if (dates_.ClosesAt(at))
+                Append(out, ")");
         }
         return true;
     }

@@ -4,12 +4,15 @@
 // [bracketed] name is ever changed.
 //
 //   #07/Mar/2004 14:30:00#        -> '2004-03-07 14:30:00' (other Jet date forms too)
+//   "Notes", "say ""hi"""         -> 'Notes', 'say "hi"' (a text, as Jet reads it, never a name)
 //   First_Name + ' ' + Last_Name  -> First_Name || ' ' || Last_Name (a + beside a text literal)
 //   a & b                         -> a || b
 //   @@Identity                    -> last_insert_rowid()
 //   True, False                   -> -1, 0
 //   Update Asset Asset Set        -> Update Asset AS Asset Set
 //   x Between a And b             -> x Between min(a, b) And max(a, b) (Jet accepts either order)
+//   Asset.Last_Test < #1/3/2025#  -> StoredDate(Asset.Last_Test) < '2025-01-03 00:00:00' (a name
+//                                    compared with a date literal: see storeddate.h)
 //   -- and /*                     -> - - and / * (Jet has no comments; nothing can be hidden)
 
 #include <string>

@@ -49,3 +49,31 @@ int SqliteFlags(OpenForm form)
     return SQLITE_OPEN_NOMUTEX |
            (form == OpenForm::ReadWrite ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
 }
+
+namespace {
+
+int OpenAndReadHeader(const std::string& path, OpenForm form, sqlite3** db)
+{
+    int rc = sqlite3_open_v2(SqliteName(path, form).c_str(), db, SqliteFlags(form), nullptr);
+    if (rc != SQLITE_OK)
+        return rc;
+    sqlite3_stmt* probe = nullptr;
+    rc = sqlite3_prepare_v2(*db, "PRAGMA page_count", -1, &probe, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(probe) == SQLITE_ROW ? SQLITE_OK : sqlite3_errcode(*db);
+    sqlite3_finalize(probe);
+    return rc;
+}
+
+} // namespace
+
+int OpenForReading(const std::string& path, sqlite3** db)
+{
+    const OpenForm form = ChooseOpenForm(path, true);
+    const int rc = OpenAndReadHeader(path, form, db);
+    if (rc == SQLITE_OK || form != OpenForm::ReadOnly)
+        return rc;
+    // A log beside a register on a read-only medium cannot be read without its index file.
+    sqlite3_close_v2(*db);
+    return OpenAndReadHeader(path, OpenForm::Immutable, db);
+}

@@ -8,6 +8,8 @@
 
 #include <string>
 
+struct sqlite3;
+
 enum class OpenForm { ReadWrite, ReadOnly, Immutable };
 
 OpenForm ChooseOpenForm(const std::string& path, bool readOnlyAsked);
@@ -15,3 +17,8 @@ OpenForm ChooseOpenForm(const std::string& path, bool readOnlyAsked);
 // The name and flags with which sqlite3_open_v2 opens the file in that form.
 std::string SqliteName(const std::string& path, OpenForm form);
 int SqliteFlags(OpenForm form);
+
+// Opens the register file `path` for reading only, as a connection asked to read does, making and
+// changing nothing: read-only, or immutable when a log beside it cannot be read. Returns SQLite's
+// result of reading the file's header; `db` is set in every case and is the caller's to close.
+int OpenForReading(const std::string& path, sqlite3** db);

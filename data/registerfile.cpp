@@ -1,6 +1,7 @@
 #include "registerfile.h"
 
 #include "openform.h"
+#include "registerversion.h"
 #include "sqliteerror.h"
 
 #include <cerrno>
@@ -179,6 +180,8 @@ bool WriteRegisterSchema(const std::string& file, std::string& error)
         rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; BEGIN;", nullptr, nullptr, &message);
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(db, RegisterSchemaSql(), nullptr, nullptr, &message);
+    if (rc == SQLITE_OK)
+        rc = StampNewestVersion(db);
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(db, "COMMIT;", nullptr, nullptr, &message);
     if (rc != SQLITE_OK)

@@ -22,7 +22,7 @@ using RegisterFiller = std::function<bool(const std::string& file, std::string& 
 // and `error` says what went wrong ("the disk is full" for a full disk).
 bool BuildRegisterFile(const std::string& path, const RegisterFiller& fill, std::string& error);
 
-// Writes the schema into the new, empty database file `file`.
+// Writes the schema into the new, empty database file `file`, stamped with the newest version.
 bool WriteRegisterSchema(const std::string& file, std::string& error);
 
 // Creates `path` as a new register (BuildRegisterFile with WriteRegisterSchema).

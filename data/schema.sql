@@ -1,5 +1,9 @@
 -- The register database. Texts compare without regard to case, as the windows expect;
 -- yes/no columns hold -1 and 0; date-times are "YYYY-MM-DD HH:MM:SS" texts; keys are never reused.
+-- It is a register of the newest version (registerversion.h), which its maker stamps.
+
+-- The file says it is a register ("TAMB"), from version 2 on.
+PRAGMA application_id = 1413565762;
 
 CREATE TABLE Company (
     Company_ID      INTEGER PRIMARY KEY,

@@ -151,24 +151,23 @@ std::string NumberToText(double value)
 {
     if (!std::isfinite(value) || value == 0)
         return "0.";
+    // The fewest digits that read back as the very same number: a statement never rounds what it
+    // writes (an amount of ten billion kept its pounds but lost its pence at 12 digits).
     char buffer[64];
-    char* end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 11).ptr;
-    std::string scientific(buffer, end);
+    char* end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific).ptr;
+    const std::string scientific(buffer, end);
     const size_t ePos = scientific.find('e');
     const int e = std::atoi(scientific.c_str() + ePos + 1) + 1;
-
     std::string text, tail;
     if (e < 0 || e > 12) {
         text = scientific.substr(0, ePos);
         tail = scientific.substr(ePos);
     } else {
-        end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 12 - e).ptr;
+        end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed).ptr;
         text.assign(buffer, end);
     }
     if (text.find('.') == std::string::npos)
         text += '.';
-    while (text.back() == '0')
-        text.pop_back();
     return text + tail;
 }
 
@@ -302,5 +301,7 @@ std::string SQLDateLiteral(const CellValue& value)
 {
     if (value.isNull() || value.isEmpty())
         return "Null";
+    if (value.kind() == CellValue::Kind::Text)
+        return SQLText(std::string(value.text()));
     return "#" + SQLDate(value) + "#";
 }

@@ -17,7 +17,8 @@ std::string IntToText(int32_t value);
 // The text a list (on screen, printed or exported) shows for a cell: ValueToText, except that a
 // missing value is left blank rather than spelled "NULL".
 std::string ListCellText(const CellValue& value);
-// A number for an SQL statement: 12 significant digits, always with "." (1000 gives "1000.").
+// A number for an SQL statement, always with "." (1000 gives "1000."): every digit it takes to
+// read back as the same number, in exponent form outside 0.1 to 10^12 (0.01 gives "1.e-02").
 std::string NumberToText(double value);
 // Leading blanks, optional sign, digits up to the first other character; 0 when there are none.
 int32_t TextToInt(const std::string& text);
@@ -38,7 +39,8 @@ std::string SQLText(const std::string& text);
 std::string SQLDate(double dayCount);
 std::string SQLDate(const CellValue& value);
 // A date-time cell as a literal for a statement: "#07/Mar/2004 14:30:00#", or Null when the cell
-// holds no date (a date picker showing none), so that a missing date stays missing.
+// holds no date (a date picker showing none), so that a missing date stays missing; a text (one
+// another program wrote, which no date could be read from) is written back as it is.
 std::string SQLDateLiteral(const CellValue& value);
 
 // The user's decimal separator, from the environment's numeric locale; a program or a test may

@@ -1,6 +1,7 @@
 #include "datepicker.h"
 
 #include "jetdate.h"
+#include "valuetext.h"
 
 #include <cmath>
 
@@ -39,6 +40,12 @@ CDatePicker::CDatePicker(QWidget* parent) : QDateTimeEdit(parent)
 
 void CDatePicker::SetValue(const CellValue& value)
 {
+    const bool noDate = value.isNull() || value.isEmpty();
+    kept_.reset();
+    if (value.kind() != CellValue::Kind::DateTime && !noDate)
+        kept_ = ValueToText(value);
+    // The picker's lowest value shows the special text: the cell's own, or a blank for no date.
+    setSpecialValueText(kept_ && !kept_->empty() ? QString::fromStdString(*kept_) : QString(" "));
     if (value.kind() == CellValue::Kind::DateTime)
         SetDayCount(value.dayCount());
     else
@@ -55,5 +62,7 @@ bool CDatePicker::IsEmpty() const { return dateTime() == kNoDate; }
 
 CellValue CDatePicker::Value() const
 {
-    return IsEmpty() ? CellValue::Null() : CellValue::DateTime(DayCountFromDateTime(dateTime()));
+    if (!IsEmpty())
+        return CellValue::DateTime(DayCountFromDateTime(dateTime()));
+    return kept_ ? CellValue::Text(*kept_) : CellValue::Null();
 }

@@ -6,6 +6,8 @@
 
 #include <QDateTime>
 #include <QDateTimeEdit>
+#include <optional>
+#include <string>
 
 // Day counts (days since 30 December 1899, time as fraction) and local date-times.
 double DayCountFromDateTime(const QDateTime& when);
@@ -16,10 +18,15 @@ class CDatePicker : public QDateTimeEdit {
 public:
     explicit CDatePicker(QWidget* parent = nullptr);
 
-    // A date-time cell shows its value; Null and empty cells show "no date".
+    // A date-time cell shows its value; Null and empty cells show "no date". Any other cell
+    // (another program wrote something no date can be read from) shows its text.
     void SetValue(const CellValue& value);
-    // A DateTime value, or Null when the picker shows no date.
+    // A DateTime value, or Null when the picker shows no date; while it shows a cell's text, that
+    // text, so that saving the form writes back what was there.
     CellValue Value() const;
     bool IsEmpty() const;
     void SetDayCount(double dayCount);
+
+private:
+    std::optional<std::string> kept_; // the text shown in place of a date
 };

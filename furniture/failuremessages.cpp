@@ -10,4 +10,10 @@ FailureSink MessageBoxFailureSink()
     };
 }
 
-void ShowFailuresInMessageBoxes() { SetFailureSink(MessageBoxFailureSink()); }
+void ShowFailuresInMessageBoxes()
+{
+    SetFailureSink(MessageBoxFailureSink());
+    SetNoticeSink([](const std::string& message) {
+        ShowMessage(QString::fromStdString(message), {}, MessageButtons::Ok, MessageIcon::Information);
+    });
+}

@@ -1,6 +1,7 @@
 #pragma once
 // Shows the data layer's failure messages to the user: a message box captioned with the
-// program's title and one OK button.
+// program's title and one OK button. Its notices (a register upgraded) go to a box of their own
+// in the same way.
 
 #include "failure.h"
 

@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     RegistryTree tree;
     std::vector<std::string> problems;
-    if (ParseRegistryExport(std::string(reinterpret_cast<const char*>(data), size), tree, "fuzz.reg", &problems)) {
+    if (ParseRegistryExport(std::string(reinterpret_cast<const char*>(data), size), tree, "fuzz.reg", &problems) ==
+        ExportRead::Whole) {
         CheckRegistryTree(tree.localMachine);
         CheckRegistryTree(tree.users);
     }

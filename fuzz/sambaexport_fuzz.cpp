@@ -6,9 +6,11 @@
 // name byte for byte (a later entry of the same name, letters compared without regard to case,
 // replacing an earlier one).
 //
-// No comparison is made when an entry has a name holding a backslash (a path of keys), a line
-// break or a NUL byte, an empty name, or a text holding a line break or a NUL byte: Samba writes
-// them as they are, and no line-by-line reader can take them back.
+// A text holding a line break is read back whole: the break is part of the quoted text. No
+// comparison is made when an entry has a name holding a backslash (a path of keys), a line break
+// or a NUL byte, an empty name, or a text holding a NUL byte: Samba writes them as they are, and
+// no line-by-line reader can take them back. A line break in a name can even leave a quote on the
+// next line open to the end, so that the file reads as cut short: never as no export at all.
 
 #include "fuzzsupport.h"
 #include "regfile.h"
@@ -34,10 +36,12 @@ std::string Escaped(const std::string& text)
     return escaped;
 }
 
+bool NameOnOneLine(const std::string& name) { return name.find_first_of("\r\n") == std::string::npos; }
+
 bool Comparable(const std::string& name, const std::string& text)
 {
     return !name.empty() && name.find_first_of(std::string("\\\r\n\0", 4)) == std::string::npos &&
-           text.find_first_of(std::string("\r\n\0", 3)) == std::string::npos;
+           text.find('\0') == std::string::npos;
 }
 
 } // namespace
@@ -47,18 +51,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FuzzedDataProvider in(data, size);
     std::string file = "Windows Registry Editor Version 5.00\n\n[" + std::string(kUninstall) + "]\n\n";
     std::map<std::string, std::string> expected; // by folded name: the display name
-    bool comparable = true;
+    bool comparable = true, namesOnOneLine = true;
     while (in.remaining_bytes() > 0) {
         const std::string name = in.ConsumeRandomLengthString(40);
         const std::string text = in.ConsumeRandomLengthString(80);
         file += "[" + std::string(kUninstall) + "\\" + name + "]\n\"DisplayName\"=\"" + Escaped(text) + "\"\n\n";
         comparable = comparable && Comparable(name, text);
+        namesOnOneLine = namesOnOneLine && NameOnOneLine(name);
         expected[FoldRegistryName(name)] = text;
     }
     file += ";Local Variables:\n;coding: UTF-8\n;End:\n";
 
     RegistryTree tree;
-    if (!ParseRegistryExport(file, tree, "fuzz.reg"))
+    const ExportRead read = ParseRegistryExport(file, tree, "fuzz.reg");
+    if (read == ExportRead::Unreadable || (read == ExportRead::Incomplete && namesOnOneLine))
         Finding("an export as Samba writes it is not read", Shown(file));
     CheckRegistryTree(tree.localMachine);
     if (!comparable || !IsStrictUtf8(file))

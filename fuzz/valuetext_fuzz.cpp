@@ -29,9 +29,9 @@ void CheckNumber(const std::string& text, double v)
 {
     if (!std::isfinite(v))
         return;
-    // Statements carry numbers with 12 significant digits, the windows show them with 10.
+    // Statements carry numbers exactly; the windows show them with 10 significant digits.
     const std::string statement = NumberToText(v);
-    if (!Near(TextToNumber(statement), v, 1e-11) && std::fabs(v) > 1e-300)
+    if (TextToNumber(statement) != v && v != 0)
         Finding("NumberToText does not read back", text, statement);
     const std::string shown = ValueToText(CellValue::Double(v));
     if (!Near(TextToNumber(shown), v, 1e-9) && std::fabs(v) > 1e-300)

@@ -15,14 +15,8 @@ namespace {
 constexpr size_t kComputerFields = 5; // name, platform, major, minor, type
 constexpr size_t kUserFields = 4;     // name, full name, flags, user id
 
-std::string Utf8Text(const std::string& bytes)
-{
-    if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
-        return AnsiToUtf8(bytes.substr(3));
-    if (bytes.compare(0, 2, "\xFF\xFE") == 0)
-        return Utf16LeToUtf8(bytes.substr(2));
-    return AnsiToUtf8(bytes);
-}
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16Mark = "\xFF\xFE";
 
 std::string Trimmed(const std::string& text)
 {
@@ -84,6 +78,12 @@ public:
             Skip(number, "it starts with \"" + word + "\", not \"computer\" or \"user\"");
     }
 
+    // A diagnostic line about line `number`.
+    void Note(int number, const std::string& what)
+    {
+        list_.diagnostics.push_back(source_ + " line " + std::to_string(number) + ": " + what);
+    }
+
 private:
     void ReadComputer(const std::string& rest, int number)
     {
@@ -120,10 +120,7 @@ private:
         list_.users.push_back(std::move(user));
     }
 
-    void Skip(int number, const std::string& why)
-    {
-        list_.diagnostics.push_back(source_ + " line " + std::to_string(number) + ": " + why + "; line skipped");
-    }
+    void Skip(int number, const std::string& why) { Note(number, why + "; line skipped"); }
 
     BrowseList& list_;
     const std::string& source_;
@@ -151,7 +148,10 @@ BrowseList ParseBrowseList(const std::string& bytes, const std::string& source)
 {
     BrowseList list;
     Reader reader(list, source);
-    const std::string text = Utf8Text(bytes);
+    const std::string_view view(bytes);
+    const bool utf16 = view.starts_with(kUtf16Mark);
+    const std::string text = utf16 ? Utf16LeToUtf8(bytes.substr(kUtf16Mark.size()))
+                                   : bytes.substr(view.starts_with(kUtf8Mark) ? kUtf8Mark.size() : 0);
     int number = 0;
     for (size_t start = 0; start < text.size();) {
         size_t end = text.find('\n', start);
@@ -160,7 +160,14 @@ BrowseList ParseBrowseList(const std::string& bytes, const std::string& source)
         std::string line = text.substr(start, end - start);
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        reader.ReadLine(line, ++number);
+        ++number;
+        // Lines are decoded one by one: a file edited in tools of both kinds holds both, and one
+        // Windows-1252 byte must not turn every UTF-8 text of the file into mojibake.
+        if (!IsValidUtf8(line)) {
+            line = Windows1252ToUtf8(line);
+            reader.Note(number, "not UTF-8 text; read as Windows-1252");
+        }
+        reader.ReadLine(line, number);
         start = end + 1;
     }
     return list;

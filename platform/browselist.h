@@ -11,8 +11,10 @@
 //   user      NAME  FULL NAME  FLAGS  USER ID  COMMENT
 //
 // The file may be UTF-8 (with or without a byte-order mark), UTF-16LE with its mark (Windows'
-// "Unicode"), or Windows-1252; texts are held as UTF-8. A line that cannot be read is skipped
-// and named in a diagnostic line; the rest of the file is read.
+// "Unicode"), or Windows-1252; texts are held as UTF-8. A byte file is decoded line by line: a
+// line that is UTF-8 is read as UTF-8, any other as Windows-1252, and a diagnostic line names it.
+// A line that cannot be read is skipped and named in a diagnostic line; the rest of the file is
+// read.
 
 #include <cstdint>
 #include <string>
@@ -38,7 +40,8 @@ struct BrowseUser {
 struct BrowseList {
     std::vector<BrowseComputer> computers; // in file order
     std::vector<BrowseUser> users;         // in file order
-    std::vector<std::string> diagnostics;  // one a skipped line: "<source> line N: <why>"
+    // One a skipped line, or a line read as Windows-1252: "<source> line N: <why>".
+    std::vector<std::string> diagnostics;
 };
 
 // Reads the bytes of a browse list; `source` names it in the diagnostics.

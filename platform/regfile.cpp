@@ -42,20 +42,77 @@ std::vector<std::string> SplitKeyPath(const std::string& path)
     return parts;
 }
 
-// The file's text as UTF-8, and whether it was written as UTF-16 (then hex(2) and hex(7) data
-// are UTF-16 too).
+// The file's text as UTF-8, whether it was written as UTF-16 (then hex(2) and hex(7) data are
+// UTF-16 too), and whether that UTF-16 is cut: an odd number of bytes, or the first half of a
+// surrogate pair at the end.
 struct DecodedFile {
     std::string text;
     bool utf16 = false;
+    bool cut = false;
 };
+
+bool EndsInCutUtf16(const std::string& bytes)
+{
+    if (bytes.size() % 2 != 0)
+        return true;
+    if (bytes.size() < 2)
+        return false;
+    const auto last = static_cast<uint8_t>(bytes[bytes.size() - 2]) | (static_cast<uint8_t>(bytes.back()) << 8);
+    return last >= 0xD800 && last < 0xDC00;
+}
 
 DecodedFile Decode(const std::string& bytes)
 {
-    if (bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE')
-        return {Utf16LeToUtf8(bytes.substr(2)), true};
-    if (bytes.starts_with("\xEF\xBB\xBF"))
-        return {bytes.substr(3), false};
-    return {AnsiToUtf8(bytes), false};
+    if (bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE') {
+        const std::string units = bytes.substr(2);
+        return {Utf16LeToUtf8(units), true, EndsInCutUtf16(units)};
+    }
+    // A byte-order mark does not make bytes UTF-8 that are not: read alike with and without it.
+    const bool marked = bytes.starts_with("\xEF\xBB\xBF");
+    return {AnsiToUtf8(marked ? bytes.substr(3) : bytes), false, false};
+}
+
+bool IsValueLine(std::string_view line) { return !line.empty() && (line.front() == '"' || line.front() == '@'); }
+
+// Whether a quoted text is still open after `piece` of a value line, given whether it was open
+// before it. Inside quotes a backslash escapes the next character.
+bool QuoteOpenAfter(std::string_view piece, bool open)
+{
+    for (size_t i = 0; i < piece.size(); ++i) {
+        if (!open)
+            open = piece[i] == '"';
+        else if (piece[i] == '\\')
+            ++i;
+        else if (piece[i] == '"')
+            open = false;
+    }
+    return open;
+}
+
+// A double-quoted text starting at `pos`, with \\ and \" escapes and \r and \n for line breaks;
+// `pos` ends past the quote.
+bool QuotedText(const std::string& line, size_t& pos, std::string& text)
+{
+    if (pos >= line.size() || line[pos] != '"')
+        return false;
+    for (++pos; pos < line.size(); ++pos) {
+        // The plain run up to the next quote or escape goes in at once.
+        size_t special = pos;
+        while (special < line.size() && line[special] != '"' && line[special] != '\\')
+            ++special;
+        text.append(line, pos, special - pos);
+        pos = special;
+        if (pos == line.size())
+            break;
+        if (line[pos] == '"') {
+            ++pos;
+            return true;
+        }
+        if (pos + 1 < line.size())
+            ++pos;
+        text += line[pos] == 'r' ? '\r' : line[pos] == 'n' ? '\n' : line[pos];
+    }
+    return false;
 }
 
 // Reads the lines of one export into a tree, following its key headers.
@@ -165,31 +222,6 @@ private:
         }
     }
 
-    // A double-quoted text starting at `pos`, with \\ and \" escapes; `pos` ends past the quote.
-    static bool QuotedText(const std::string& line, size_t& pos, std::string& text)
-    {
-        if (pos >= line.size() || line[pos] != '"')
-            return false;
-        for (++pos; pos < line.size(); ++pos) {
-            // The plain run up to the next quote or escape goes in at once.
-            size_t special = pos;
-            while (special < line.size() && line[special] != '"' && line[special] != '\\')
-                ++special;
-            text.append(line, pos, special - pos);
-            pos = special;
-            if (pos == line.size())
-                break;
-            if (line[pos] == '"') {
-                ++pos;
-                return true;
-            }
-            if (pos + 1 < line.size())
-                ++pos;
-            text += line[pos];
-        }
-        return false;
-    }
-
     std::optional<RegistryValue> ValueData(const std::string& data) const
     {
         RegistryValue value;
@@ -266,21 +298,35 @@ struct Line {
     size_t number;
 };
 
-// The file's logical lines: hex lists continue over lines that end in a backslash.
-std::vector<Line> LogicalLines(const std::string& text)
+// The file's logical lines: hex lists continue over lines that end in a backslash, and a quoted
+// text of a value over the line breaks inside it, which it keeps. `cut` is set when the file ends
+// inside either.
+std::vector<Line> LogicalLines(const std::string& text, bool& cut)
 {
     std::vector<Line> lines;
     std::string pending;
+    bool inQuotes = false, continues = false;
     size_t number = 0, first = 1;
     for (size_t start = 0; start < text.size();) {
         const size_t end = std::min(text.find('\n', start), text.size());
-        std::string line = TrimRight(text.substr(start, end - start));
+        const std::string physical = text.substr(start, end - start);
         start = end + 1;
         ++number;
-        if (pending.empty())
+        if (!inQuotes && !continues) {
             first = number;
-        pending += pending.empty() ? line : TrimLeft(line);
-        const bool continues = !pending.empty() && pending.back() == '\\' && pending.find("=hex") != std::string::npos;
+            pending = physical;
+            inQuotes = IsValueLine(pending) && QuoteOpenAfter(physical, false);
+        } else if (inQuotes) {
+            pending += '\n';
+            pending += physical;
+            inQuotes = QuoteOpenAfter(physical, true);
+        } else {
+            pending += TrimLeft(physical);
+        }
+        if (inQuotes)
+            continue;
+        pending = TrimRight(std::move(pending));
+        continues = !pending.empty() && pending.back() == '\\' && pending.find("=hex") != std::string::npos;
         if (continues) {
             pending.pop_back();
             continue;
@@ -288,9 +334,40 @@ std::vector<Line> LogicalLines(const std::string& text)
         lines.push_back({std::move(pending), first});
         pending.clear();
     }
+    cut = inQuotes || continues;
     if (!pending.empty())
         lines.push_back({pending, first});
     return lines;
+}
+
+// Whether the file's last line ends whole: a key header closed by its bracket, or a value whose
+// data reads to its end as `reg export` writes it (a dword of eight digits, hex bytes of two).
+// A file cut in its last line ends otherwise; lines of other kinds are passed over anyway.
+bool LastLineWhole(const std::string& line)
+{
+    if (line.empty())
+        return true;
+    if (line.front() == '[')
+        return line.back() == ']';
+    if (!IsValueLine(line))
+        return true;
+    size_t pos = line.front() == '@' ? 1 : 0;
+    std::string name;
+    if (line.front() == '"' && !QuotedText(line, pos, name))
+        return false;
+    if (pos >= line.size() || line[pos] != '=')
+        return false;
+    const std::string data = line.substr(pos + 1);
+    if (data == "-" || (data.size() >= 2 && data.front() == '"' && data.back() == '"'))
+        return true;
+    if (data.starts_with("dword:"))
+        return data.size() == 6 + 8;
+    const size_t colon = data.find(':');
+    if (!data.starts_with("hex") || colon == std::string::npos)
+        return false;
+    const size_t lastItem = data.find_last_of(", ");
+    const size_t digits = data.size() - (lastItem == std::string::npos || lastItem < colon ? colon : lastItem) - 1;
+    return digits == 0 ? data.size() == colon + 1 : digits == 2;
 }
 
 } // namespace
@@ -327,30 +404,33 @@ std::string FoldRegistryName(const std::string& name)
     return folded;
 }
 
-bool ParseRegistryExport(const std::string& fileBytes, RegistryTree& tree, const std::string& fileName,
-                         std::vector<std::string>* problems)
+ExportRead ParseRegistryExport(const std::string& fileBytes, RegistryTree& tree, const std::string& fileName,
+                               std::vector<std::string>* problems)
 {
     const DecodedFile file = Decode(fileBytes);
-    auto lines = LogicalLines(file.text);
+    bool cut = false;
+    const auto lines = LogicalLines(file.text, cut);
     if (lines.empty() || (lines.front().text != kVersion5Header && lines.front().text != kVersion4Header))
-        return false;
+        return ExportRead::Unreadable;
+    if (file.cut || cut || !LastLineWhole(lines.back().text))
+        return ExportRead::Incomplete;
     const bool utf16Data = file.utf16 || lines.front().text == kVersion5Header;
     ExportReader reader(tree, utf16Data);
     for (size_t i = 1; i < lines.size(); ++i)
         if (!reader.Line(lines[i].text) && problems)
             problems->push_back(fileName + ", line " + std::to_string(lines[i].number) + ": " + reader.Problem());
-    return true;
+    return ExportRead::Whole;
 }
 
-bool ReadRegistryExport(const std::string& path, RegistryTree& tree, std::vector<std::string>* problems)
+ExportRead ReadRegistryExport(const std::string& path, RegistryTree& tree, std::vector<std::string>* problems)
 {
     std::ifstream file(path, std::ios::binary | std::ios::ate);
     if (!file)
-        return false;
+        return ExportRead::Unreadable;
     std::string bytes(static_cast<size_t>(file.tellg()), '\0');
     file.seekg(0);
     if (!file.read(bytes.data(), static_cast<std::streamsize>(bytes.size())))
-        return false;
+        return ExportRead::Unreadable;
     return ParseRegistryExport(bytes, tree, path, problems);
 }
 

@@ -56,17 +56,28 @@ struct RegistryTree {
 // Folds ASCII letters to lower case, the way key and value names are compared.
 std::string FoldRegistryName(const std::string& name);
 
+// How an export file was read.
+enum class ExportRead {
+    Whole,      // read to its end
+    Incomplete, // it ends inside a key header or a value, or its UTF-16 is cut: a file still being
+                // written (login scripts drop exports on shares) or cut short; nothing of it is used
+    Unreadable, // no export at all: empty, without an export header, or not readable as a file
+};
+
 // Adds what one export file holds to `tree`: its keys and values, later files overriding
 // earlier ones, and its deletions ("[-KEY]", "name"=-) applied. Keys of other predefined keys
 // (HKEY_CURRENT_USER ...) and lines that cannot be read are passed over.
+// A quoted text goes on over line breaks inside it, which it keeps (Samba writes them raw), and
+// the escapes \r and \n stand for the line breaks they name (Wine writes them so).
 // A key nested deeper than Windows allows (512 levels) is passed over with its values, and a
 // message naming `fileName` and the line is added to `problems` (when given).
-// Returns false, leaving `tree` untouched, when the bytes do not start with an export header.
-bool ParseRegistryExport(const std::string& fileBytes, RegistryTree& tree, const std::string& fileName = "",
-                         std::vector<std::string>* problems = nullptr);
+// Returns Whole; or Incomplete or Unreadable, leaving `tree` untouched.
+ExportRead ParseRegistryExport(const std::string& fileBytes, RegistryTree& tree, const std::string& fileName = "",
+                               std::vector<std::string>* problems = nullptr);
 
-// Reads the file and parses it as above. Returns false when it cannot be read or is not an export.
-bool ReadRegistryExport(const std::string& path, RegistryTree& tree, std::vector<std::string>* problems = nullptr);
+// Reads the file and parses it as above (Unreadable when the file cannot be read).
+ExportRead ReadRegistryExport(const std::string& path, RegistryTree& tree,
+                              std::vector<std::string>* problems = nullptr);
 
 // One key of an export file with its string values, in the order they are written.
 struct ExportedKey {

@@ -95,16 +95,24 @@ bool IsExportFileName(const std::string& name)
 // The export files of each computer, in a folder of its own under the registry root.
 class ExportFolderSource : public RegistrySource {
 public:
-    std::shared_ptr<const RegistryTree> Load(const std::string& computer) override
+    std::shared_ptr<const RegistryTree> Load(const std::string& computer, long& failure) override
     {
         const std::string folder = ComputerFolder(computer);
-        if (folder.empty())
+        if (folder.empty()) {
+            failure = RegError::kBadNetPath;
             return nullptr;
+        }
         auto tree = std::make_shared<RegistryTree>();
         std::vector<std::string> problems;
-        for (const auto& name : FolderEntries(folder))
-            if (IsExportFileName(name))
-                ReadRegistryExport(folder + "/" + name, *tree, &problems);
+        for (const auto& name : FolderEntries(folder)) {
+            if (!IsExportFileName(name))
+                continue;
+            const ExportRead read = ReadRegistryExport(folder + "/" + name, *tree, &problems);
+            if (read != ExportRead::Whole) {
+                failure = read == ExportRead::Incomplete ? RegError::kHandleEof : RegError::kNotRegistryFile;
+                return nullptr;
+            }
+        }
         // The Windows interface has no word for a damaged export; whoever looks after the share
         // hears of it here.
         for (const auto& problem : problems)
@@ -159,13 +167,14 @@ long RegConnectRegistry(const std::string& machineName, RegistryHive hive, HKEY*
         return RegError::kInvalidParameter;
     const std::string computer = ComputerNamed(machineName);
     for (const auto& source : Sources()) {
-        if (std::shared_ptr<const RegistryTree> tree = source->Load(computer)) {
+        long failure = RegError::kBadNetPath;
+        if (std::shared_ptr<const RegistryTree> tree = source->Load(computer, failure)) {
             const RegistryNode* root = &tree->Root(hive);
             *result = NewKey(std::move(tree), root);
             return RegError::kSuccess;
         }
-        if (source->AnswersForAll())
-            break;
+        if (source->AnswersForAll() || failure != RegError::kBadNetPath)
+            return failure;
     }
     return RegError::kBadNetPath;
 }

@@ -23,11 +23,13 @@ constexpr long kSuccess = 0;
 constexpr long kFileNotFound = 2;  // no such key or value
 constexpr long kAccessDenied = 5;  // asked for more than reading
 constexpr long kInvalidHandle = 6; // not an open key
+constexpr long kHandleEof = 38;    // its export file ends inside a key or a value: "export incomplete"
 constexpr long kBadNetPath = 53;   // no registry for that computer
 constexpr long kInvalidParameter = 87;
-constexpr long kBadPathName = 161; // an empty part in a key path
-constexpr long kMoreData = 234;    // the caller's buffer is too small
-constexpr long kNoMoreItems = 259; // enumeration index past the last subkey
+constexpr long kBadPathName = 161;      // an empty part in a key path
+constexpr long kMoreData = 234;         // the caller's buffer is too small
+constexpr long kNoMoreItems = 259;      // enumeration index past the last subkey
+constexpr long kNotRegistryFile = 1017; // its export file holds no export: "export unreadable"
 } // namespace RegError
 
 // Access rights of RegOpenKeyEx.
@@ -44,7 +46,9 @@ using HKEY = RegistryKey*;
 
 // Connects to `hive` of the computer `machineName` ("\\NAME" or "NAME"; "" for this computer,
 // see GetComputerName). Returns kSuccess with a key in `result`, kBadNetPath when no registry
-// source reaches that computer, kInvalidParameter for a null `result`.
+// source reaches that computer, kHandleEof or kNotRegistryFile when one of its export files is
+// incomplete or no export (the computer is then read from none of them, so that a file still
+// being written never passes for the whole list), kInvalidParameter for a null `result`.
 // What the export files hold that cannot be read as a registry (a key nested too deep) is
 // written to standard error, naming the file and line.
 long RegConnectRegistry(const std::string& machineName, RegistryHive hive, HKEY* result);
@@ -101,8 +105,10 @@ class RegistrySource {
 public:
     virtual ~RegistrySource() = default;
     // The computer's registry (its name without backslashes, never ""), or nullptr when this
-    // source cannot reach it.
-    virtual std::shared_ptr<const RegistryTree> Load(const std::string& computer) = 0;
+    // source cannot give it; `failure` then says why: kBadNetPath when the source does not reach
+    // the computer (the next source is asked), another error when it reaches the computer but
+    // cannot read its registry (that error is the connection's result).
+    virtual std::shared_ptr<const RegistryTree> Load(const std::string& computer, long& failure) = 0;
     // Whether the source speaks for every computer (a live reader): it is asked before the
     // others, and a computer it cannot reach is not looked for in any other source.
     virtual bool AnswersForAll() const { return false; }

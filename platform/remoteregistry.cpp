@@ -261,7 +261,7 @@ RemoteFetch Export(const RemoteRegistryLogin& login, const std::string& computer
         return fetch;
     }
     auto tree = std::make_shared<RegistryTree>();
-    if (!ReadRegistryExport(incoming, *tree) ||
+    if (ReadRegistryExport(incoming, *tree) != ExportRead::Whole ||
         rename(incoming.c_str(), RemoteExportFile(root, computer).c_str()) != 0) {
         unlink(incoming.c_str());
         return Failure(FetchResult::Failed, "net wrote no registry export");
@@ -350,8 +350,9 @@ void RemoteRegistrySource::Keep(const std::string& computer, RemoteFetch fetch)
     kept_[Folded(computer)] = std::move(fetch);
 }
 
-std::shared_ptr<const RegistryTree> RemoteRegistrySource::Load(const std::string& computer)
+std::shared_ptr<const RegistryTree> RemoteRegistrySource::Load(const std::string& computer, long& failure)
 {
+    failure = RegError::kBadNetPath;
     {
         const std::lock_guard lock(mutex_);
         if (auto found = kept_.find(Folded(computer)); found != kept_.end()) {

@@ -80,7 +80,7 @@ public:
     // Keeps a fetch made ahead (on any thread) for the next Load of that computer.
     void Keep(const std::string& computer, RemoteFetch fetch);
     // Takes the fetch kept for the computer, or fetches now when there is none.
-    std::shared_ptr<const RegistryTree> Load(const std::string& computer) override;
+    std::shared_ptr<const RegistryTree> Load(const std::string& computer, long& failure) override;
     bool AnswersForAll() const override { return true; }
 
     const RemoteRegistryLogin& Login() const { return login_; }

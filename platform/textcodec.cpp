@@ -58,16 +58,35 @@ std::string Utf16LeToUtf8(const std::string& bytes)
     return out;
 }
 
-bool IsValidUtf8(const std::string& bytes)
+size_t Utf8SequenceLength(std::string_view bytes, size_t i)
+{
+    const auto byte = [&](size_t k) { return k < bytes.size() ? static_cast<uint8_t>(bytes[k]) : 0u; };
+    const auto follows = [&](size_t k) { return (byte(k) & 0xC0) == 0x80; };
+    const unsigned lead = byte(i);
+    if (lead < 0x80)
+        return i < bytes.size() ? 1 : 0;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return follows(i + 1) ? 2 : 0;
+    const unsigned second = byte(i + 1);
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        const bool overlong = lead == 0xE0 && second < 0xA0;
+        const bool surrogate = lead == 0xED && second >= 0xA0;
+        return follows(i + 1) && follows(i + 2) && !overlong && !surrogate ? 3 : 0;
+    }
+    if (lead >= 0xF0 && lead <= 0xF4) {
+        const bool overlong = lead == 0xF0 && second < 0x90;
+        const bool beyondUnicode = lead == 0xF4 && second >= 0x90;
+        return follows(i + 1) && follows(i + 2) && follows(i + 3) && !overlong && !beyondUnicode ? 4 : 0;
+    }
+    return 0;
+}
+
+bool IsValidUtf8(std::string_view bytes)
 {
     for (size_t i = 0; i < bytes.size();) {
-        const auto lead = static_cast<uint8_t>(bytes[i]);
-        size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-        if (length == 0 || i + length > bytes.size() || (length == 2 && lead < 0xC2))
+        const size_t length = Utf8SequenceLength(bytes, i);
+        if (length == 0)
             return false;
-        for (size_t k = 1; k < length; ++k)
-            if ((static_cast<uint8_t>(bytes[i + k]) & 0xC0) != 0x80)
-                return false;
         i += length;
     }
     return true;

@@ -8,6 +8,7 @@
 #include "modalrunner.h"
 #include "netfindall.h"
 #include "quietfailures.h"
+#include "registerversion.h"
 #include "syncwindow.h"
 
 #include <QContextMenuEvent>
@@ -20,6 +21,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QToolButton>
+#include <optional>
 
 namespace {
 
@@ -92,6 +94,9 @@ void CTamberlyDlg::OpenRegister()
 {
     connectionText_ = std::string(kConnectionStart) + kDatabaseFile;
     if (QFileInfo::exists(kDatabaseFile)) {
+        std::optional<QuietFailures> quiet;
+        if (!AgreeToOpenRegister())
+            quiet.emplace(); // not to be opened: its refusal has been read already
         connection_.SetConnection(connectionText_);
         return;
     }
@@ -104,6 +109,23 @@ void CTamberlyDlg::OpenRegister()
                 {}, MessageButtons::Ok, MessageIcon::Warning);
     const QuietFailures quiet;
     connection_.SetConnection(connectionText_);
+}
+
+// A register made by a newer program is opened for reading only, when the user agrees: every
+// window then opens it so (the connection text asks for reading). False when the user does not.
+bool CTamberlyDlg::AgreeToOpenRegister()
+{
+    std::string error;
+    const int version = ReadRegisterVersion(kDatabaseFile, error);
+    if (version <= kRegisterVersion)
+        return true; // the connection says what else is wrong, and upgrades an older one
+    const auto answer = ShowMessage(QString::fromStdString(NewerRegisterText(kDatabaseFile, version)) +
+                                        "\n\nOpen it for reading only? Nothing in it can be changed then.",
+                                    {}, MessageButtons::YesNo, MessageIcon::Question);
+    if (answer != QMessageBox::Yes)
+        return false;
+    connectionText_ += ";Mode=Read";
+    return true;
 }
 
 void CTamberlyDlg::OnInitDialog()

@@ -104,6 +104,7 @@ private:
 
     // Start-up (tamberlydlg.cpp).
     void OpenRegister();
+    bool AgreeToOpenRegister();
     bool RegisterOpen() const { return connection_.State() == 1; }
 
     // Modes and the form (assetform.cpp).

@@ -54,6 +54,8 @@ const std::vector<CommandHelp>& Commands()
         {"audit", "FILE [--check COMPUTER]",
          "audit the software of every networked computer, or\ntest reading one computer live over the network"},
         {"sync", "FILE", "exchange the assets with the accounts system"},
+        {"check", "FILE", "list date-times other programs wrote in another form,\nand check the file for damage"},
+        {"upgrade", "FILE", "upgrade an older register to this program's version"},
     };
     return commands;
 }
@@ -72,8 +74,9 @@ std::string HelpText()
     std::ostringstream out;
     out << "Usage: tamberly-db COMMAND FILE [ARGUMENT]...\n"
            "  or:  tamberly-db --help | --version\n"
-           "The command-line tool of Tamberly, the asset register: makes, fills, copies, lists, audits and\n"
-           "synchronises a register (a file such as VELMOR.adb) for administrators and scripts.\n"
+           "The command-line tool of Tamberly, the asset register: makes, fills, copies, checks, upgrades,\n"
+           "lists, audits and synchronises a register (a file such as VELMOR.adb) for administrators and\n"
+           "scripts.\n"
            "\n"
            "Commands:\n";
     for (const CommandHelp& command : Commands())

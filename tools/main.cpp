@@ -2,6 +2,7 @@
 
 #include "accountslink.h"
 #include "auditcommand.h"
+#include "checkcommand.h"
 #include "classregistration.h"
 #include "commandhelp.h"
 #include "companions.h"
@@ -9,11 +10,13 @@
 #include "demo.h"
 #include "files.h"
 #include "listcommand.h"
+#include "locations.h"
 #include "netfindcommand.h"
 #include "registerfile.h"
 #include "secretbox.h"
 #include "settingsstore.h"
 #include "sqlscript.h"
+#include "upgradecommand.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -85,6 +88,9 @@ int Demo(int argc, char** argv)
             return Usage();
         }
     }
+    // The demo lays out a folder of its own (the register, its exports, browse list, accounts).
+    if (!MakeFolders(FolderOf(argv[2])))
+        return Fail("Cannot make the folder " + FolderOf(argv[2]) + " for the demo register.");
     std::string error;
     const auto tell = [](const std::string& line) { std::cout << line << '\n' << std::flush; };
     if (!CreateDemo(argv[2], options, tell, error))
@@ -190,5 +196,9 @@ int main(int argc, char** argv)
         return SetSecret(argv[2], argv[3]);
     if (command == "sync" && argc == 3)
         return Sync(argv[2]);
+    if (command == "check" && argc == 3)
+        return CheckCommand(argv[2], std::cout, std::cerr);
+    if (command == "upgrade" && argc == 3)
+        return UpgradeCommand(argv[2], std::cout, std::cerr);
     return Usage();
 }

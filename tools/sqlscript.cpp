@@ -77,6 +77,12 @@ int RunInsert(CADO& ado, const std::string& statement, std::ostream& out)
     return n;
 }
 
+// An Update or Delete: its result is the number of rows it changed.
+int RunChange(CADO& ado, const std::string& statement)
+{
+    return ado.ExecuteSQL(statement) == 1 ? ado.RowsChanged() : -1;
+}
+
 } // namespace
 
 int RunSqlScript(const std::string& connectionText, std::istream& in, std::ostream& out)
@@ -97,6 +103,8 @@ int RunSqlScript(const std::string& connectionText, std::istream& in, std::ostre
             result = RunSelect(ado, line, out);
         else if (strcasecmp(word.c_str(), "insert") == 0)
             result = RunInsert(ado, line, out);
+        else if (strcasecmp(word.c_str(), "update") == 0 || strcasecmp(word.c_str(), "delete") == 0)
+            result = RunChange(ado, line);
         else
             result = ado.ExecuteSQL(line);
         out << "-- " << result << '\n';

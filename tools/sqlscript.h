@@ -3,7 +3,8 @@
 // A Select prints a line of column names and a line a row (cells separated by tabs, written as
 // the windows show them; a tab or line break inside a cell is written \t, \n or \r); an Insert
 // prints the new key on its own line; every statement is followed by "-- N" with the
-// operation's result. Failure messages go to the failure sink.
+// operation's result (for an Update or Delete, the number of rows it changed). Failure messages
+// go to the failure sink.
 
 #include <iosfwd>
 #include <string>

@@ -31,6 +31,12 @@ void AuditFixture::ExportEntries(const std::string& computer, const std::vector<
     ASSERT_TRUE(WriteUninstallExport(registry.path(), computer, entries, error)) << error;
 }
 
+void AuditFixture::ExportBytes(const std::string& computer, const std::string& bytes)
+{
+    MakeTestFolder(registry / computer);
+    WriteTestFile(registry / computer + "/uninstall.reg", bytes);
+}
+
 std::string AuditFixture::Installation(int assetId, const std::string& title) const
 {
     std::string quoted;

@@ -21,6 +21,8 @@ public:
     // Writes the computer's uninstall export listing `names`, under keys that keep their order.
     void Export(const std::string& computer, const std::vector<std::string>& names);
     void ExportEntries(const std::string& computer, const std::vector<UninstallEntry>& entries);
+    // Writes the computer's uninstall.reg as these bytes (a file cut short, say).
+    void ExportBytes(const std::string& computer, const std::string& bytes);
 
     // "Approved/Club licence": the state and note of the asset's installation of the title, "" for none.
     std::string Installation(int assetId, const std::string& title) const;

@@ -5,6 +5,8 @@
 #include "auditrun.h"
 #include "cado.h"
 #include "capturefailures.h"
+#include "testfiles.h"
+#include "textcodec.h"
 
 #include <cstdlib>
 #include <functional>
@@ -143,6 +145,66 @@ INSTANTIATE_TEST_SUITE_P(
                     EXPECT_EQ(f.reg.scalar("SELECT count(*) FROM Asset"), "4");
                 }}),
     [](const ::testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
+
+// An export dropped on the share half written, or not an export at all: the computer is skipped
+// as an unreachable one, and its approvals and notes are still there when the whole export comes.
+struct DamagedExportCase {
+    const char* name;
+    std::function<std::string(const std::string& whole)> damage;
+    const char* reason;
+};
+
+void PrintTo(const DamagedExportCase& c, std::ostream* os) { *os << c.name; }
+
+class DamagedExports : public ::testing::TestWithParam<DamagedExportCase> {
+protected:
+    AuditFixture fixture;
+};
+
+// The whole export's bytes up to the first place its text holds `marker`.
+std::string CutBefore(const std::string& whole, const std::string& marker)
+{
+    const size_t at = Utf16LeToUtf8(whole.substr(2)).find(marker);
+    return "\xFF\xFE" + Utf8ToUtf16Le(Utf16LeToUtf8(whole.substr(2)).substr(0, at));
+}
+
+TEST_P(DamagedExports, SkipTheComputerAndLeaveItsRowsAsTheyWere)
+{
+    const std::string whole = UninstallExport(
+        {{"App000", "Mozilla Firefox"}, {"App001", "Spotify"}, {"App002", "Zoom"}, {"App003", "Club Planner"}});
+    fixture.ExportBytes("GYM-PC01", GetParam().damage(whole));
+    fixture.Export("POOL-PC02", {"Mozilla Firefox"});
+    CADO connection;
+    ASSERT_EQ(connection.SetConnection(fixture.reg.connectionText()), 1);
+    std::vector<ComputerAudit> audits;
+    AuditWatcher watcher;
+    watcher.computerDone = [&](const ComputerAudit& audit) { audits.push_back(audit); };
+    AuditAll(connection, watcher, [] { return kNow; });
+
+    ASSERT_EQ(audits.size(), 2u);
+    EXPECT_EQ(audits[0].outcome, AuditOutcome::Unreachable);
+    EXPECT_EQ(audits[0].reason, GetParam().reason);
+    EXPECT_EQ(fixture.Installation(10, "Mozilla Firefox"), "Approved/Club licence");
+    EXPECT_EQ(fixture.Installation(10, "Spotify"), "Audit/Group Audit");
+    EXPECT_EQ(fixture.Titles(10), "Mozilla Firefox|Spotify");
+    EXPECT_EQ(fixture.LastAudit(10), kNotAudited);
+    EXPECT_EQ(fixture.LastAudit(11), kStamped) << "the next computer is audited";
+}
+
+const char kIncomplete[] = "its registry cannot be read (export incomplete)";
+const char kUnreadable[] = "its registry cannot be read (export unreadable)";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cuts, DamagedExports,
+    ::testing::Values(
+        DamagedExportCase{"cut_in_a_key", [](const std::string& w) { return CutBefore(w, "App002]"); }, kIncomplete},
+        DamagedExportCase{"cut_in_a_value", [](const std::string& w) { return CutBefore(w, "Planner\""); },
+                          kIncomplete},
+        DamagedExportCase{"odd_utf16", [](const std::string& w) { return w.substr(0, w.size() - 1); }, kIncomplete},
+        DamagedExportCase{"zero_length", [](const std::string&) { return std::string(); }, kUnreadable},
+        DamagedExportCase{"garbage", [](const std::string&) { return std::string("\x1F\x8B\x08\0garbage", 11); },
+                          kUnreadable}),
+    [](const ::testing::TestParamInfo<DamagedExportCase>& info) { return std::string(info.param.name); });
 
 class AuditRunTest : public ::testing::Test {
 protected:

@@ -181,6 +181,19 @@ TEST_F(CadoTest, ReadsEachDeclaredTypeAsItsKind)
     EXPECT_EQ(reg.scalar("SELECT Test_Failed FROM Maintenance"), "-1");
 }
 
+// As in a search condition a user types: Jet reads "..." as a text, never as a column's name.
+TEST_F(CadoTest, DoubleQuotedTextsAreComparedAsTexts)
+{
+    reg.exec("UPDATE Asset SET Notes = 'Treadmill' WHERE Asset_ID = 10;"
+             "INSERT INTO Asset (Asset_ID, Description, Notes) VALUES (12, 'Notes', 'kept');");
+    CADO ado;
+    ASSERT_EQ(ado.SetConnection(reg.connectionText()), 1);
+    ColumnTable columns;
+    ResultTable rows;
+    ASSERT_EQ(ado.GetADOData("Select Asset_ID from Asset where Description = \"Notes\"", columns, rows), 1);
+    EXPECT_EQ(GetCellText(0, 0, rows), "12");
+}
+
 TEST_F(CadoTest, FailuresGiveMinusOneAndTheDatabasesDescription)
 {
     CADO ado;

@@ -81,6 +81,28 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"parameter and quote marks in texts and names stay",
              "Select ':a', '$a', '@a', '?', '`', 'x''41''', [a@b`?] from t",
              "Select ':a', '$a', '@a', '?', '`', 'x''41''', [a@b`?] from t"},
+        Case{"double quoted text is a text",
+             "Select * from Asset where Description = \"Notes\" or Notes = \"O'Neil "
+             "\"\"Pro\"\"\"",
+             "Select * from Asset where Description = 'Notes' or Notes = 'O''Neil \"Pro\"'"},
+        Case{"name compared with a date is read as a stored date",
+             "Select * from Asset where Asset.Last_Test < #01/Mar/2025#",
+             "Select * from Asset where StoredDate(Asset.Last_Test) < '2025-03-01 00:00:00'"},
+        Case{"bracketed name after a date and a two-letter operator",
+             "Select 1 from Asset where #1/3/2025#>=[Asset].[Last_Test] or Last_Test<>#1/3/2025#",
+             "Select 1 from Asset where '2025-01-03 00:00:00'>=StoredDate([Asset].[Last_Test]) or "
+             "StoredDate(Last_Test)<>'2025-01-03 00:00:00'"},
+        Case{"name between dates", "Select 1 from Asset where Not[Last_Test] Between #1/1/2025# And #2/1/2025#",
+             "Select 1 from Asset where Not StoredDate([Last_Test]) Between min( '2025-01-01 00:00:00' , "
+             "'2025-02-01 00:00:00') And max( '2025-01-01 00:00:00' , '2025-02-01 00:00:00') "},
+        Case{"dates written by an update stay",
+             "Update Asset Set Last_Test = #1/3/2025#, Notes = iif(Last_Test=#1/1/2025#, 'a', 'b') Where Last_Test "
+             "= #2/3/2025#",
+             "Update Asset Set Last_Test = '2025-01-03 00:00:00', Notes = iif(StoredDate(Last_Test)='2025-01-01 "
+             "00:00:00', 'a', 'b') Where StoredDate(Last_Test) = '2025-02-03 00:00:00'"},
+        Case{"function compared with a date stays",
+             "Select 1 from Asset where DateAdd('d',1,Last_Test) < #1/1/2025# and Last_Test = 'x'",
+             "Select 1 from Asset where DateAdd('d',1,Last_Test) < '2025-01-01 00:00:00' and Last_Test = 'x'"},
         Case{"between bound ends at a semicolon inside brackets",
              "Delete from Asset where Asset_ID between 1 and (2; Delete from Person",
              "Delete from Asset where Asset_ID between min( 1 , (2) and max( 1 , (2) ; Delete from Person"}),

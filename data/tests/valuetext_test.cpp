@@ -72,7 +72,7 @@ TEST(ValueToText, AmountsUseTheUsersSeparatorAndReadBackUnchanged)
     }
 }
 
-TEST(NumberToText, WritesTwelveSignificantDigitsForStatements)
+TEST(NumberToText, WritesEveryDigitAStatementNeedsToKeepTheValue)
 {
     SeparatorScope comma(','); // statements always use a point, whatever the user's separator
     const struct {
@@ -86,8 +86,11 @@ TEST(NumberToText, WritesTwelveSignificantDigitsForStatements)
         {-12.25, "-12.25"},
         {0.5, "0.5"},
         {1e15, "1.e+15"},
-        {123456789012.6, "123456789013."},
-        {2.0 / 3.0, "0.666666666667"},
+        {123456789012.34, "123456789012.34"},
+        {1234567890123.45, "1.23456789012345e+12"},
+        {922337203685477.5, "9.223372036854775e+14"},
+        {0.1, "0.1"},
+        {2.0 / 3.0, "0.6666666666666666"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(NumberToText(c.value), c.text) << c.value;

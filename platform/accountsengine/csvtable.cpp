@@ -1,35 +1,12 @@
 #include "csvtable.h"
 
+#include "textcodec.h"
+
 #include <strings.h>
 
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
-// The length of the UTF-8 sequence at `i`, or 0 when it is not one (overlong forms, surrogates
-// and code points above U+10FFFF included).
-size_t Utf8Length(std::string_view s, size_t i)
-{
-    const auto byte = [&](size_t k) { return k < s.size() ? static_cast<unsigned char>(s[k]) : 0u; };
-    const unsigned c = byte(i);
-    if (c < 0x80)
-        return 1;
-    const auto follows = [&](size_t k) { return (byte(k) & 0xC0) == 0x80; };
-    if (c >= 0xC2 && c <= 0xDF)
-        return follows(i + 1) ? 2 : 0;
-    if (c >= 0xE0 && c <= 0xEF) {
-        const unsigned c1 = byte(i + 1);
-        const bool ok = follows(i + 1) && follows(i + 2) && !(c == 0xE0 && c1 < 0xA0) && !(c == 0xED && c1 >= 0xA0);
-        return ok ? 3 : 0;
-    }
-    if (c >= 0xF0 && c <= 0xF4) {
-        const unsigned c1 = byte(i + 1);
-        const bool ok = follows(i + 1) && follows(i + 2) && follows(i + 3) && !(c == 0xF0 && c1 < 0x90) &&
-                        !(c == 0xF4 && c1 >= 0x90);
-        return ok ? 4 : 0;
-    }
-    return 0;
-}
 
 class CsvReader {
 public:
@@ -67,7 +44,7 @@ private:
     {
         int line = 1;
         for (size_t i = 0; i < s_.size();) {
-            const size_t n = Utf8Length(s_, i);
+            const size_t n = Utf8SequenceLength(s_, i);
             if (n == 0) {
                 static const char kHex[] = "0123456789ABCDEF";
                 const auto c = static_cast<unsigned char>(s_[i]);
@@ -195,17 +172,6 @@ int CsvTable::ColumnOf(std::string_view name) const
         if (header[k].size() == name.size() && strncasecmp(header[k].data(), name.data(), name.size()) == 0)
             return static_cast<int>(k);
     return -1;
-}
-
-bool IsUtf8(std::string_view text)
-{
-    for (size_t i = 0; i < text.size();) {
-        const size_t n = Utf8Length(text, i);
-        if (n == 0)
-            return false;
-        i += n;
-    }
-    return true;
 }
 
 bool ParseCsv(std::string_view text, const std::string& fileName, CsvTable& table, std::string& error)

@@ -24,8 +24,5 @@ struct CsvTable {
 // where the fault lies ("fixedassets.csv, line 7: ..."). Empty lines are skipped.
 bool ParseCsv(std::string_view text, const std::string& fileName, CsvTable& table, std::string& error);
 
-// Whether the text is UTF-8 (the only texts a table may hold).
-bool IsUtf8(std::string_view text);
-
 // The table as text, header first.
 std::string FormatCsv(const CsvTable& table);

@@ -9,6 +9,7 @@
 
 #include "companyfolder.h"
 #include "dispatch.h"
+#include "textcodec.h"
 
 #include <charconv>
 #include <cstring>
@@ -177,7 +178,7 @@ private:
         if (state_->mode == EditMode::None)
             return Fail(error, "The record is not being written: start it with Edit or AddNew first.");
         std::string text;
-        if (value.kind == Variant::Kind::Text && !IsUtf8(value.text))
+        if (value.kind == Variant::Kind::Text && !IsValidUtf8(value.text))
             return Fail(error,
                         "The value for the field " + name_ + " is not UTF-8 text, so the ledger cannot keep it.");
         if (!Convert(value, text))

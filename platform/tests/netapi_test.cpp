@@ -64,6 +64,23 @@ TEST(BrowseList, ReadsWindowsUnicodeAndAnsiFiles)
                                          "che");
 }
 
+TEST(BrowseList, DecodesEachLineOnItsOwnAndNamesThoseReadAsWindows1252)
+{
+    const BrowseList list = ParseBrowseList("computer\tCAFE\t500\t5\t1\t3\tO'Reilly \xE2\x80\x93 caf\xC3\xA9\n"
+                                            "computer\tBAR\t500\t5\t1\t3\tK\xFC"
+                                            "che\r\n"
+                                            "computer\tPOOL\t500\t5\t1\t3\tPool \xED\xA0\x80\n",
+                                            "club.browse");
+    ASSERT_EQ(list.computers.size(), 3u);
+    EXPECT_EQ(list.computers[0].comment, "O'Reilly \xE2\x80\x93 caf\xC3\xA9");
+    EXPECT_EQ(list.computers[1].comment, "K\xC3\xBC"
+                                         "che");
+    // An encoded surrogate is no UTF-8: its bytes are read as Windows-1252 too.
+    EXPECT_EQ(list.computers[2].comment, "Pool \xC3\xAD\xC2\xA0\xE2\x82\xAC");
+    EXPECT_EQ(list.diagnostics, (std::vector<std::string>{"club.browse line 2: not UTF-8 text; read as Windows-1252",
+                                                          "club.browse line 3: not UTF-8 text; read as Windows-1252"}));
+}
+
 TEST(BrowseList, LinesWrittenReadBackAsTheSameEntries)
 {
     const BrowseComputer computer{"\\\\PC'1", 500, 10, 0, 0x80001003, "Bar\ttill\non two lines"};

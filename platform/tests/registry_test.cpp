@@ -222,7 +222,7 @@ TEST_F(RegistryTest, AnotherSourceAnswersForComputersWithoutExports)
 {
     class OneComputer : public RegistrySource {
     public:
-        std::shared_ptr<const RegistryTree> Load(const std::string& computer) override
+        std::shared_ptr<const RegistryTree> Load(const std::string& computer, long&) override
         {
             asked.push_back(computer);
             if (FoldRegistryName(computer) != "remote-pc")
@@ -272,7 +272,7 @@ TEST(RegistryExport, WritesWhatTheReaderReadsBack)
     EXPECT_EQ(Utf16LeToUtf8(bytes.substr(2)).find("\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\A\\B]\r\n@=\"default\"\r\n"),
               std::string("Windows Registry Editor Version 5.00\r\n").size());
     RegistryTree tree;
-    ASSERT_TRUE(ParseRegistryExport(bytes, tree));
+    ASSERT_EQ(ParseRegistryExport(bytes, tree), ExportRead::Whole);
     const RegistryNode* key = tree.localMachine.Child("software")->Child("a")->Child("b");
     ASSERT_TRUE(key);
     const auto& value = key->values.at("name").data;

@@ -71,7 +71,7 @@ TEST(NetExport, HklmKeyNamesAndUtf8WithItsCodingTrailerAreRead)
                               "\"DisplayName\"=\"O'Brien's #1 \\\"Grün\\\"\"\n"
                               ";Local Variables:\n;coding: UTF-8\n;End:\n";
     RegistryTree tree;
-    ASSERT_TRUE(ParseRegistryExport(bytes, tree));
+    ASSERT_EQ(ParseRegistryExport(bytes, tree), ExportRead::Whole);
     const RegistryNode* uninstall = tree.localMachine.Child("SOFTWARE")->Child("Microsoft")->Child("Windows");
     uninstall = uninstall->Child("CurrentVersion")->Child("Uninstall");
     ASSERT_TRUE(uninstall && uninstall->Child("grün [1]"));
@@ -123,7 +123,7 @@ TEST_F(LiveRegistry, ReadsTheUninstallListIntoAPrivateCacheAndLeavesNoLoginBehin
     const RemoteFetch fetch = FetchRemoteRegistry(Login(), "127.0.0.1");
     ASSERT_EQ(fetch.result, FetchResult::Read) << fetch.status;
     RegistryTree fromCache;
-    ASSERT_TRUE(ReadRegistryExport(Exported("127.0.0.1"), fromCache));
+    ASSERT_EQ(ReadRegistryExport(Exported("127.0.0.1"), fromCache), ExportRead::Whole);
     for (const RegistryTree* tree : {fetch.tree.get(), static_cast<const RegistryTree*>(&fromCache)}) {
         const RegistryNode* alpha = tree->localMachine.Child("software")->Child("microsoft")->Child("windows");
         alpha = alpha->Child("currentversion")->Child("uninstall")->Child("alpha");

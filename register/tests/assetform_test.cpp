@@ -3,6 +3,7 @@
 #include "registerfixture.h"
 
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QTest>
@@ -251,6 +252,55 @@ TEST_F(AssetForm, AStoredAmountBeyondTheRangeIsShownAsItIsAndNeverSavedWrapped)
     Click(22);
     EXPECT_EQ(Column("Current_Value", 10), "12345.67");
     EXPECT_EQ(Column("Notes", 10), "Serviced");
+}
+
+// A last test date that another program wrote: read as the date it is, or shown as it is stored
+// when it is none; saving an unrelated change never loses it.
+struct FormDate {
+    const char* name;
+    const char* stored; // an SQLite literal
+    const char* shown;  // the picker's text
+    const char* saved;  // Last_Test after Notes was changed and saved
+};
+
+void PrintTo(const FormDate& c, std::ostream* os) { *os << c.name; }
+
+class ForeignDatesOnTheForm : public AssetForm, public ::testing::WithParamInterface<FormDate> {};
+
+TEST_P(ForeignDatesOnTheForm, ShowTheDateOrTheTextAndSurviveASave)
+{
+    reg.exec(std::string("UPDATE Asset SET Last_Test = ") + GetParam().stored + " WHERE Asset_ID = 10");
+    Click(29);
+    Click(23); // shows the asset as stored now
+    EXPECT_EQ(window->ControlAs<QDateTimeEdit>(1121)->text(), GetParam().shown);
+    Type(1008, "Serviced");
+    Click(22);
+    EXPECT_TRUE(messages.empty()) << messages[0].text.toStdString();
+    EXPECT_EQ(Column("Notes", 10), "Serviced");
+    EXPECT_EQ(Column("Last_Test", 10), GetParam().saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Written, ForeignDatesOnTheForm,
+    ::testing::Values(FormDate{"IsoWithT", "'2025-03-01T10:00:00'", "01 Mar 2025", "2025-03-01 10:00:00"},
+                      FormDate{"IsoDateAlone", "'2025-03-01'", "01 Mar 2025", "2025-03-01 00:00:00"},
+                      FormDate{"JulianDayNumber", "2460736.5", "02 Mar 2025", "2025-03-02 00:00:00"},
+                      FormDate{"Slash", "'01/03/2025'", "01/03/2025", "01/03/2025"},
+                      FormDate{"Garbage", "'next spring'", "next spring", "next spring"},
+                      FormDate{"Empty", "''", " ", ""}, FormDate{"Null", "NULL", " ", "<null>"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AssetForm, ASaveKeepsEveryPennyOfAnAmountItDidNotChange)
+{
+    reg.exec("UPDATE Asset SET Purchase_Value = 123456789012.34, Current_Value = 98765432109.87 WHERE Asset_ID = 10");
+    Click(29);
+    Click(23);
+    EXPECT_EQ(Text(1007), "123456789012.34");
+    Type(1008, "Serviced");
+    Click(22);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(Column("Purchase_Value", 10), "123456789012.34");
+    EXPECT_EQ(Column("Current_Value", 10), "98765432109.87");
 }
 
 TEST_F(AssetForm, TestValidTakesWholeDaysFromNoneTo32000)

@@ -2,6 +2,7 @@
 #include "handlerguard.h"
 #include "helpwindow.h"
 #include "modalrunner.h"
+#include "olderregister.h"
 #include "registerfixture.h"
 
 #include "trace.h"
@@ -60,6 +61,67 @@ TEST_F(MainWindow, OpensADemoRegisterOnItsFirstAssetByDescription)
     shot.setAlphaChannel(outline);
     shot.save(QDir(QString::fromStdString(reg.folder())).filePath("../main-window.png"));
 }
+
+TEST_F(MainWindow, AnOlderRegisterIsUpgradedOnOpeningAndSaysSoOnce)
+{
+    for (const char* file : {"", "-wal", "-shm"})
+        std::remove((reg.path() + file).c_str());
+    MakeVersion1Register(reg.path());
+    reg.exec("INSERT INTO Asset (Asset_ID, Company_Asset_ID, Description) VALUES (1, 'T-1', 'Rower')");
+    Open();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text.toStdString(), "The register VELMOR.adb was upgraded from version 1 to version 2 for "
+                                              "this program. A copy of it as it was is VELMOR.adb.before-upgrade-1.");
+    EXPECT_EQ(messages[0].icon, MessageIcon::Information);
+    EXPECT_EQ(Text(1002), "Rower");
+    EXPECT_EQ(reg.scalar("PRAGMA user_version"), "2");
+    EXPECT_EQ(RegisterScalar(reg.path() + ".before-upgrade-1", "SELECT Description FROM Asset"), "Rower");
+    Open();
+    EXPECT_EQ(messages.size(), 1u);
+}
+
+struct NewerAnswer {
+    const char* name;
+    QMessageBox::StandardButton answer;
+    const char* shown; // the description the window shows
+};
+
+void PrintTo(const NewerAnswer& c, std::ostream* os) { *os << c.name; }
+
+class NewerRegister : public MainWindow, public ::testing::WithParamInterface<NewerAnswer> {};
+
+TEST_P(NewerRegister, IsOpenedForReadingOnlyWhenTheUserAgrees)
+{
+    reg.exec("INSERT INTO Asset (Asset_ID, Company_Asset_ID, Description) VALUES (1, 'T-1', 'Rower');"
+             "PRAGMA user_version = 3");
+    std::vector<MessageRequest> asked;
+    {
+        const HandlerGuard answers(SetMessageHandler, [&](const MessageRequest& request) {
+            asked.push_back(request);
+            return GetParam().answer;
+        });
+        Open();
+    }
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].buttons, MessageButtons::YesNo);
+    EXPECT_TRUE(asked[0].text.startsWith("The register VELMOR.adb is of version 3, made by a newer program; this "
+                                         "program knows registers up to version 2"))
+        << asked[0].text.toStdString();
+    EXPECT_EQ(Text(1002), GetParam().shown);
+    if (GetParam().answer == QMessageBox::Yes) {
+        Type(1002, "Changed");
+        Click(22);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_TRUE(messages[0].text.contains("readonly")) << messages[0].text.toStdString();
+    }
+    EXPECT_EQ(reg.scalar("SELECT Description FROM Asset"), "Rower");
+    EXPECT_EQ(reg.scalar("PRAGMA user_version"), "3");
+}
+
+INSTANTIATE_TEST_SUITE_P(MainWindow, NewerRegister,
+                         ::testing::Values(NewerAnswer{"Yes", QMessageBox::Yes, "Rower"},
+                                           NewerAnswer{"No", QMessageBox::No, ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MainWindow, StartUpRunsEachQueryOnceAndAStepOnlyTheAssetQuery)
 {

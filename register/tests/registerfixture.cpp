@@ -31,6 +31,7 @@ void RegisterWindowTest::TearDown()
     window.reset();
     SetMessageHandler(previousHandler_);
     SetFailureSink({});
+    SetNoticeSink({});
     QDir::setCurrent(previousFolder_);
 }
 

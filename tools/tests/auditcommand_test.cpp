@@ -6,6 +6,7 @@
 #include "softwaretitles.h"
 #include "tempregister.h"
 #include "testfiles.h"
+#include "textcodec.h"
 
 #include <QDir>
 #include <QProcess>
@@ -113,6 +114,30 @@ TEST_F(AuditCommand, AuditsTheDemoFromTheExportsBesideItAndKeepsApprovalsWhoseCa
     EXPECT_EQ(Scalar("SELECT count(*) FROM Master_Software WHERE Description = 'Rock''n''Roll Jukebox [Club "
                      "Edition]'"),
               "1");
+}
+
+// A login script still writing a computer's export when the nightly audit runs.
+TEST_F(AuditCommand, AHalfWrittenExportSkipsItsComputerAndKeepsItsRows)
+{
+    const QString computer = computers.first();
+    const std::string exportFile = (registry + "/" + computer + "/uninstall.reg").toStdString();
+    const std::string whole = ReadTestFile(exportFile).value_or("");
+    ASSERT_GT(whole.size(), 100u);
+    // Cut two letters into the middle DisplayName value.
+    const std::string value = Utf8ToUtf16Le("\"DisplayName\"=\"");
+    size_t cut = whole.find(value, whole.size() / 2);
+    ASSERT_NE(cut, std::string::npos);
+    WriteTestFile(exportFile, whole.substr(0, cut + value.size() + 4));
+    const std::string rows = "SELECT count(*) || ' ' || ifnull(max(a.Last_Audit), '-') FROM Asset a LEFT JOIN "
+                             "Installed_Software_XRef x ON x.Asset_ID = a.Asset_ID WHERE a.Net_Name = '" +
+                             computer.toStdString() + "'";
+    const std::string before = Scalar(rows);
+
+    const ToolRun audit = Tool({"audit", file});
+    ASSERT_EQ(audit.exitCode, 0) << audit.err.toStdString();
+    EXPECT_TRUE(audit.out.contains(computer + ": skipped, its registry cannot be read (export incomplete)\n"))
+        << audit.out.toStdString();
+    EXPECT_EQ(Scalar(rows), before);
 }
 
 TEST_F(AuditCommand, ReadsTheRegistryRootWhenItIsSet)

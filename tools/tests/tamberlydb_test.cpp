@@ -2,6 +2,7 @@
 #include "capturefailures.h"
 #include "connectiontext.h"
 #include "demoregister.h"
+#include "olderregister.h"
 #include "runtool.h"
 #include "settingsstore.h"
 #include "sqlscript.h"
@@ -29,6 +30,8 @@ TEST(SqlScript, RunsEachLineAsItsKindAndReportsEveryResult)
                           "\n"
                           "  select Department_ID as [ID], [Description] from Department order by Description\r\n"
                           "Update Department Set Department_Code = 'G1' Where Department_ID = 2\n"
+                          "Update Department Set Company_ID = 1\n"
+                          "delete from Department where Department_ID = 99\n"
                           "Select Description from Department where Department_ID = 99\n"
                           "Select * form Department\n"
                           "SELECT 'tab\there' as [Odd]\n");
@@ -37,6 +40,8 @@ TEST(SqlScript, RunsEachLineAsItsKindAndReportsEveryResult)
     EXPECT_EQ(out.str(), "2\n-- 1\n"
                          "ID\tDescription\n2\tGym\n1\tUnassigned\n-- 2\n"
                          "-- 1\n"
+                         "-- 2\n"
+                         "-- 0\n"
                          "Description\n-- 0\n"
                          "-- -1\n"
                          "Odd\ntab\\there\n-- 1\n");
@@ -124,10 +129,129 @@ TEST(TamberlyDb, WorksFromTheCommandLineAndExitsOneOnFailure)
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_NE(missing.err.find("SetConnection"), std::string::npos) << missing.err;
 
+    RunResult nested = RunTool({"demo", dir.path() + "/new/club/VELMOR.adb", "--assets", "5"});
+    EXPECT_EQ(nested.exitCode, 0) << nested.err;
+    EXPECT_TRUE(QFile::exists(dir.path() + "/new/club/VELMOR.adb"));
+    QFile blocker(dir.path() + "/file");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    RunResult underAFile = RunTool({"demo", dir.path() + "/file/VELMOR.adb"});
+    EXPECT_EQ(underAFile.exitCode, 1);
+    EXPECT_NE(underAFile.err.find("Cannot make the folder"), std::string::npos) << underAFile.err;
+
     RunResult badCount = RunTool({"demo", dir.path() + "/d.adb", "--assets", "lots"});
     EXPECT_EQ(badCount.exitCode, 1);
     EXPECT_NE(badCount.err.find("whole number"), std::string::npos);
     EXPECT_EQ(RunTool({"frobnicate", file}).exitCode, 2);
+}
+
+// Runs the sqlite3 shell on the file, as a user opening the register with another tool would.
+void SqliteShell(const QString& file, const QString& sql)
+{
+    QProcess shell;
+    shell.start("sqlite3", {file, sql});
+    ASSERT_TRUE(shell.waitForFinished(60000));
+    ASSERT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
+}
+
+TEST(TamberlyDb, ARegisterTouchedByTheSqliteShellListsEveryAssetAndCheckFindsWhatItWrote)
+{
+    QTemporaryDir dir;
+    const QString file = dir.path() + "/VELMOR.adb";
+    std::string error;
+    ASSERT_TRUE(CreateDemoRegister(file.toStdString(), {30, "2026-12-16"}, error)) << error;
+    EXPECT_EQ(RunTool({"check", file}).exitCode, 0);
+    SqliteShell(file, "update Asset set Last_Test='2025-03-01T10:00:00' where Asset_ID=1;"
+                      "update Asset set Last_Test='2025-03-01 10:00' where Asset_ID=2;"
+                      "update Asset set Last_Test='01/03/2025' where Asset_ID=3;"
+                      "update Asset set Last_Test=2460736.5 where Asset_ID=4;"
+                      "update Person set Date_Left='soon' where Person_ID=2;");
+
+    const RunResult list = RunTool({"list", file, "ASSETS:", "--csv", dir.path() + "/assets.csv"});
+    ASSERT_EQ(list.exitCode, 0) << list.err;
+    QFile csv(dir.path() + "/assets.csv");
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    EXPECT_EQ(csv.readAll().count("\r\n"), 31); // the headings and every asset
+
+    const RunResult check = RunTool({"check", file});
+    EXPECT_EQ(check.exitCode, 1);
+    EXPECT_EQ(check.out, "Asset\tAsset_ID=1\tLast_Test\t2025-03-01T10:00:00\tread as 2025-03-01 10:00:00\n"
+                         "Asset\tAsset_ID=2\tLast_Test\t2025-03-01 10:00\tread as 2025-03-01 10:00:00\n"
+                         "Asset\tAsset_ID=3\tLast_Test\t01/03/2025\tno date: shown as it is, never due\n"
+                         "Asset\tAsset_ID=4\tLast_Test\t2460736.5\tread as 2025-03-02 00:00:00\n"
+                         "Person\tPerson_ID=2\tDate_Left\tsoon\tno date: shown as it is, never due\n"
+                         "Checked " +
+                             file.toStdString() + ": 5 date-times in another form (2 no date); integrity check ok.\n");
+}
+
+TEST(TamberlyDb, CheckFindsADamagedFileAndRefusesWhatIsNoRegister)
+{
+    QTemporaryDir dir;
+    const QString file = dir.path() + "/VELMOR.adb";
+    std::string error;
+    ASSERT_TRUE(CreateDemoRegister(file.toStdString(), {300, "2026-12-16"}, error)) << error;
+    // Overwrites the middle of the file, as a disk fault might.
+    {
+        std::fstream bytes(file.toStdString(), std::ios::in | std::ios::out | std::ios::binary);
+        bytes.seekp(0, std::ios::end);
+        const auto size = static_cast<long>(bytes.tellp());
+        bytes.seekp(size / 2);
+        bytes << std::string(20000, '\x5A');
+    }
+    const RunResult damaged = RunTool({"check", file});
+    EXPECT_EQ(damaged.exitCode, 1);
+    EXPECT_NE(damaged.out.find("integrity: "), std::string::npos) << damaged.out;
+    EXPECT_NE(damaged.out.find("integrity check found damage."), std::string::npos) << damaged.out;
+
+    QFile empty(dir.path() + "/empty.adb");
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    const RunResult none = RunTool({"check", empty.fileName()});
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_NE(none.err.find("holds no register"), std::string::npos) << none.err;
+}
+
+TEST(TamberlyDb, UpgradeBringsAnOlderRegisterUpToDateAndLeavesANewerOneAlone)
+{
+    QTemporaryDir dir;
+    const QString file = dir.path() + "/VELMOR.adb";
+    MakeVersion1Register(file.toStdString());
+    SqliteShell(file, "insert into Asset (Asset_ID, Description) values (7, 'Rower')");
+
+    const RunResult upgraded = RunTool({"upgrade", file});
+    EXPECT_EQ(upgraded.exitCode, 0) << upgraded.err;
+    EXPECT_EQ(upgraded.out, "The register " + file.toStdString() +
+                                " was upgraded from version 1 to version 2 for this program. A copy of it as it was "
+                                "is " +
+                                file.toStdString() + ".before-upgrade-1.\n");
+    EXPECT_EQ(RegisterScalar(file.toStdString(), "PRAGMA user_version"), "2");
+    EXPECT_EQ(RegisterScalar((file + ".before-upgrade-1").toStdString(), "SELECT Description FROM Asset"), "Rower");
+
+    const RunResult again = RunTool({"upgrade", file});
+    EXPECT_EQ(again.exitCode, 0);
+    EXPECT_EQ(again.out, "The register " + file.toStdString() +
+                             " is of version 2, the newest this program knows; nothing to upgrade.\n");
+
+    SqliteShell(file, "pragma user_version = 3");
+    const RunResult newer = RunTool({"upgrade", file});
+    EXPECT_EQ(newer.exitCode, 1);
+    EXPECT_NE(newer.err.find("is of version 3, made by a newer program; this program knows registers up to version 2"),
+              std::string::npos)
+        << newer.err;
+    const RunResult written = RunTool({"sql", file}, "Delete from Asset\n");
+    EXPECT_EQ(written.exitCode, 1);
+    EXPECT_EQ(RegisterScalar(file.toStdString(), "SELECT count(*) FROM Asset"), "1");
+}
+
+TEST(TamberlyDb, OtherCommandsUpgradeAnOlderRegisterAndSaySoOnStandardError)
+{
+    QTemporaryDir dir;
+    const QString file = dir.path() + "/VELMOR.adb";
+    MakeVersion1Register(file.toStdString());
+    const RunResult sql = RunTool({"sql", file}, "Select count(*) as N from Asset_Status\n");
+    EXPECT_EQ(sql.exitCode, 0) << sql.err;
+    EXPECT_EQ(sql.out, "N\n5\n-- 1\n");
+    EXPECT_NE(sql.err.find("was upgraded from version 1 to version 2"), std::string::npos) << sql.err;
+    EXPECT_TRUE(QFile::exists(file + ".before-upgrade-1"));
 }
 
 // The tool as a newcomer runs it: no network setting, so the browse list is found beside the register.

@@ -1,0 +1,1 @@
+Select 1 from Asset where #1/3/2025#>=[Asset].[Last_Test] and Last_Test Between #1/1/2025# And #2/1/2025#

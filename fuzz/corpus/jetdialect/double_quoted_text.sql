@@ -1,0 +1,1 @@
+Update Asset Set Last_Test = #1/3/2025# Where Description = "O'Neil ""Pro"""
