@@ -18,6 +18,13 @@
 #include <QColor>
 #include <string>
 
+// The review's controls, by number.
+namespace ctl::review {
+Q_NAMESPACE
+enum Control : int { List = 1145, Progress = 1045, Note = 1129, ComputerText = 1146, Ok = 1, Cancel = 2 };
+Q_ENUM_NS(Control)
+} // namespace ctl::review
+
 class CListView;
 class QMenu;
 
@@ -36,8 +43,6 @@ public:
         kSelectHighlighted = 1099,
         kDeselectHighlighted = 1068
     };
-    // The controls, by number.
-    enum ControlNumber { kList = 1145, kProgress = 1045, kNote = 1129, kComputerText = 1146 };
 
     explicit CProcessInstalledSoftware(QWidget* parent = nullptr);
 

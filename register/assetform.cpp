@@ -21,10 +21,10 @@
 
 namespace {
 
-const int kListIds[] = {ctl::Department, ctl::Employee, ctl::Supplier, ctl::EquipmentType, ctl::Status};
+const ctl::Control kListIds[] = {ctl::Department, ctl::Employee, ctl::Supplier, ctl::EquipmentType, ctl::Status};
 
 // Hidden while searching: only the texts searched for stay.
-const int kNotSearched[] = {
+const ctl::Control kNotSearched[] = {
     ctl::DepartmentDots, ctl::EmployeeDots,  ctl::SupplierDots,     ctl::TypeDots, ctl::StatusDots, ctl::PurchaseValue,
     ctl::Notes,          ctl::CurrentValue,  ctl::Department,       ctl::Employee, ctl::Supplier,   ctl::EquipmentType,
     ctl::StatusLabel,    ctl::DatePurchased, ctl::LastDepreciation, ctl::LastTest};
@@ -42,13 +42,14 @@ void CTamberlyDlg::ApplyModeGroups()
 {
     const bool editing = newMode_ || modified_;
     const bool browsing = !editing && !findMode_;
-    for (int id : {ctl::Accept, ctl::Cancel})
+    for (ctl::Control id : {ctl::Accept, ctl::Cancel})
         Control(id)->setVisible(!browsing);
-    for (int id : {ctl::First, ctl::Previous, ctl::Next, ctl::Last, ctl::New, ctl::Del, ctl::Find, ctl::DueTest})
+    for (ctl::Control id :
+         {ctl::First, ctl::Previous, ctl::Next, ctl::Last, ctl::New, ctl::Del, ctl::Find, ctl::DueTest})
         Control(id)->setVisible(browsing);
-    for (int id : {ctl::CertExp, ctl::Maintenance, ctl::Certificates, ctl::AssetList})
+    for (ctl::Control id : {ctl::CertExp, ctl::Maintenance, ctl::Certificates, ctl::AssetList})
         Control(id)->setVisible(!editing);
-    for (int id : kNotSearched)
+    for (ctl::Control id : kNotSearched)
         Control(id)->setVisible(!findMode_);
     Control(ctl::NetNameSearch)->setVisible(findMode_);
     Control(ctl::NetNameLabel)->setVisible(!findMode_ && hasNetworkName_ && !TextOf(ctl::NetNameLabel).isEmpty());
@@ -57,13 +58,13 @@ void CTamberlyDlg::ApplyModeGroups()
 
 void CTamberlyDlg::ConnectFieldChanges()
 {
-    for (int id :
+    for (ctl::Control id :
          {ctl::Description, ctl::AssetTag, ctl::SerialNumber, ctl::PurchaseValue, ctl::CurrentValue, ctl::TestValid})
         connect(ControlAs<QLineEdit>(id), &QLineEdit::textChanged, this, &CTamberlyDlg::OnFieldChanged);
     connect(ControlAs<QPlainTextEdit>(ctl::Notes), &QPlainTextEdit::textChanged, this, &CTamberlyDlg::OnFieldChanged);
-    for (int id : kListIds)
+    for (ctl::Control id : kListIds)
         connect(ControlAs<QComboBox>(id), &QComboBox::currentIndexChanged, this, &CTamberlyDlg::OnFieldChanged);
-    for (int id : {ctl::DatePurchased, ctl::LastDepreciation, ctl::LastTest})
+    for (ctl::Control id : {ctl::DatePurchased, ctl::LastDepreciation, ctl::LastTest})
         connect(ControlAs<CDatePicker>(id), &QDateTimeEdit::dateTimeChanged, this, &CTamberlyDlg::OnFieldChanged);
     connect(ControlAs<QLineEdit>(ctl::TestValid), &QLineEdit::textChanged, this, &CTamberlyDlg::OnTestValidChanged);
 }
@@ -188,11 +189,11 @@ int CTamberlyDlg::ShowAsset(int key)
     SetTextBox(ctl::Notes, text(kAssetNotes));
     SetTextBox(ctl::CurrentValue, text(kAssetCurrentValue));
     SetTextBox(ctl::TestValid, text(kAssetTestValid));
-    const std::pair<int, int> lists[] = {{ctl::Department, kAssetDepartment},
-                                         {ctl::Employee, kAssetPerson},
-                                         {ctl::Supplier, kAssetSupplier},
-                                         {ctl::EquipmentType, kAssetType},
-                                         {ctl::Status, kAssetStatus}};
+    const std::pair<ctl::Control, int> lists[] = {{ctl::Department, kAssetDepartment},
+                                                  {ctl::Employee, kAssetPerson},
+                                                  {ctl::Supplier, kAssetSupplier},
+                                                  {ctl::EquipmentType, kAssetType},
+                                                  {ctl::Status, kAssetStatus}};
     for (const auto& [listId, column] : lists)
         LookupLoader::ShowKey(*ControlAs<QComboBox>(listId), TextToInt(GetCellText(0, column, row)));
     ShowNetworkName(GetCellText(0, kAssetNetName, row));
@@ -209,7 +210,7 @@ void CTamberlyDlg::ClearForm()
     if (!RegisterOpen())
         quiet.emplace();
     const Filling filling(filling_);
-    for (int id : {ctl::Description, ctl::AssetTag, ctl::SerialNumber, ctl::Notes})
+    for (ctl::Control id : {ctl::Description, ctl::AssetTag, ctl::SerialNumber, ctl::Notes})
         SetTextBox(id, QString());
     SetTextBox(ctl::PurchaseValue, "0");
     SetTextBox(ctl::CurrentValue, "0");
@@ -238,8 +239,8 @@ bool CTamberlyDlg::ReadForm(AssetRecord& asset) const
     asset.purchased = ControlAs<CDatePicker>(ctl::DatePurchased)->Value();
     asset.lastDevalue = ControlAs<CDatePicker>(ctl::LastDepreciation)->Value();
     asset.lastTest = ControlAs<CDatePicker>(ctl::LastTest)->Value();
-    const std::pair<int, const char*> amounts[] = {{ctl::PurchaseValue, "Purchase Value"},
-                                                   {ctl::CurrentValue, "Current Depreciated Value"}};
+    const std::pair<ctl::Control, const char*> amounts[] = {{ctl::PurchaseValue, "Purchase Value"},
+                                                            {ctl::CurrentValue, "Current Depreciated Value"}};
     for (const auto& [id, field] : amounts) {
         const double amount = TextToNumber(TextOf(id).toStdString());
         if (!IsStorableAmount(amount)) {

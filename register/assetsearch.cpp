@@ -12,7 +12,7 @@ void CTamberlyDlg::StartFind()
 {
     findMode_ = true;
     const Filling filling(filling_);
-    for (int id : {ctl::Description, ctl::AssetTag, ctl::SerialNumber, ctl::NetNameSearch})
+    for (ctl::Control id : {ctl::Description, ctl::AssetTag, ctl::SerialNumber, ctl::NetNameSearch})
         SetTextBox(id, QString());
     SetTextBox(ctl::CurrentValue, "0");
     ApplyModeGroups();

@@ -71,7 +71,7 @@ void CTamberlyDlg::keyPressEvent(QKeyEvent* event)
 
 void CTamberlyDlg::ConnectButtons()
 {
-    const std::pair<int, FormAction> navigation[] = {
+    const std::pair<ctl::Control, FormAction> navigation[] = {
         {ctl::First, FormAction::First}, {ctl::Previous, FormAction::Previous}, {ctl::Next, FormAction::Next},
         {ctl::Last, FormAction::Last},   {ctl::New, FormAction::New},           {ctl::Del, FormAction::Del},
         {ctl::Find, FormAction::Find},   {ctl::DueTest, FormAction::Overdue},   {ctl::CertExp, FormAction::DueSoon}};
@@ -117,7 +117,7 @@ void CTamberlyDlg::OnInitDialog()
     Navigate(FormAction::First);
 
     ControlAs<QProgressBar>(ctl::AuditProgress)->hide();
-    for (int hidden :
+    for (ctl::Control hidden :
          {ctl::AuditAll, ctl::PrintAudit, ctl::SoftwareList, ctl::NetFindAll, ctl::SyncSage, ctl::Depreciate})
         Control(hidden)->hide();
     ApplyModeGroups();

@@ -2,6 +2,7 @@
 // server, 127.0.0.2 refuses.
 
 #include "auditallrun.h"
+#include "expectmodal.h"
 #include "handlerguard.h"
 #include "listview.h"
 #include "liveaudit.h"
@@ -95,16 +96,15 @@ TEST_F(LiveAuditWindow, AuditSoftwareReviewsTheShownComputerLive)
 {
     SwitchOn(server->Password());
     Open();
-    ASSERT_EQ(Text(1044), "127.0.0.1");
+    ASSERT_EQ(Text(ctl::NetNameLabel), "127.0.0.1");
     QStringList listed;
-    const HandlerGuard answer(SetModalHandler, [&](CDialog& dialog) {
-        if (auto* review = dynamic_cast<CProcessInstalledSoftware*>(&dialog))
-            for (int r = 0; r < review->List().ItemCount(); ++r)
-                listed << review->List().ItemText(r, 0);
-        dialog.reject();
-        return dialog.result();
+    const ExpectModal<CProcessInstalledSoftware> answer([&](CProcessInstalledSoftware& review) {
+        for (int r = 0; r < review.List().ItemCount(); ++r)
+            listed << review.List().ItemText(r, 0);
+        review.reject();
+        return review.result();
     });
-    Click(1101);
+    Click(ctl::AuditSoftware);
     EXPECT_EQ(listed, QStringList{"O'Brien's Planner"});
 }
 
@@ -120,7 +120,7 @@ TEST_P(TestConnectionCommand, SaysWhatHappenedForTheShownComputer)
 {
     SwitchOn(GetParam().rightPassword ? server->Password() : "wrong");
     Open();
-    ASSERT_EQ(Text(1044), "127.0.0.1");
+    ASSERT_EQ(Text(ctl::NetNameLabel), "127.0.0.1");
     SystemMenuItem("Test &Connection")->trigger();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].caption, "Test Connection");
