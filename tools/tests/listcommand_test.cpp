@@ -3,7 +3,9 @@
 #include "demoregister.h"
 #include "pdftext.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -54,6 +56,22 @@ TEST_F(ListCommand, WritesAListAsCsvWithTheRowsTheWindowShows)
 
     ASSERT_EQ(List({file, "CERTCTE:", "--asset", "999", "--csv", dir.path() + "/none.csv"}).exitCode, 0);
     EXPECT_EQ(Read("none.csv"), "Description,Number,Date,Validation,Supplier\r\n");
+}
+
+// A link planted where a fixed temporary name (out.csv.part) used to be written is neither followed
+// nor left in the output's place.
+TEST_F(ListCommand, ALinkPlantedBesideTheOutputIsNotFollowed)
+{
+    const QString victim = dir.path() + "/victim.txt";
+    QFile(victim).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QFile::link(victim, dir.path() + "/out.csv.part"));
+    const ToolRun run = List({file, "STATUS:", "--csv", dir.path() + "/out.csv"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(Read("victim.txt"), "");
+    EXPECT_FALSE(QFileInfo(dir.path() + "/out.csv").isSymLink());
+    EXPECT_TRUE(Read("out.csv").startsWith("Description\r\nDisposed\r\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 4) // no temporary left
+        << QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).join(' ').toStdString();
 }
 
 TEST_F(ListCommand, PrintsAListToPdfThroughThePrintJob)
