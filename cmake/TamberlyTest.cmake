@@ -1,10 +1,14 @@
-# tamberly_add_test(NAME <name> SOURCES <files...> LIBS <targets...> [GUI] [LOCK <resource>])
+# tamberly_add_test(NAME <name> SOURCES <files...> LIBS <targets...> [GUI] [LIVE] [LOCK <resource>])
 # Builds one GoogleTest program and registers each of its tests with ctest.
 # GUI tests get a QApplication on Qt's offscreen platform; the others a QCoreApplication.
+# Each test carries one label: "gui" or "core" (the core tests also run in the sanitizer build of
+# .ci/run, target core_tests). LIVE: the program's tests named Live* (their suite, or the prefix
+# their instantiation is given) need the private Samba server, and are labelled "gui-samba" or
+# "core-samba" instead, so that `ctest -LE "samba|server"` leaves them out.
 # Tests that share a LOCK never run at the same time as one another (ctest --parallel): for
 # tests that depend on something the whole machine shares, such as the list of running programs.
 function(tamberly_add_test)
-  cmake_parse_arguments(T "GUI" "NAME;LOCK" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "GUI;LIVE" "NAME;LOCK" "SOURCES;LIBS" ${ARGN})
   set(lock "")
   if(T_LOCK)
     set(lock RESOURCE_LOCK ${T_LOCK})
@@ -12,13 +16,26 @@ function(tamberly_add_test)
   add_executable(${T_NAME} ${T_SOURCES})
   if(T_GUI)
     target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} testing_gui_main)
+    set(label gui)
   else()
     target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} testing_main)
+    set(label core)
+    set_property(GLOBAL APPEND PROPERTY TAMBERLY_CORE_TESTS ${T_NAME})
   endif()
-  gtest_discover_tests(${T_NAME}
+  if(T_LIVE)
+    tamberly_discover_tests(${T_NAME} "-Live*" ${label} ${lock})
+    tamberly_discover_tests(${T_NAME} "Live*" ${label}-samba ${lock})
+  else()
+    tamberly_discover_tests(${T_NAME} "*" ${label} ${lock})
+  endif()
+endfunction()
+
+function(tamberly_discover_tests target filter label)
+  gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
+    TEST_FILTER ${filter}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    # One environment entry only: the discovered tests' properties are a flat list of pairs, in
-    # which a second entry would be read as a property's name and the rest would shift.
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300 ${lock})
+    # One environment entry and one label only: the discovered tests' properties are a flat list
+    # of pairs, in which a second entry would be read as a property's name and the rest would shift.
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS ${label} TIMEOUT 300 ${ARGN})
 endfunction()

@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <cassert>
 #include <optional>
 
 namespace {
@@ -38,10 +39,25 @@ QString AmountRangeMessage(const QString& field, const QString& typed)
 
 } // namespace
 
+void CTamberlyDlg::SetMode(FormMode to)
+{
+    assert(ModeChangeAllowed(mode_, to));
+    mode_ = to;
+}
+
+void CTamberlyDlg::DropChange()
+{
+    if (mode_ == FormMode::Changed)
+        SetMode(FormMode::Browse);
+    else if (mode_ == FormMode::FindChanged)
+        SetMode(FormMode::Find);
+}
+
 void CTamberlyDlg::ApplyModeGroups()
 {
-    const bool editing = newMode_ || modified_;
-    const bool browsing = !editing && !findMode_;
+    const bool editing = HoldsTyping(mode_);
+    const bool browsing = mode_ == FormMode::Browse;
+    const bool finding = Finding(mode_);
     for (ctl::Control id : {ctl::Accept, ctl::Cancel})
         Control(id)->setVisible(!browsing);
     for (ctl::Control id :
@@ -50,9 +66,9 @@ void CTamberlyDlg::ApplyModeGroups()
     for (ctl::Control id : {ctl::CertExp, ctl::Maintenance, ctl::Certificates, ctl::AssetList})
         Control(id)->setVisible(!editing);
     for (ctl::Control id : kNotSearched)
-        Control(id)->setVisible(!findMode_);
-    Control(ctl::NetNameSearch)->setVisible(findMode_);
-    Control(ctl::NetNameLabel)->setVisible(!findMode_ && hasNetworkName_ && !TextOf(ctl::NetNameLabel).isEmpty());
+        Control(id)->setVisible(!finding);
+    Control(ctl::NetNameSearch)->setVisible(finding);
+    Control(ctl::NetNameLabel)->setVisible(!finding && hasNetworkName_ && !TextOf(ctl::NetNameLabel).isEmpty());
     Control(ctl::AuditSoftware)->setVisible(hasNetworkName_);
 }
 
@@ -71,9 +87,9 @@ void CTamberlyDlg::ConnectFieldChanges()
 
 void CTamberlyDlg::OnFieldChanged()
 {
-    if (filling_ || newMode_)
+    if (filling_ || mode_ == FormMode::New)
         return;
-    modified_ = true;
+    SetMode(Finding(mode_) ? FormMode::FindChanged : FormMode::Changed);
     ApplyModeGroups();
 }
 
@@ -126,7 +142,7 @@ void CTamberlyDlg::Navigate(FormAction action)
     case FormAction::New:
         ClearForm();
         currentAssetId_ = TextToInt(GetCellText(currentPosition_ - 1, 1, recordIndex_));
-        newMode_ = true;
+        SetMode(FormMode::New);
         ApplyModeGroups();
         return;
     case FormAction::Del: // deletes nothing: assets leave the register by other means
@@ -199,7 +215,7 @@ int CTamberlyDlg::ShowAsset(int key)
     ShowNetworkName(GetCellText(0, kAssetNetName, row));
     loadedAsset_ = std::move(row);
 
-    modified_ = false;
+    DropChange();
     ApplyModeGroups();
     return 1;
 }
@@ -285,7 +301,7 @@ int CTamberlyDlg::SaveAsset(bool isNew)
         if (answer == QMessageBox::Yes) {
             saved = SaveAssetChange(connection_, asset, currentAssetId_, loadedAsset_, true);
         } else if (answer == QMessageBox::No) {
-            modified_ = false;
+            DropChange();
             ShowAsset(currentAssetId_);
             return 0;
         }
@@ -301,7 +317,7 @@ bool CTamberlyDlg::AcceptNewAsset()
 {
     if (!SaveAsset(true))
         return false;
-    newMode_ = false;
+    SetMode(FormMode::Browse);
     LoadSet(currentQuery_);
     // The counter follows the new asset into the reloaded set; a selection it does not belong
     // to says so.
@@ -321,41 +337,39 @@ bool CTamberlyDlg::AcceptChangedAsset()
 {
     if (!SaveAsset(false))
         return false;
-    modified_ = false;
+    SetMode(FormMode::Browse);
     ShowAsset(currentAssetId_);
     return true;
 }
 
 void CTamberlyDlg::OnAccept()
 {
-    if (newMode_)
+    if (mode_ == FormMode::New)
         AcceptNewAsset();
-    else if (findMode_)
+    else if (Finding(mode_))
         RunFind();
-    else if (modified_)
+    else if (mode_ == FormMode::Changed)
         AcceptChangedAsset();
     ApplyModeGroups();
 }
 
 void CTamberlyDlg::OnCancel()
 {
-    newMode_ = false;
-    findMode_ = false;
-    modified_ = false;
+    SetMode(FormMode::Browse);
     ShowAsset(currentAssetId_);
     ApplyModeGroups();
 }
 
 void CTamberlyDlg::reject()
 {
-    if ((newMode_ || modified_) && !findMode_) {
+    if (mode_ == FormMode::New || mode_ == FormMode::Changed) {
         const auto answer =
             ShowMessage("Save changes to this asset?", {}, MessageButtons::YesNoCancel, MessageIcon::Question);
         if (answer == QMessageBox::Cancel)
             return;
         if (answer == QMessageBox::Yes) {
             OnAccept();
-            if (newMode_ || modified_)
+            if (mode_ != FormMode::Browse)
                 return; // not saved: the reason has been shown and the typing stays
         }
     }

@@ -62,7 +62,7 @@ void CTamberlyDlg::contextMenuEvent(QContextMenuEvent* event)
 // otherwise close the window and take the typing with it. In browse mode it closes, like Exit.
 void CTamberlyDlg::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape && (newMode_ || modified_ || findMode_)) {
+    if (event->key() == Qt::Key_Escape && mode_ != FormMode::Browse) {
         OnCancel();
         return;
     }
@@ -132,7 +132,7 @@ void CTamberlyDlg::SyncAccounts()
 {
     SyncAccountsInWindow(connectionText_, *ControlAs<QLabel>(ctl::PositionText),
                          *ControlAs<QProgressBar>(ctl::AuditProgress));
-    if (!newMode_ && !modified_ && !findMode_)
+    if (mode_ == FormMode::Browse)
         ShowAsset(currentAssetId_);
 }
 
@@ -149,7 +149,7 @@ void CTamberlyDlg::OnNetFindAll()
     RunNetFindAll(this, connectionText_);
     const int loaded = LoadSet(currentQuery_);
     ApplyModeGroups();
-    if (newMode_ || modified_)
+    if (HoldsTyping(mode_))
         return;
     if (loaded)
         Navigate(FormAction::First);

@@ -1,7 +1,7 @@
 // The main window's audit with live reading on, against a private Samba server: 127.0.0.1 is the
 // server, 127.0.0.2 refuses.
 
-#include "auditallrun.h"
+#include "auditwindowrun.h"
 #include "expectmodal.h"
 #include "handlerguard.h"
 #include "listview.h"
@@ -46,7 +46,7 @@ protected:
     AuditSummary AuditAllFromTheMenu(bool stopAtOnce)
     {
         Open();
-        auto* run = window->findChild<CAuditAllRun*>();
+        auto* run = window->findChild<CAuditWindowRun*>();
         if (!run) {
             ADD_FAILURE() << "the window has no audit run";
             return {};

@@ -4,7 +4,7 @@
 
 #include "tamberlydlg.h"
 
-#include "auditallrun.h"
+#include "auditwindowrun.h"
 #include "datepicker.h"
 #include "licences.h"
 #include "liveaudit.h"
@@ -22,7 +22,7 @@
 void CTamberlyDlg::ConnectAuditCommands()
 {
     auto* run =
-        new CAuditAllRun(*ControlAs<QLabel>(ctl::PositionText), *ControlAs<QProgressBar>(ctl::AuditProgress), this);
+        new CAuditWindowRun(*ControlAs<QLabel>(ctl::PositionText), *ControlAs<QProgressBar>(ctl::AuditProgress), this);
     connect(ControlAs<QPushButton>(ctl::AuditAll), &QPushButton::clicked, this, [this, run] {
         run->SetClock([this] { return DayCountFromDateTime(clock_()); });
         run->Start(connectionText_);
@@ -40,10 +40,10 @@ void CTamberlyDlg::ConnectAuditCommands()
     connect(testConnection, &QAction::triggered, this, &CTamberlyDlg::TestLiveConnection);
     stop->setVisible(false);
     connect(auditAll, &QAction::triggered, ControlAs<QPushButton>(ctl::AuditAll), &QPushButton::click);
-    connect(stop, &QAction::triggered, run, &CAuditAllRun::Stop);
+    connect(stop, &QAction::triggered, run, &CAuditWindowRun::Stop);
     connect(softwareList, &QAction::triggered, ControlAs<QPushButton>(ctl::SoftwareList), &QPushButton::click);
     // While a run goes on the menu offers to stop it instead of starting another.
-    connect(run, &CAuditAllRun::runningChanged, this, [auditAll, stop](bool running) {
+    connect(run, &CAuditWindowRun::runningChanged, this, [auditAll, stop](bool running) {
         auditAll->setVisible(!running);
         stop->setVisible(running);
     });

@@ -1,7 +1,7 @@
 // The software audit from the main window: "A&udit All" and "&Software List" from the background
 // menu, and "Audit Software" for the shown computer.
 
-#include "auditallrun.h"
+#include "auditwindowrun.h"
 #include "expectmodal.h"
 #include "handlerguard.h"
 #include "listview.h"
@@ -40,7 +40,7 @@ protected:
         ASSERT_TRUE(WriteUninstallExport(registry.path(), "POOL-PC02", {{"A", "Spotify"}}, error));
     }
 
-    void FinishRun(CAuditAllRun& run)
+    void FinishRun(CAuditWindowRun& run)
     {
         for (int turns = 0; run.Running() && turns < 100; ++turns)
             QCoreApplication::processEvents();
@@ -69,7 +69,7 @@ TEST_F(AuditCommands, TheBackgroundMenuOffersTheHiddenCommandsBeforeTheAboutBox)
 TEST_F(AuditCommands, AuditAllRunsComputerByComputerAndCanBeStoppedBetweenThem)
 {
     Open();
-    auto* run = window->findChild<CAuditAllRun*>();
+    auto* run = window->findChild<CAuditWindowRun*>();
     ASSERT_TRUE(run);
     SystemMenuItem("A&udit All")->trigger();
     ASSERT_TRUE(run->Running());
