@@ -10,6 +10,7 @@
 #include "menurunner.h"
 #include "messagebox.h"
 #include "modalrunner.h"
+#include "printerjob.h"
 #include "printrunner.h"
 #include "savefile.h"
 #include "theme.h"
@@ -241,7 +242,7 @@ void CMaintainList::ExportToCsv()
 
 void CMaintainList::PrintList()
 {
-    CListPrintJob job;
+    PrinterJob<CListPrintJob> job;
     job.SetConnectionText(connectionText_);
     job.SetQuery(query_);
     job.SetListTitle(listTitle_);

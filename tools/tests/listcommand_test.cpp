@@ -84,6 +84,19 @@ TEST_F(ListCommand, PrintsAListToPdfThroughThePrintJob)
     EXPECT_TRUE(pages[0].contains("Employee No")) << pages[0].toStdString();
 }
 
+// The print engine takes no widget: the command line prints without Qt's widgets (and so without
+// a display's libraries) being loaded.
+TEST(ListCommandProgram, LinksNoQtWidgets)
+{
+    QProcess ldd;
+    ldd.start("ldd", {TAMBERLY_DB});
+    ASSERT_TRUE(ldd.waitForFinished(30000));
+    const QString libraries = ldd.readAllStandardOutput();
+    ASSERT_TRUE(libraries.contains("libQt6Core")) << libraries.toStdString();
+    EXPECT_FALSE(libraries.contains("libQt6Widgets")) << libraries.toStdString();
+    EXPECT_FALSE(libraries.contains("libQt6PrintSupport")) << libraries.toStdString();
+}
+
 struct Mistake {
     const char* name;
     QStringList arguments; // "FILE" and "DIR" stand for the register and its folder
