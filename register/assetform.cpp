@@ -285,10 +285,10 @@ int CTamberlyDlg::SaveAsset(bool isNew)
     if (!ReadForm(asset))
         return 0;
     if (isNew) {
-        ResultTable result;
-        if (connection_.ExecuteSQLGetID(AssetInsertStatement(asset), result) < 1)
+        const int key = InsertAsset(connection_, asset);
+        if (key < 0)
             return 0;
-        currentAssetId_ = TextToInt(GetCellText(0, 0, result));
+        currentAssetId_ = key;
         return 1;
     }
     SaveResult saved = SaveAssetChange(connection_, asset, currentAssetId_, loadedAsset_, false);
