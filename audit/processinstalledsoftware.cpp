@@ -272,16 +272,22 @@ bool CProcessInstalledSoftware::SaveChecked()
     if (connection.SetConnection(connectionText_) != 1)
         return false;
     progress->show();
+    std::vector<int> listRows;
+    std::vector<ReviewRow> checked;
     for (int r = 0; r < rows; ++r) {
         if (!List().IsChecked(r))
             continue;
-        const ReviewRow row{List().ItemText(r, kDescription).toStdString(), List().ItemText(r, kStatus).toStdString(),
-                            List().ItemText(r, kComment).toStdString(), false};
-        SaveReviewRow(connection, assetKey_, row);
-        List().SetChecked(r, false);
-        progress->setValue(r);
+        listRows.push_back(r);
+        checked.push_back({List().ItemText(r, kDescription).toStdString(), List().ItemText(r, kStatus).toStdString(),
+                           List().ItemText(r, kComment).toStdString(), false});
     }
-    return true;
+    // A row the database refused stays checked, to be saved again; the window stays open.
+    const int failed = SaveReviewRows(connection, assetKey_, checked, [&](size_t i, bool saved) {
+        if (saved)
+            List().SetChecked(listRows[i], false);
+        progress->setValue(listRows[i]);
+    });
+    return failed == 0;
 }
 
 void CProcessInstalledSoftware::accept()

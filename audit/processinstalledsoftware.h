@@ -56,8 +56,9 @@ public:
     static QColor StateColour(const std::string& state, bool isNew);
 
     void RunCommand(int command);
-    // Saves the checked rows, unchecking each. Returns false, writing nothing, when there are rows
-    // but no asset to save them for.
+    // Saves the checked rows, unchecking each row saved. Returns false when there are rows but no
+    // asset to save them for (nothing is written), or when a row could not be saved (it stays
+    // checked; the connection has shown why).
     bool SaveChecked();
 
 public slots:

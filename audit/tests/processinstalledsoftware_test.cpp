@@ -203,6 +203,30 @@ TEST_F(ReviewTest, SelectAllThenOkRewritesEveryListedInstallationAsShown)
         EXPECT_FALSE(List().IsChecked(r));
 }
 
+// The database refuses Zoom's installation; the other rows are saved all the same.
+TEST_F(ReviewTest, ARowTheDatabaseRefusesStaysCheckedAndTheWindowStaysOpen)
+{
+    fixture.reg.exec("CREATE TRIGGER RefuseZoom BEFORE INSERT ON Installed_Software_XRef WHEN NEW.Master_Software_ID = "
+                     "(SELECT Master_Software_ID FROM Master_Software WHERE Description = 'Zoom') "
+                     "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END");
+    fixture.Export("GYM-PC01", {"Mozilla Firefox", "Spotify", "Zoom"});
+    Open();
+    Highlight(List(), {0, 1, 2});
+    OnNextMenu("Software Status/Internal");
+    RightClickList();
+    Press(ctl::review::Ok);
+    EXPECT_TRUE(review->isVisible());
+    EXPECT_NE(review->result(), QDialog::Accepted);
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_NE(failures[0].find("refused by the test"), std::string::npos) << failures[0];
+    EXPECT_EQ(fixture.Installation(10, "Mozilla Firefox"), "Internal/Club licence");
+    EXPECT_EQ(fixture.Installation(10, "Spotify"), "Internal/Group Audit");
+    EXPECT_EQ(fixture.Installation(10, "Zoom"), "");
+    EXPECT_FALSE(List().IsChecked(0));
+    EXPECT_FALSE(List().IsChecked(1));
+    EXPECT_TRUE(List().IsChecked(2));
+}
+
 TEST_F(ReviewTest, CancelAfterChangesWritesNothing)
 {
     fixture.Export("GYM-PC01", {"Mozilla Firefox", "Spotify", "Zoom"});
