@@ -16,12 +16,14 @@
 #include "settingsstore.h"
 #include "sqlscript.h"
 #include "uninstallexports.h"
+#include "wholenumber.h"
 
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -67,12 +69,9 @@ int Create(const std::string& file)
 
 bool ReadCount(const char* text, int& count)
 {
-    char* end = nullptr;
-    const long value = std::strtol(text, &end, 10);
-    if (!*text || *end || value < 0 || value > 10000000)
-        return false;
-    count = static_cast<int>(value);
-    return true;
+    const std::optional<int> value = ReadWholeNumber(text, 0, 10000000);
+    count = value.value_or(count);
+    return value.has_value();
 }
 
 // The accounts engine is the component library beside this program.
