@@ -40,13 +40,31 @@ CTamberlyDlg::CTamberlyDlg(QWidget* parent) : CDialog(parent), clock_([] { retur
     ConnectFieldChanges();
 }
 
+// The background menu, top to bottom: the hidden buttons' commands, then the about box. The
+// audit's entries are connected in tamberlydlgaudit.cpp; "S&top the Audit" shows only while an
+// audit runs, in the place of "A&udit All".
 void CTamberlyDlg::BuildSystemMenu()
 {
+    const struct {
+        MenuCommand command;
+        const char* text;
+        bool separatorBefore;
+    } entries[] = {
+        {MenuCommand::AuditAll, "A&udit All", false},         {MenuCommand::StopAudit, "S&top the Audit", false},
+        {MenuCommand::SoftwareList, "&Software List", false}, {MenuCommand::TestConnection, "Test &Connection", false},
+        {MenuCommand::SyncSage, "S&ync Sage", false},         {MenuCommand::NetFindAll, "Ne&t Find All", false},
+        {MenuCommand::About, "&About Tamberly...", true},
+    };
     systemMenu_ = new QMenu(this);
-    systemMenu_->addAction("S&ync Sage", this, &CTamberlyDlg::SyncAccounts);
-    systemMenu_->addAction("Ne&t Find All", this, &CTamberlyDlg::OnNetFindAll);
-    systemMenu_->addSeparator();
-    systemMenu_->addAction("&About Tamberly...", this, &CTamberlyDlg::OnAbout);
+    for (const auto& entry : entries) {
+        if (entry.separatorBefore)
+            systemMenu_->addSeparator();
+        menuActions_[static_cast<size_t>(entry.command)] = systemMenu_->addAction(entry.text);
+    }
+    MenuAction(MenuCommand::StopAudit)->setVisible(false);
+    connect(MenuAction(MenuCommand::SyncSage), &QAction::triggered, this, &CTamberlyDlg::SyncAccounts);
+    connect(MenuAction(MenuCommand::NetFindAll), &QAction::triggered, this, &CTamberlyDlg::OnNetFindAll);
+    connect(MenuAction(MenuCommand::About), &QAction::triggered, this, &CTamberlyDlg::OnAbout);
 }
 
 void CTamberlyDlg::contextMenuEvent(QContextMenuEvent* event)

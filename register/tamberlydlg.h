@@ -41,9 +41,11 @@
 #include "resulttable.h"
 
 #include <QDateTime>
+#include <array>
 #include <functional>
 #include <string>
 
+class QAction;
 class QMenu;
 
 class CTamberlyDlg : public CDialog {
@@ -99,6 +101,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The background menu's commands, in their order there (the table in tamberlydlg.cpp).
+    enum class MenuCommand { AuditAll, StopAudit, SoftwareList, TestConnection, SyncSage, NetFindAll, About, Count };
+    QAction* MenuAction(MenuCommand command) const { return menuActions_[static_cast<size_t>(command)]; }
+
     // Building the window (tamberlydlglayout.cpp).
     void BuildControls();
     void BuildSystemMenu();
@@ -153,4 +159,5 @@ private:
     bool hasNetworkName_ = false;
     std::function<QDateTime()> clock_;
     QMenu* systemMenu_ = nullptr;
+    std::array<QAction*, static_cast<size_t>(MenuCommand::Count)> menuActions_{};
 };

@@ -30,18 +30,13 @@ void CTamberlyDlg::ConnectAuditCommands()
     connect(ControlAs<QPushButton>(ctl::SoftwareList), &QPushButton::clicked, this, &CTamberlyDlg::OpenSoftwareList);
     connect(ControlAs<QPushButton>(ctl::AuditSoftware), &QPushButton::clicked, this, &CTamberlyDlg::OpenSoftwareReview);
 
-    // The hidden buttons' commands, ahead of the separator and "&About Tamberly...".
-    QAction* first = systemMenu_->actions().value(0);
-    QAction* auditAll = new QAction("A&udit All", systemMenu_);
-    QAction* stop = new QAction("S&top the Audit", systemMenu_);
-    QAction* softwareList = new QAction("&Software List", systemMenu_);
-    QAction* testConnection = new QAction("Test &Connection", systemMenu_);
-    systemMenu_->insertActions(first, {auditAll, stop, softwareList, testConnection});
-    connect(testConnection, &QAction::triggered, this, &CTamberlyDlg::TestLiveConnection);
-    stop->setVisible(false);
+    QAction* auditAll = MenuAction(MenuCommand::AuditAll);
+    QAction* stop = MenuAction(MenuCommand::StopAudit);
+    connect(MenuAction(MenuCommand::TestConnection), &QAction::triggered, this, &CTamberlyDlg::TestLiveConnection);
     connect(auditAll, &QAction::triggered, ControlAs<QPushButton>(ctl::AuditAll), &QPushButton::click);
     connect(stop, &QAction::triggered, run, &CAuditWindowRun::Stop);
-    connect(softwareList, &QAction::triggered, ControlAs<QPushButton>(ctl::SoftwareList), &QPushButton::click);
+    connect(MenuAction(MenuCommand::SoftwareList), &QAction::triggered, ControlAs<QPushButton>(ctl::SoftwareList),
+            &QPushButton::click);
     // While a run goes on the menu offers to stop it instead of starting another.
     connect(run, &CAuditWindowRun::runningChanged, this, [auditAll, stop](bool running) {
         auditAll->setVisible(!running);
