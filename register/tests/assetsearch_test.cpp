@@ -1,5 +1,4 @@
 #include "registerfixture.h"
-#include "selections.h"
 
 namespace {
 
@@ -53,7 +52,7 @@ TEST_F(AssetSearch, EmptyBoxesSelectEveryAssetWithATag)
     EXPECT_FALSE(window->FindMode());
     EXPECT_FALSE(Visible(ctl::NetNameSearch));
     EXPECT_EQ(window->RecordCount(), 7);
-    EXPECT_EQ(window->SearchCondition(), SearchCondition({}));
+    EXPECT_EQ(window->SearchCondition(), "Asset.Company_Asset_ID like '%%'");
     EXPECT_EQ(window->SearchDescription(), "General Search matching  ... , , ");
     EXPECT_EQ(Position(), "Current Record is 1 of 7");
 }
@@ -79,7 +78,8 @@ TEST_F(AssetSearch, PartsOfTheTextsFindTheirAssets)
     }
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(window->SearchDescription(), "General Search matching  ... , , gym");
-    EXPECT_EQ(window->CurrentQuery(), SelectionQuery(SearchCondition({"", "", "", "gym"})));
+    EXPECT_EQ(window->CurrentQuery(), "Select [Asset].* from [Asset] where Asset.Company_Asset_ID like '%%' And "
+                                      "Asset.Net_Name like '%gym%' Order By [Description]");
 }
 
 TEST_F(AssetSearch, NoMatchKeepsThePreviousSetAndAsset)
@@ -113,7 +113,8 @@ TEST_F(AssetSearch, DueTestListsWhatFallsDueBeforeThisTimeTomorrow)
     Click(ctl::DueTest);
     EXPECT_EQ(SetDescriptions(), (std::vector<QString>{"A tested yesterday, 1 day", "B tested this morning, 1 day"}));
     EXPECT_EQ(window->SearchDescription(), "Items currently needing checking (Out of Date)");
-    EXPECT_EQ(window->SearchCondition(), OverdueCondition(46372 + 10.0 / 24));
+    EXPECT_EQ(window->SearchCondition(),
+              " DateAdd('d',Asset.Test_Valid_Period,Asset.Last_Test) < DateAdd('d',1,#16/Dec/2026 10:00:00#)");
 }
 
 TEST_F(AssetSearch, CertExpListsWhatFallsDueInTheNextSixtyDays)
@@ -122,7 +123,10 @@ TEST_F(AssetSearch, CertExpListsWhatFallsDueInTheNextSixtyDays)
     EXPECT_EQ(SetDescriptions(),
               (std::vector<QString>{"C due tomorrow after this time", "D due in 30 days", "E due in exactly 60 days"}));
     EXPECT_EQ(window->SearchDescription(), "Items due to be checked");
-    EXPECT_EQ(window->CurrentQuery(), SelectionQuery(DueSoonCondition(46372 + 10.0 / 24)));
+    EXPECT_EQ(
+        window->CurrentQuery(),
+        "Select [Asset].* from [Asset] where  DateAdd('d',Asset.Test_Valid_Period,Asset.Last_Test) between "
+        "DateAdd('d',60,#16/Dec/2026 10:00:00#) and DateAdd('d',1,#16/Dec/2026 10:00:00#) Order By [Description]");
 }
 
 TEST_F(AssetSearch, CertExpDuringASearchKeepsTheSearchAndAcceptSearchesForTheShownAsset)
@@ -140,7 +144,8 @@ TEST_F(AssetSearch, CertExpDuringASearchKeepsTheSearchAndAcceptSearchesForTheSho
 
     Click(ctl::Accept);
     EXPECT_FALSE(window->FindMode());
-    EXPECT_EQ(window->SearchCondition(), SearchCondition({"T-3", "C due tomorrow after this time", "", ""}));
+    EXPECT_EQ(window->SearchCondition(),
+              "Asset.Company_Asset_ID like '%T-3%' And Asset.Description like '%C due tomorrow after this time%'");
     EXPECT_EQ(window->RecordCount(), 1);
     for (ctl::Control shown : {ctl::New, ctl::First, ctl::Find, ctl::PurchaseValue})
         EXPECT_TRUE(Visible(shown)) << ControlId(shown).Name();
