@@ -1,5 +1,7 @@
 #include "windowdriver.h"
 
+#include "listview.h"
+
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
@@ -58,4 +60,12 @@ std::vector<std::string> MissingControls(const CDialog& window, const QMetaEnum&
         if (!window.findChild<QWidget*>(controls.key(i)))
             missing.push_back(controls.key(i));
     return missing;
+}
+
+QStringList ColumnTexts(const CListView& list, int column)
+{
+    QStringList texts;
+    for (int r = 0; r < list.ItemCount(); ++r)
+        texts << list.ItemText(r, column);
+    return texts;
 }

@@ -8,8 +8,11 @@
 
 #include "cdialog.h"
 
+class CListView;
+
 #include <QMetaEnum>
 #include <QString>
+#include <QStringList>
 #include <string>
 #include <vector>
 
@@ -18,6 +21,9 @@ void Click(const CDialog& window, ControlId button);
 void Type(const CDialog& window, ControlId box, const QString& text);
 void Choose(const CDialog& window, ControlId list, const QString& entry);
 void Tick(const CDialog& window, ControlId box, bool on);
+
+// The texts of a list view's column, top to bottom.
+QStringList ColumnTexts(const CListView& list, int column);
 
 // The names of `controls` that find no control on the window: a control listed but never
 // built, or one whose number another name already has (it takes the first name).

@@ -11,6 +11,7 @@
 #include "registerfixture.h"
 #include "sambasuite.h"
 #include "testfiles.h"
+#include "windowdriver.h"
 
 #include <QCoreApplication>
 #include <QMenu>
@@ -99,8 +100,7 @@ TEST_F(LiveAuditWindow, AuditSoftwareReviewsTheShownComputerLive)
     ASSERT_EQ(Text(ctl::NetNameLabel), "127.0.0.1");
     QStringList listed;
     const ExpectModal<CProcessInstalledSoftware> answer([&](CProcessInstalledSoftware& review) {
-        for (int r = 0; r < review.List().ItemCount(); ++r)
-            listed << review.List().ItemText(r, 0);
+        listed = ColumnTexts(review.List(), 0);
         review.reject();
         return review.result();
     });

@@ -11,6 +11,7 @@
 #include "registerfixture.h"
 #include "testfiles.h"
 #include "uninstallexports.h"
+#include "windowdriver.h"
 
 #include <QCoreApplication>
 #include <QMenu>
@@ -105,8 +106,7 @@ TEST_F(AuditCommands, AuditSoftwareReviewsTheShownComputer)
     ASSERT_EQ(Text(ctl::NetNameLabel), "GYM-PC01");
     QStringList listed;
     const ExpectModal<CProcessInstalledSoftware> answer([&](CProcessInstalledSoftware& review) {
-        for (int r = 0; r < review.List().ItemCount(); ++r)
-            listed << review.List().ItemText(r, 0);
+        listed = ColumnTexts(review.List(), 0);
         review.accept();
         return review.result();
     });
