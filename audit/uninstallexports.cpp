@@ -1,11 +1,11 @@
 #include "uninstallexports.h"
 
+#include "files.h"
 #include "locations.h"
 #include "regfile.h"
 #include "registry.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <sys/stat.h>
 
 namespace {
@@ -42,11 +42,8 @@ bool WriteUninstallExport(const std::string& root, const std::string& computer,
         error = "Cannot make the folder " + folder;
         return false;
     }
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << UninstallExport(entries);
-    file.close();
-    if (!file) {
-        error = "Cannot write " + path;
+    if (!WriteFileReplacing(path, UninstallExport(entries), 0644, &error)) {
+        error = "Cannot write the registry export: " + error;
         return false;
     }
     return true;

@@ -18,6 +18,8 @@
 #include <string>
 #include <unistd.h>
 
+using namespace quorrel;
+
 namespace {
 
 constexpr int kRuns = 3;
@@ -81,7 +83,7 @@ double ReadSettings(const std::string& folder, const std::string& path)
     const std::string start = folder + "/Quorrel.ini";
     std::ofstream(start) << "[Settings]\nUseIni=" << path << "\n";
     return BestSeconds(kRuns, [&] {
-        if (ReadInstallerSettings(start).UpgradeItemCount() != 3)
+        if (ReadInstallerSettings(folder).UpgradeItemCount() != 3)
             std::fprintf(stderr, "the upgrade items were not read\n");
     });
 }

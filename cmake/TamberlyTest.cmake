@@ -1,14 +1,16 @@
-# tamberly_add_test(NAME <name> SOURCES <files...> LIBS <targets...> [GUI] [LIVE] [LOCK <resource>])
+# tamberly_add_test(NAME <name> SOURCES <files...> LIBS <targets...> [GUI] [LIVE] [LOCK <resource>] [LABEL <label>])
 # Builds one GoogleTest program and registers each of its tests with ctest.
 # GUI tests get a QApplication on Qt's offscreen platform; the others a QCoreApplication.
 # Each test carries one label: "gui" or "core" (the core tests also run in the sanitizer build of
 # .ci/run, target core_tests). LIVE: the program's tests named Live* (their suite, or the prefix
 # their instantiation is given) need the private Samba server, and are labelled "gui-samba" or
-# "core-samba" instead, so that `ctest -LE "samba|server"` leaves them out.
+# "core-samba" instead. A LABEL marks a program whose tests need something not every machine
+# gives (`root`: mounting a file system): "core-root". So a machine without root or Samba runs
+# `ctest -LE "samba|server|root"`.
 # Tests that share a LOCK never run at the same time as one another (ctest --parallel): for
 # tests that depend on something the whole machine shares, such as the list of running programs.
 function(tamberly_add_test)
-  cmake_parse_arguments(T "GUI;LIVE" "NAME;LOCK" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "GUI;LIVE" "NAME;LOCK;LABEL" "SOURCES;LIBS" ${ARGN})
   set(lock "")
   if(T_LOCK)
     set(lock RESOURCE_LOCK ${T_LOCK})
@@ -21,6 +23,9 @@ function(tamberly_add_test)
     target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} testing_main)
     set(label core)
     set_property(GLOBAL APPEND PROPERTY TAMBERLY_CORE_TESTS ${T_NAME})
+  endif()
+  if(T_LABEL)
+    set(label ${label}-${T_LABEL})
   endif()
   if(T_LIVE)
     tamberly_discover_tests(${T_NAME} "-Live*" ${label} ${lock})

@@ -6,6 +6,7 @@
 #include "jetdate.h"
 #include "jetdialect.h"
 #include "openform.h"
+#include "sqliteerror.h"
 #include "trace.h"
 #include "valuetext.h"
 
@@ -221,10 +222,12 @@ void CADO::SetBusyTimeout(int milliseconds)
 
 DbError CADO::ErrorFromDatabase(int resultCode) const
 {
-    DbError error{StatusFor(resultCode), db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(resultCode)};
-    // A damaged file or one that holds no register: say which file, so that it can be found.
+    const bool diskFull = IsDiskFull(db_, resultCode);
+    DbError error{diskFull ? DbStatus::kDiskFull : StatusFor(resultCode), DatabaseErrorText(db_, resultCode)};
+    // A damaged file, one that holds no register, or one on a full disk: say which file, so that
+    // it can be found.
     const int primary = resultCode & 0xFF;
-    if (db_ && (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB))
+    if (db_ && (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || diskFull))
         error.description += std::string(" (") + sqlite3_db_filename(db_, "main") + ")";
     return error;
 }

@@ -35,6 +35,8 @@ std::string SystemMessageText(int32_t code)
         return "Unspecified error";
     case 0x8007000Eu:
         return "Not enough storage is available to complete this operation.";
+    case 0x80070070u:
+        return "There is not enough space on the disk.";
     case 0x80070057u:
         return "The parameter is incorrect.";
     default:

@@ -24,6 +24,7 @@ struct DbError {
 namespace DbStatus {
 constexpr int32_t kUnspecified = static_cast<int32_t>(0x80004005); // open, lock, file and I/O failures
 constexpr int32_t kOutOfMemory = static_cast<int32_t>(0x8007000E);
+constexpr int32_t kDiskFull = static_cast<int32_t>(0x80070070);         // no room left on the disk
 constexpr int32_t kErrorsInCommand = static_cast<int32_t>(0x80040E14);  // statement the database cannot read
 constexpr int32_t kCannotConvert = static_cast<int32_t>(0x80040E07);    // value of the wrong type
 constexpr int32_t kPermissionDenied = static_cast<int32_t>(0x80040E09); // read-only database

@@ -1,6 +1,7 @@
 #include "registerfile.h"
 
 #include "openform.h"
+#include "sqliteerror.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -52,6 +53,71 @@ bool MoveIntoPlace(const std::string& work, const std::string& path, std::string
     return false;
 }
 
+// Runs one statement on `db`, keeping its first row's first column in `first`.
+int RunPragma(sqlite3* db, const char* sql, std::string& first)
+{
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(statement);
+    if (rc == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        first = text ? text : "";
+        rc = SQLITE_OK;
+    } else if (rc == SQLITE_DONE) {
+        rc = SQLITE_OK;
+    }
+    sqlite3_finalize(statement);
+    return rc;
+}
+
+// Reads the file alone, as its bytes stand (whatever may lie beside it), and checks that it holds
+// a sound database: every page read and every table and index checked page by page. (The quick
+// check leaves out matching each index against its table, which would make a backup of a large
+// register take three times as long; a file cut short by a full disk breaks its pages.)
+bool CheckFileAlone(const std::string& work, std::string& error)
+{
+    sqlite3* db = nullptr;
+    int rc =
+        sqlite3_open_v2(SqliteName(work, OpenForm::Immutable).c_str(), &db, SqliteFlags(OpenForm::Immutable), nullptr);
+    std::string verdict;
+    if (rc == SQLITE_OK)
+        rc = RunPragma(db, "PRAGMA quick_check(1)", verdict);
+    if (rc != SQLITE_OK)
+        error = DatabaseErrorText(db, rc);
+    else if (verdict != "ok")
+        error = "it does not read back whole (" + verdict + ")";
+    sqlite3_close_v2(db);
+    return rc == SQLITE_OK && verdict == "ok";
+}
+
+// Copies what the finished work file still holds in its write-ahead log into the file itself, and
+// checks the file, before it takes the register's name. Closing the last connection copies the
+// log too, but says nothing when the disk is full: the log would then be left beside a file that
+// lacks part of the register, and only the file is renamed.
+bool SealWorkFile(const std::string& path, const std::string& work, std::string& error)
+{
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(work.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    // A connection finds the log only when it first reads the file: until then it has none to copy.
+    std::string version;
+    if (rc == SQLITE_OK)
+        rc = RunPragma(db, "PRAGMA schema_version", version);
+    int logFrames = 0, copiedFrames = 0;
+    if (rc == SQLITE_OK)
+        rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &logFrames, &copiedFrames);
+    if (rc == SQLITE_OK && logFrames != copiedFrames)
+        rc = SQLITE_BUSY; // another program is reading the unfinished file
+    std::string why;
+    if (rc != SQLITE_OK)
+        why = DatabaseErrorText(db, rc);
+    sqlite3_close_v2(db);
+    if (rc == SQLITE_OK && CheckFileAlone(work, why))
+        return true;
+    error = "Cannot finish the register " + path + ": " + why + "; nothing was put in place as " + path + ".";
+    return false;
+}
+
 void RemoveWorkFile(const std::string& work)
 {
     for (const char* suffix : {"", "-wal", "-shm", "-journal"})
@@ -80,7 +146,7 @@ bool CopyWithBackup(const std::string& source, const std::string& work, std::str
     if (!copied)
         error = "Cannot copy the register " + source + ": " +
                 (rc == SQLITE_DONE                        ? "the file is empty; it holds no register"
-                 : to && sqlite3_errcode(to) != SQLITE_OK ? sqlite3_errmsg(to)
+                 : to && sqlite3_errcode(to) != SQLITE_OK ? DatabaseErrorText(to, sqlite3_errcode(to))
                                                           : sqlite3_errmsg(from));
     sqlite3_close_v2(to);
     sqlite3_close_v2(from);
@@ -98,7 +164,7 @@ bool BuildRegisterFile(const std::string& path, const RegisterFiller& fill, std:
     std::string work;
     if (!MakeWorkFile(path, work, error))
         return false;
-    if (fill(work, error) && MoveIntoPlace(work, path, error))
+    if (fill(work, error) && SealWorkFile(path, work, error) && MoveIntoPlace(work, path, error))
         return true;
     RemoveWorkFile(work);
     return false;
@@ -116,7 +182,8 @@ bool WriteRegisterSchema(const std::string& file, std::string& error)
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(db, "COMMIT;", nullptr, nullptr, &message);
     if (rc != SQLITE_OK)
-        error = std::string("Cannot write the register's tables: ") + (message ? message : sqlite3_errstr(rc));
+        error = "Cannot write the register's tables: " +
+                (message && !IsDiskFull(db, rc) ? std::string(message) : DatabaseErrorText(db, rc));
     sqlite3_free(message);
     sqlite3_close_v2(db);
     return rc == SQLITE_OK;

@@ -2,8 +2,10 @@
 // Making register database files: a new register from the schema, and a copy of one in use.
 //
 // Each is built under a temporary name beside its final one ("NAME.partial-XXXXXX") and renamed
-// into place only once complete: an interrupted run (a full disk, a killed program) never leaves
-// a partial register under the final name, only the temporary file, which may be deleted.
+// into place only once complete: what its write-ahead log holds copied into the file (a checkpoint
+// whose result is checked) and the file then read on its own and checked. An interrupted run (a
+// full disk, a killed program) never leaves a partial register under the final name, only the
+// temporary file, which may be deleted.
 
 #include <functional>
 #include <string>
@@ -17,7 +19,7 @@ using RegisterFiller = std::function<bool(const std::string& file, std::string& 
 
 // Builds the register `path` by `fill`, as described above. Refuses a file that already exists
 // (also one that appears while the work is done); on any failure nothing is left under `path`
-// and `error` says what went wrong.
+// and `error` says what went wrong ("the disk is full" for a full disk).
 bool BuildRegisterFile(const std::string& path, const RegisterFiller& fill, std::string& error);
 
 // Writes the schema into the new, empty database file `file`.

@@ -10,7 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    CConfigFile file("fuzz.ini");
+    quorrel::CConfigFile file("fuzz.ini");
     file.LoadText(std::string_view(reinterpret_cast<const char*>(data), size));
     const auto& sections = file.Sections();
     for (size_t s = 0; s < sections.size(); ++s) {

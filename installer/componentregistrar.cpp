@@ -1,11 +1,22 @@
 #include "componentregistrar.h"
 
-#include "messagebox.h"
+#include "asciicase.h"
+#include "installmessage.h"
 #include "programs.h"
 #include "registration.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
+#include <poll.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace quorrel {
 
 namespace {
 
@@ -32,11 +43,37 @@ bool HasComponentExtension(const std::string& name)
     const auto dot = name.find_last_of('.');
     if (dot == std::string::npos)
         return false;
-    std::string extension = name.substr(dot);
-    for (char& c : extension)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+    const std::string extension = LowerAscii(name.substr(dot));
     return extension == ".dll" || extension == ".ocx";
+}
+
+// Waits until the process `id` ends or `limit` has passed. True when it ended, and also when the
+// kernel offers no process descriptors (before Linux 5.3): then the limit does not apply.
+bool EndsWithin(int id, std::chrono::milliseconds limit)
+{
+    const int ended = static_cast<int>(syscall(SYS_pidfd_open, id, 0));
+    if (ended < 0)
+        return true;
+    pollfd event{ended, POLLIN, 0};
+    int ready;
+    do
+        ready = poll(&event, 1, static_cast<int>(std::min<long long>(limit.count(), INT32_MAX)));
+    while (ready < 0 && errno == EINTR);
+    close(ended);
+    return ready > 0;
+}
+
+// The registration program's outcome (registration.h), but an entry that runs longer than `limit`
+// is stopped: its process is killed, and that counts as a crash.
+EntryOutcome RunWithTimeLimit(const std::string& program, const std::string& entryName, const std::string& library,
+                              std::chrono::milliseconds limit)
+{
+    const int id = StartProgramWithArguments(program, {program, entryName, library});
+    if (id <= 0)
+        return EntryOutcome::NotStarted;
+    if (!EndsWithin(id, limit))
+        kill(id, SIGKILL);
+    return OutcomeOfExitStatus(WaitForProgram(id));
 }
 
 std::string ErrorNumberText(uint32_t number)
@@ -48,8 +85,23 @@ std::string ErrorNumberText(uint32_t number)
 
 } // namespace
 
-CComponentRegistrar::CComponentRegistrar(std::string registrationProgram)
-    : registrationProgram_(std::move(registrationProgram))
+std::chrono::milliseconds RegistrationTimeLimit()
+{
+    constexpr std::chrono::seconds kDefault(60);
+    const char* setting = std::getenv("QUORREL_REGISTRATION_TIMEOUT");
+    if (!setting || !*setting)
+        return kDefault;
+    char* end = nullptr;
+    const double seconds = std::strtod(setting, &end);
+    if (*end != '\0' || !(seconds > 0) || seconds > 24 * 3600) {
+        std::fprintf(stderr, "QUORREL_REGISTRATION_TIMEOUT \"%s\" is not a number of seconds; using 60\n", setting);
+        return kDefault;
+    }
+    return std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
+}
+
+CComponentRegistrar::CComponentRegistrar(std::string registrationProgram, std::chrono::milliseconds timeLimit)
+    : registrationProgram_(std::move(registrationProgram)), timeLimit_(timeLimit)
 {
 }
 
@@ -68,7 +120,7 @@ bool CComponentRegistrar::Unregister(const std::string& libraryName, bool silent
 bool CComponentRegistrar::CallEntry(const std::string& libraryName, const char* entryName, bool silent)
 {
     silent_ = silent ? 1 : 0;
-    switch (const EntryOutcome outcome = RunRegistrationProgram(registrationProgram_, entryName, libraryName)) {
+    switch (const EntryOutcome outcome = RunWithTimeLimit(registrationProgram_, entryName, libraryName, timeLimit_)) {
     case EntryOutcome::Succeeded:
         Report(11, entryName, libraryName, false, true);
         return false;
@@ -123,3 +175,5 @@ std::string CComponentRegistrar::MessageText(int messageNumber, const std::strin
     }
     return text;
 }
+
+} // namespace quorrel

@@ -13,14 +13,26 @@
 //  11  "%1 in %2 succeeded."   entry, library
 // Not silent: a message box captioned "RegSvr32" (information icon for 11, exclamation for the
 // rest). Console: "RegSvr32: <message>\n" and a line feed on standard output.
+//
+// An entry that has not returned within the time limit (RegistrationTimeLimit) is stopped: its
+// process is killed, and the entry counts as failed (10).
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
+namespace quorrel {
+
+// How long an entry may run: QUORREL_REGISTRATION_TIMEOUT, in seconds (fractions allowed), or 60
+// seconds when it is unset; a setting that is not a positive number gives 60 too, with one line
+// on standard error saying so.
+std::chrono::milliseconds RegistrationTimeLimit();
+
 class CComponentRegistrar {
 public:
-    // `registrationProgram` runs each entry (see registration.h).
-    explicit CComponentRegistrar(std::string registrationProgram = DefaultRegistrationProgram());
+    // `registrationProgram` runs each entry (see registration.h), for at most `timeLimit`.
+    explicit CComponentRegistrar(std::string registrationProgram = DefaultRegistrationProgram(),
+                                 std::chrono::milliseconds timeLimit = RegistrationTimeLimit());
     // "quorrel-register" beside the running program.
     static std::string DefaultRegistrationProgram();
 
@@ -30,7 +42,7 @@ public:
     // reported success (a result of 0 or more), true in every other case: the registration
     // program cannot be started (message 6), the library cannot be loaded (7), does not export
     // the entry (8, or 9 for a ".dll" or ".ocx" name), or the entry returned a negative result,
-    // threw or crashed (10).
+    // threw, crashed or did not return within the time limit (10).
     bool Register(const std::string& libraryName, bool silent);
 
     // The same with the entry that removes a registration, for a copy about to be replaced.
@@ -48,6 +60,9 @@ private:
     bool CallEntry(const std::string& libraryName, const char* entryName, bool silent);
 
     std::string registrationProgram_;
+    std::chrono::milliseconds timeLimit_;
     int32_t silent_ = 0;
     int32_t console_ = 0;
 };
+
+} // namespace quorrel

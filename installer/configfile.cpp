@@ -1,36 +1,48 @@
 #include "configfile.h"
 
-#include <algorithm>
+#include "asciicase.h"
+
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+#include <vector>
+
+namespace quorrel {
 
 CConfigFile::CConfigFile(std::string path) : path_(std::move(path)) {}
 
 bool CConfigFile::Load()
 {
     Clear();
-    std::ifstream file(path_, std::ios::binary);
-    if (!file)
+    const int file = open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0) {
+        problem_ = "Cannot read " + path_ + ": " + std::strerror(errno);
         return false;
-    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    return LoadText(text);
+    }
+    ConfigTextReader reader([this](const ConfigTextReader::Line& line) { return TakeLine(line); });
+    std::vector<char> piece(64 * 1024);
+    bool going = true;
+    for (ssize_t size; going && (size = read(file, piece.data(), piece.size())) != 0;) {
+        if (size < 0 && errno == EINTR)
+            continue;
+        if (size < 0) {
+            problem_ = "Cannot read " + path_ + ": " + std::strerror(errno);
+            break;
+        }
+        going = reader.Feed(std::string_view(piece.data(), static_cast<size_t>(size)));
+    }
+    close(file);
+    return going && reader.Finish() && problem_.empty() && !sections_.empty();
 }
 
 bool CConfigFile::LoadText(std::string_view text)
 {
     Clear();
-    for (size_t start = 0; start < text.size();) {
-        const size_t end = std::min(text.find('\n', start), text.size());
-        std::string_view line = text.substr(start, end - start);
-        start = end + 1;
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        if (!ReadLine(line))
-            return false;
-    }
-    return !sections_.empty();
+    ConfigTextReader reader([this](const ConfigTextReader::Line& line) { return TakeLine(line); });
+    return reader.Feed(text) && reader.Finish() && !sections_.empty();
 }
 
 void CConfigFile::Clear()
@@ -40,6 +52,27 @@ void CConfigFile::Clear()
     entryIndexes_.clear();
     fileComments_.clear();
     currentSection_.clear();
+    lineNumber_ = 0;
+    problem_.clear();
+}
+
+bool CConfigFile::TakeLine(const ConfigTextReader::Line& line)
+{
+    ++lineNumber_;
+    if (line.cut && !StopsReadingAtLineStart(static_cast<unsigned char>(line.text.front())))
+        return StopAt("Failing on a line longer than " + std::to_string(kMaxConfigLineBytes) + " bytes\n",
+                      "is longer than " + std::to_string(kMaxConfigLineBytes) + " bytes");
+    return ReadLine(line.text);
+}
+
+// Stops the reading at the current line: the diagnostic on standard output, for the disc's
+// author, and the problem in words, for the screen.
+bool CConfigFile::StopAt(const std::string& diagnostic, const std::string& why)
+{
+    std::fputs(diagnostic.c_str(), stdout);
+    std::fflush(stdout);
+    problem_ = path_ + ": reading stopped at line " + std::to_string(lineNumber_) + ", which " + why;
+    return false;
 }
 
 bool CConfigFile::ReadLine(std::string_view line)
@@ -47,10 +80,9 @@ bool CConfigFile::ReadLine(std::string_view line)
     if (line.empty())
         return true;
     const auto first = static_cast<unsigned char>(line.front());
-    if (first < 0x20 || first > 0x7E) {
-        std::printf("Failing on char %d\n", static_cast<int>(static_cast<int8_t>(first)));
-        std::fflush(stdout);
-        return false;
+    if (StopsReadingAtLineStart(first)) {
+        const std::string number = std::to_string(static_cast<int>(static_cast<int8_t>(first)));
+        return StopAt("Failing on char " + number + "\n", "starts with char " + number);
     }
     const size_t mark = line.find_first_of(";#[=");
     if (mark == std::string_view::npos)
@@ -81,15 +113,7 @@ void CConfigFile::ReadComment(std::string_view text)
         sections_[static_cast<size_t>(FindSection(currentSection_))].comments.emplace_back(text);
 }
 
-std::string CConfigFile::Fold(std::string_view name) const
-{
-    std::string folded(name);
-    if (foldCase_)
-        for (char& c : folded)
-            if (c >= 'A' && c <= 'Z')
-                c = static_cast<char>(c - 'A' + 'a');
-    return folded;
-}
+std::string CConfigFile::Fold(std::string_view name) const { return foldCase_ ? LowerAscii(name) : std::string(name); }
 
 int CConfigFile::FindSection(const std::string& name) const
 {
@@ -159,3 +183,5 @@ std::string ReadConfigValue(const std::string& path, const std::string& section,
     file.Load();
     return ConfigValue(file, section, key, defaultValue);
 }
+
+} // namespace quorrel

@@ -1,11 +1,14 @@
 #pragma once
 // CConfigFile: the installer's configuration file, read exactly as the disc's files are written.
 //
-// Grammar, line by line (a line ends at a line feed; one carriage return before it is dropped):
+// The file's encoding and line ends are read first (configtext.h): UTF-8 with or without a
+// byte-order mark, UTF-16 with one, Windows-1252 otherwise; lines end at LF, CR LF or CR.
+// Grammar, line by line (in UTF-8):
 //  - an empty line is skipped;
-//  - a line whose first byte is not printable ASCII (0x20-0x7E: so also a tab, a byte-order mark
-//    or any byte of 0x80 and above) stops the reading: "Failing on char %d\n" goes to standard
-//    output with that byte as a signed 8-bit number, and Load returns false;
+//  - a line whose first byte is not printable ASCII (0x20-0x7E: so also a tab, a zero byte or any
+//    byte of 0x80 and above) stops the reading: "Failing on char %d\n" goes to standard output
+//    with that byte as a signed 8-bit number, and Load returns false; so does a line longer than
+//    kMaxConfigLineBytes ("Failing on a line longer than %zu bytes\n");
 //  - otherwise the first of the characters ";#[=" in the line decides its kind, wherever it stands:
 //    "[" a section header (the name is the text up to the line's last "]"; without a "]" after
 //    the "[" the line is skipped), "=" an entry of the current section (key before, value after;
@@ -18,10 +21,14 @@
 // Lookups go through an index of folded names, so reading a file and each lookup take time in
 // proportion to the text, however many sections and keys it holds.
 
+#include "configtext.h"
+
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+namespace quorrel {
 
 class CConfigFile {
 public:
@@ -43,6 +50,9 @@ public:
     bool Load();
     // The same for text already in memory: `text` stands for the file's bytes.
     bool LoadText(std::string_view text);
+    // Why the last Load or LoadText did not read the whole file, in words ("" when it did): the
+    // file cannot be opened, or the reading stopped at a line.
+    const std::string& Problem() const { return problem_; }
 
     // The index of the first section whose folded name equals the folded `name`, or -1.
     int FindSection(const std::string& name) const;
@@ -64,7 +74,9 @@ private:
     using NameIndex = std::unordered_map<std::string, int>; // folded name -> first index
 
     void Clear();
+    bool TakeLine(const ConfigTextReader::Line& line);
     bool ReadLine(std::string_view line);
+    bool StopAt(const std::string& diagnostic, const std::string& why);
     void ReadHeader(std::string_view line, size_t bracket);
     void ReadComment(std::string_view text);
     std::string Fold(std::string_view name) const;
@@ -76,6 +88,8 @@ private:
     std::vector<NameIndex> entryIndexes_; // one a section, beside sections_
     std::vector<std::string> fileComments_;
     std::string currentSection_;
+    int lineNumber_ = 0;
+    std::string problem_;
 };
 
 // The value of `key` in `section` of a loaded file. A value that is empty counts as missing:
@@ -87,3 +101,5 @@ std::string ConfigValue(const CConfigFile& file, const std::string& section, con
 // returns) and read with ConfigValue, so a missing file gives `defaultValue` too.
 std::string ReadConfigValue(const std::string& path, const std::string& section, const std::string& key,
                             const std::string& defaultValue);
+
+} // namespace quorrel

@@ -1,6 +1,7 @@
 #include "installersettings.h"
 
 #include "configfile.h"
+#include "files.h"
 #include "machineregistry.h"
 #include "windowsinfo.h"
 
@@ -8,8 +9,11 @@
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
 #include <locale.h>
+
+namespace quorrel {
 
 namespace {
 
@@ -32,6 +36,32 @@ std::vector<std::string> ReadUpgradeItems(const CConfigFile& file)
 
 std::string InstalledFolderKey(const std::string& projectName) { return "SYSTEM\\" + projectName + "\\"; }
 
+// A value as one line that reads back to exactly that value: a line feed or carriage return
+// would start a line that looks like another key, and a zero byte would end the printed text.
+std::string EscapedValue(const std::string& value)
+{
+    std::string escaped;
+    for (char c : value) {
+        switch (c) {
+        case '\n':
+            escaped += "\\n";
+            break;
+        case '\r':
+            escaped += "\\r";
+            break;
+        case '\0':
+            escaped += "\\0";
+            break;
+        case '\\':
+            escaped += "\\\\";
+            break;
+        default:
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
 } // namespace
 
 int32_t ConfigNumber(const std::string& text)
@@ -47,12 +77,30 @@ int32_t ConfigNumber(const std::string& text)
     return static_cast<int32_t>(std::trunc(std::clamp(number, lowest, highest)));
 }
 
-InstallerSettings ReadInstallerSettings(const std::string& startFile)
+std::string InstallerSettings::OnDisc(const std::string& name) const
+{
+    return name.starts_with('/') ? name : discFolder + "/" + name;
+}
+
+std::string FindDiscFolder(const std::string& programFolder)
+{
+    if (!programFolder.empty() && CanOpenForReading(programFolder + "/" + kStartConfigFile))
+        return programFolder;
+    std::error_code error;
+    const std::string current = std::filesystem::current_path(error);
+    return current.empty() ? "." : current;
+}
+
+InstallerSettings ReadInstallerSettings(const std::string& discFolder)
 {
     InstallerSettings s;
-    s.configFile = ReadConfigValue(startFile, kSettings, "UseIni", kStartConfigFile);
-    CConfigFile file(s.configFile);
+    s.discFolder = discFolder;
+    CConfigFile start(s.OnDisc(kStartConfigFile));
+    start.Load();
+    s.configFile = ConfigValue(start, kSettings, "UseIni", kStartConfigFile);
+    CConfigFile file(s.OnDisc(s.configFile));
     file.Load(); // a file that cannot be read gives every default
+    s.problem = start.Problem().empty() ? file.Problem() : start.Problem();
     s.title = ConfigValue(file, kSettings, "Title", "Fennick Software");
     s.information = ConfigValue(file, kSettings, "Information", "Select 'Install', 'Upgrade' or 'Cancell'");
     s.package = ConfigValue(file, kInstall, "Package", "Marlowby2");
@@ -74,14 +122,7 @@ std::string ConfigurationReport(const InstallerSettings& s)
 {
     std::string report;
     auto line = [&report](const std::string& key, const std::string& value) {
-        report += key + "=";
-        for (char c : value) {
-            if (c == '\0')
-                report += "\\0"; // a zero byte would end the printed text
-            else
-                report += c;
-        }
-        report += "\n";
+        report += key + "=" + EscapedValue(value) + "\n";
     };
     line("UseIni", s.configFile);
     line("Title", s.title);
@@ -100,5 +141,8 @@ std::string ConfigurationReport(const InstallerSettings& s)
     line("ProjectName", s.projectName);
     line("ComputerName", s.computerName);
     line("InstallPath", s.installedFolder);
+    line("DiscFolder", s.discFolder);
     return report;
 }
+
+} // namespace quorrel

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace quorrel {
+
 namespace {
 
 // Closes a key when the read is done, whichever way it ends.
@@ -43,3 +45,5 @@ std::string ReadMachineRegistryValue(const std::string& computerName, const std:
     }
     return status == RegError::kSuccess ? TextUpToZero(buffer, size) : "";
 }
+
+} // namespace quorrel

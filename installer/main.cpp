@@ -1,27 +1,36 @@
-// install: the disc's start screen. Run from the disc's folder; `--show-config` prints what the
-// screen would read and exits without a window.
+// install: the disc's start screen. It reads the disc's Quorrel.ini beside itself, or else in the
+// current folder; `--show-config` prints what the screen would read and exits without a window.
 
 #include "installersettings.h"
+#include "installseams.h"
 #include "mainscreen.h"
+#include "programs.h"
 #include "startchoice.h"
-#include "uiseams.h"
 
 #include <QApplication>
 #include <cstdio>
 
 int main(int argc, char** argv)
 {
+    using namespace quorrel;
     switch (ChooseStart(std::vector<std::string>(argv + 1, argv + argc))) {
-    case StartChoice::ShowConfig:
-        std::fputs(ConfigurationReport(ReadInstallerSettings()).c_str(), stdout);
+    case StartChoice::ShowConfig: {
+        const InstallerSettings settings = ReadInstallerSettings(FindDiscFolder(RunningProgramFolder()));
+        if (!settings.problem.empty())
+            std::fprintf(stderr, "install: %s\n", settings.problem.c_str());
+        std::fputs(ConfigurationReport(settings).c_str(), stdout);
         return 0;
+    }
     case StartChoice::Help:
         std::fputs(kInstallUsage, stdout);
         return 0;
     case StartChoice::Screen:
         break;
     }
-    QApplication app(argc, argv);
+    // The command line is the installer's own: Qt must not take options such as -platform,
+    // -display or -reverse from it, so the application is shown the program's name alone.
+    int applicationArguments = 1;
+    QApplication app(applicationArguments, argv);
     InstallMessageBoxes();
     CDlg_MainScreen screen;
     screen.exec();

@@ -1,98 +1,135 @@
 #include "mainscreen.h"
 
-#include "artwork.h"
 #include "colourlabel.h"
 #include "componentregistrar.h"
+#include "discartwork.h"
+#include "inputblock.h"
 #include "installprocessdlg.h"
+#include "installseams.h"
 #include "prerequisites.h"
 #include "programs.h"
 #include "runningprocesses.h"
+#include "screenlook.h"
 #include "skinbutton.h"
 #include "statustext.h"
-#include "uiseams.h"
 #include "windowsinfo.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 #include <QThread>
 
+namespace quorrel {
+
 namespace {
 
-const QColor kLabelText(200, 255, 255);
-const QColor kLabelBackground(35, 61, 96);
-const QColor kStatusBackground(63, 104, 134);
 const char* kSetupProgram = "Setup.exe";
 
 // Where the controls stand on the background picture.
 constexpr int kButtonLeft = 50, kButtonWidth = 184, kRowHeight = 44, kLabelLeft = 250, kLabelWidth = 342;
 constexpr int kInstallRow = 214, kUpgradeRow = 272, kMsdeRow = 330, kCancelRow = 388;
 
+// No configured text is shown smaller than this, however long it is.
+constexpr int kSmallestPixelSize = 10;
+
 QRect ButtonPlace(int row) { return {kButtonLeft, row, kButtonWidth, kRowHeight}; }
 QRect LabelPlace(int row) { return {kLabelLeft, row, kLabelWidth, kRowHeight}; }
 
-template <typename T> T* Control(const QWidget* window, int number)
-{
-    return static_cast<T*>(ControlByNumber(window, number));
-}
-
 } // namespace
+
+const char* ObjectName(ScreenControl control)
+{
+    switch (control) {
+    case ScreenControl::Cancel:
+        return "cancel";
+    case ScreenControl::Msde:
+        return "msde";
+    case ScreenControl::Upgrade:
+        return "upgrade";
+    case ScreenControl::Install:
+        return "install";
+    case ScreenControl::Close:
+        return "close";
+    case ScreenControl::Instruction:
+        return "instruction";
+    case ScreenControl::Status:
+        return "status";
+    case ScreenControl::Title:
+        return "title";
+    case ScreenControl::InstallText:
+        return "installText";
+    case ScreenControl::UpgradeText:
+        return "upgradeText";
+    case ScreenControl::CancelText:
+        return "cancelText";
+    case ScreenControl::MsdeText:
+        return "msdeText";
+    }
+    return "";
+}
 
 CDlg_MainScreen::CDlg_MainScreen(QWidget* parent)
     : CSkinDialog(parent), openProgram_([](const std::string& file) { OpenFile(file); }),
       pause_([](int milliseconds) { QThread::msleep(static_cast<unsigned long>(milliseconds)); }),
       registrationProgram_(CComponentRegistrar::DefaultRegistrationProgram())
 {
-    setObjectName("103");
+    setObjectName("mainScreen");
     setFont(QFont("Trebuchet MS", 10));
     SetDragByBackground(true);
     SetSkin(SkinBackground(), kSkinColourKey);
     BuildControls();
-    settings_ = ReadInstallerSettings();
+    settings_ = ReadInstallerSettings(FindDiscFolder(RunningProgramFolder()));
     SetFonts();
     SetColours();
     setWindowTitle("Quorrel Ltd");
     ShowConfiguredTexts();
     HideWhatCannotBeUsed();
+    if (!settings_.problem.empty())
+        SetStatus(settings_.problem, 0, 0);
     PlaceAtScreenCentre();
     Connect();
 }
 
 void CDlg_MainScreen::BuildControls()
 {
-    AddLabel(1004, "Software for Managing Clubs and Membership.", {214, 58, 362, 40})->setAlignment(Qt::AlignCenter);
-    AddLabel(1001,
+    using enum ScreenControl;
+    AddLabel(Title, "Software for Managing Clubs and Membership.", {214, 58, 362, 40})->setAlignment(Qt::AlignCenter);
+    AddLabel(Instruction,
              "Please select appropriate button if you wish to install this program, upgrade or 'Cancel' to see the "
              "disk contents only.",
              {214, 104, 378, 80});
-    AddButton(132, "Install", 134, ButtonPlace(kInstallRow));
-    AddLabel(1005, "Install Marlowby", LabelPlace(kInstallRow));
-    AddButton(131, "Upgrade", 137, ButtonPlace(kUpgradeRow));
-    AddLabel(1006, "Upgrade Marlowby to Current Version", LabelPlace(kUpgradeRow));
-    AddButton(4, "MSDE", 141, ButtonPlace(kMsdeRow));
-    AddLabel(1008, "Install MSDE and", LabelPlace(kMsdeRow));
-    AddButton(3, "Cancel", 136, ButtonPlace(kCancelRow));
-    AddLabel(1007, "Cancel and return to view disk contents", LabelPlace(kCancelRow));
-    AddLabel(1002, "Status", {40, 444, 552, 22});
-    CSkinButton* close = AddButton(1000, "", 0, {580, 54, 26, 26});
+    AddButton(Install, "Install", 134, ButtonPlace(kInstallRow));
+    AddLabel(InstallText, "Install Marlowby", LabelPlace(kInstallRow));
+    AddButton(Upgrade, "Upgrade", 137, ButtonPlace(kUpgradeRow));
+    AddLabel(UpgradeText, "Upgrade Marlowby to Current Version", LabelPlace(kUpgradeRow));
+    AddButton(Msde, "MSDE", 141, ButtonPlace(kMsdeRow));
+    AddLabel(MsdeText, "Install MSDE and", LabelPlace(kMsdeRow));
+    AddButton(Cancel, "Cancel", 136, ButtonPlace(kCancelRow));
+    AddLabel(CancelText, "Cancel and return to view disk contents", LabelPlace(kCancelRow));
+    AddLabel(Status, "Status", {40, 444, 552, 22})->SetFit(TextFit::OneLine, kSmallestPixelSize);
+    CSkinButton* close = AddButton(Close, "", 0, {580, 54, 26, 26});
     close->setIcon(CloseGlyph());
     close->setIconSize(QSize(22, 22));
     close->setToolTip("Close");
 }
 
-CColourLabel* CDlg_MainScreen::AddLabel(int number, const QString& text, const QRect& place)
+CColourLabel* CDlg_MainScreen::AddLabel(ScreenControl control, const QString& text, const QRect& place)
 {
-    auto* label = new CColourLabel(number, text, this);
+    auto* label = new CColourLabel(ObjectName(control), text, this);
     label->setGeometry(place);
+    label->SetFit(TextFit::Wrap, kSmallestPixelSize);
     return label;
 }
 
-CSkinButton* CDlg_MainScreen::AddButton(int number, const QString& caption, int icon, const QRect& place)
+CSkinButton* CDlg_MainScreen::AddButton(ScreenControl control, const QString& caption, int icon, const QRect& place)
 {
-    auto* button = new CSkinButton(number, caption, this);
+    auto* button = new CSkinButton(ObjectName(control), caption, this);
     button->setIcon(ButtonIcon(icon));
     button->setGeometry(place);
     return button;
 }
+
+CColourLabel* CDlg_MainScreen::Label(ScreenControl control) const { return FindControl<CColourLabel>(*this, control); }
+CSkinButton* CDlg_MainScreen::Button(ScreenControl control) const { return FindControl<CSkinButton>(*this, control); }
 
 void CDlg_MainScreen::SetFonts()
 {
@@ -100,34 +137,37 @@ void CDlg_MainScreen::SetFonts()
     heading.setPixelSize(16);
     heading.setWeight(QFont::Bold);
     heading.setStyleHint(QFont::SansSerif);
-    for (int number : {1004, 131, 132, 3, 4})
-        ControlByNumber(this, number)->setFont(heading);
+    using enum ScreenControl;
+    for (ScreenControl control : {Title, Upgrade, Install, Cancel, Msde})
+        FindControl(*this, control)->setFont(heading);
 }
 
 void CDlg_MainScreen::SetColours()
 {
     for (auto* label : findChildren<CColourLabel*>())
-        label->SetColours(kLabelText, label->objectName() == "1002" ? kStatusBackground : kLabelBackground);
+        label->SetColours(kScreenText, kScreenPanel);
+    Label(ScreenControl::Status)->SetColours(kScreenText, kStatusPanel);
 }
 
 void CDlg_MainScreen::ShowConfiguredTexts()
 {
-    Control<CColourLabel>(this, 1004)->setText(QString::fromStdString(settings_.title));
-    Control<CColourLabel>(this, 1001)->setText(QString::fromStdString(settings_.information));
-    Control<CColourLabel>(this, 1006)->setText(QString::fromStdString(settings_.updateLabel));
-    Control<CColourLabel>(this, 1008)->setText(QString::fromStdString(settings_.msdeLabel));
-    Control<CColourLabel>(this, 1005)->setText(QString::fromStdString(settings_.installLabel));
+    using enum ScreenControl;
+    Label(Title)->SetText(QString::fromStdString(settings_.title));
+    Label(Instruction)->SetText(QString::fromStdString(settings_.information));
+    Label(UpgradeText)->SetText(QString::fromStdString(settings_.updateLabel));
+    Label(MsdeText)->SetText(QString::fromStdString(settings_.msdeLabel));
+    Label(InstallText)->SetText(QString::fromStdString(settings_.installLabel));
 }
 
 void CDlg_MainScreen::HideWhatCannotBeUsed()
 {
     if (settings_.UpgradeItemCount() == 0 || settings_.installedFolder.empty()) {
-        Control<CColourLabel>(this, 1006)->setText("");
-        ControlByNumber(this, 131)->hide();
+        Label(ScreenControl::UpgradeText)->SetText("");
+        Button(ScreenControl::Upgrade)->hide();
     }
     if (settings_.msdeLabel.empty()) {
-        Control<CColourLabel>(this, 1008)->setText("");
-        ControlByNumber(this, 4)->hide();
+        Label(ScreenControl::MsdeText)->SetText("");
+        Button(ScreenControl::Msde)->hide();
     }
 }
 
@@ -139,16 +179,17 @@ void CDlg_MainScreen::PlaceAtScreenCentre()
 
 void CDlg_MainScreen::Connect()
 {
-    connect(Control<CSkinButton>(this, 132), &QPushButton::clicked, this, &CDlg_MainScreen::OnInstall);
-    connect(Control<CSkinButton>(this, 131), &QPushButton::clicked, this, &CDlg_MainScreen::OnUpgrade);
-    connect(Control<CSkinButton>(this, 3), &QPushButton::clicked, this, &CDlg_MainScreen::OnCloseScreen);
-    connect(Control<CSkinButton>(this, 1000), &QPushButton::clicked, this, &CDlg_MainScreen::OnCloseScreen);
+    using enum ScreenControl;
+    connect(Button(Install), &QPushButton::clicked, this, &CDlg_MainScreen::OnInstall);
+    connect(Button(Upgrade), &QPushButton::clicked, this, &CDlg_MainScreen::OnUpgrade);
+    connect(Button(Cancel), &QPushButton::clicked, this, &CDlg_MainScreen::OnCloseScreen);
+    connect(Button(Close), &QPushButton::clicked, this, &CDlg_MainScreen::OnCloseScreen);
 }
 
 void CDlg_MainScreen::SetStatus(const std::string& text, int total, int step)
 {
-    auto* status = Control<CColourLabel>(this, 1002);
-    status->setText(QString::fromStdString(StatusText(text, total, step)));
+    auto* status = Label(ScreenControl::Status);
+    status->SetText(QString::fromStdString(StatusText(text, total, step)));
     status->repaint();
 }
 
@@ -156,14 +197,17 @@ void CDlg_MainScreen::Pause(int milliseconds) { pause_(milliseconds); }
 
 void CDlg_MainScreen::OnInstall()
 {
+    const CInputBlock noInput(*this);
     const auto system = PlatformPrerequisiteSystem([this] { return ConfirmPrerequisiteInstall(this); });
     if (InstallPrerequisites(system))
-        openProgram_(kSetupProgram);
+        openProgram_(settings_.OnDisc(kSetupProgram));
 }
 
 void CDlg_MainScreen::OnUpgrade()
 {
-    const UpgradeJob job{settings_.upgradeItems, settings_.upgradePath, settings_.projectName,
+    const CInputBlock noInput(*this);
+    GetSystemDirectory(); // always there on Windows: its stand-in is made when first asked for
+    const UpgradeJob job{settings_.upgradeItems, settings_.OnDisc(settings_.upgradePath), settings_.projectName,
                          settings_.installedFolder, GetWindowsDirectory()};
     CRunningProcesses processes;
     CComponentRegistrar registrar(registrationProgram_);
@@ -171,3 +215,5 @@ void CDlg_MainScreen::OnUpgrade()
 }
 
 void CDlg_MainScreen::OnCloseScreen() { done(QDialog::Accepted); }
+
+} // namespace quorrel

@@ -3,12 +3,10 @@
 //
 // Opening it reads every configured value (installersettings.h) and builds the screen from
 // them; Install runs the prerequisites and then opens the disc's "Setup.exe"; Upgrade replaces
-// the listed files (upgrade.h); Cancel and the small button at the top right close it. Upgrade
+// the listed files (upgrade.h); Cancel and the small button at the top right close it. While
+// Install or Upgrade runs the screen takes no input (inputblock.h). Upgrade
 // is hidden when no items are configured or no installed product is found; MSDE is shown only
 // when its text is configured, and does nothing.
-//
-// Controls by number: 1004 title, 1001 instruction, 132 Install + 1005, 131 Upgrade + 1006,
-// 4 MSDE + 1008, 3 Cancel + 1007, 1002 status line, 1000 close.
 
 #include "installersettings.h"
 #include "skindialog.h"
@@ -17,12 +15,33 @@
 #include <functional>
 #include <string>
 
+namespace quorrel {
+
 class CColourLabel;
 class CSkinButton;
 
+// The screen's controls, numbered as on form 103. Each widget's objectName is ObjectName of its
+// control, so that code and tests find it by name (FindControl).
+enum class ScreenControl : int {
+    Cancel = 3,
+    Msde = 4,
+    Upgrade = 131,
+    Install = 132,
+    Close = 1000, // the small button at the top right
+    Instruction = 1001,
+    Status = 1002,
+    Title = 1004,
+    InstallText = 1005,
+    UpgradeText = 1006,
+    CancelText = 1007,
+    MsdeText = 1008,
+};
+const char* ObjectName(ScreenControl control);
+
 class CDlg_MainScreen : public CSkinDialog, private UpgradeScreen {
 public:
-    // Reads the configuration from the current folder (the disc) and builds the screen.
+    // Reads the configuration from the disc (FindDiscFolder) and builds the screen; a
+    // configuration file that cannot be read whole is named on the status line.
     explicit CDlg_MainScreen(QWidget* parent = nullptr);
 
     const InstallerSettings& Settings() const { return settings_; }
@@ -45,8 +64,10 @@ private:
     void Pause(int milliseconds) override;
 
     void BuildControls();
-    CColourLabel* AddLabel(int number, const QString& text, const QRect& place);
-    CSkinButton* AddButton(int number, const QString& caption, int icon, const QRect& place);
+    CColourLabel* AddLabel(ScreenControl control, const QString& text, const QRect& place);
+    CSkinButton* AddButton(ScreenControl control, const QString& caption, int icon, const QRect& place);
+    CColourLabel* Label(ScreenControl control) const;
+    CSkinButton* Button(ScreenControl control) const;
     void SetFonts();
     void SetColours();
     void ShowConfiguredTexts();
@@ -59,3 +80,5 @@ private:
     std::function<void(int)> pause_;
     std::string registrationProgram_;
 };
+
+} // namespace quorrel

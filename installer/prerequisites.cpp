@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+namespace quorrel {
+
 namespace {
 
 using Family = PlatformVersion::Family;
@@ -130,3 +132,5 @@ bool WriteInstallLog(const std::string& systemFolder, const std::string& text)
     const bool written = std::fwrite(line.data(), 1, line.size(), log) == line.size();
     return std::fclose(log) == 0 && written;
 }
+
+} // namespace quorrel

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+namespace quorrel {
+
 struct PrerequisiteSystem {
     PlatformVersion version;
     std::string systemFolder;                // holds the markers and the log
@@ -46,3 +48,5 @@ bool InstallPrerequisites(const PrerequisiteSystem& system);
 // missing. Long texts (such as a marker in a deep folder) are written whole. Returns true when
 // the whole line was written; a log that cannot be written loses the entry, nothing more.
 bool WriteInstallLog(const std::string& systemFolder, const std::string& text);
+
+} // namespace quorrel

@@ -1,16 +1,11 @@
 #include "runningprocesses.h"
 
+#include "asciicase.h"
 #include "processes.h"
 
-namespace {
+namespace quorrel {
 
-std::string LowerAscii(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
+namespace {
 
 std::string FileNamePart(const std::string& path)
 {
@@ -46,3 +41,5 @@ bool CRunningProcesses::IsProgramRunning(const std::string& fileName)
             return true;
     return false;
 }
+
+} // namespace quorrel

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace quorrel {
+
 class CRunningProcesses {
 public:
     enum class Source { ProcessFileSystem, None };
@@ -40,3 +42,5 @@ private:
     Source source_;
     std::vector<ProcessEntry> entries_;
 };
+
+} // namespace quorrel

@@ -1,8 +1,11 @@
 #include "skinbutton.h"
 
 #include <QEnterEvent>
+#include <QKeyEvent>
 #include <QLinearGradient>
 #include <QPainter>
+
+namespace quorrel {
 
 namespace {
 
@@ -26,13 +29,24 @@ Face FaceFor(bool down, bool highlighted)
 
 } // namespace
 
-CSkinButton::CSkinButton(int number, const QString& caption, QWidget* parent) : QPushButton(caption, parent)
+CSkinButton::CSkinButton(const char* name, const QString& caption, QWidget* parent) : QPushButton(caption, parent)
 {
-    setObjectName(QString::number(number));
+    setObjectName(name);
     setAutoDefault(false);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
     setIconSize(QSize(32, 32));
+}
+
+void CSkinButton::keyPressEvent(QKeyEvent* event)
+{
+    // A plain push button leaves Enter to its dialog, which would press a default button; the
+    // screen has none, and a user who moved the focus ring to a button expects Enter to press it.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
 }
 
 void CSkinButton::enterEvent(QEnterEvent* event)
@@ -78,10 +92,12 @@ void CSkinButton::paintEvent(QPaintEvent*)
     p.setPen(kCaptionColour);
     p.setFont(font());
     const QRect captionArea = rect().adjusted(iconArea.right() + 10, 0, -8, 0);
-    p.drawText(captionArea, Qt::AlignLeft | Qt::AlignVCenter, text());
+    p.drawText(captionArea, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, text());
     if (hasFocus()) {
         p.setPen(QPen(QColor(200, 255, 255, 140), 1, Qt::DotLine));
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(body.adjusted(3, 3, -3, -3), radius - 2, radius - 2);
     }
 }
+
+} // namespace quorrel

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QWindow>
 
+namespace quorrel {
+
 CSkinDialog::CSkinDialog(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {}
 
 void CSkinDialog::SetSkin(const QPixmap& picture, const QColor& key)
@@ -47,3 +49,5 @@ void CSkinDialog::mouseReleaseEvent(QMouseEvent* event)
     dragging_ = false;
     QDialog::mouseReleaseEvent(event);
 }
+
+} // namespace quorrel

@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QPixmap>
 
+namespace quorrel {
+
 class CSkinDialog : public QDialog {
 public:
     explicit CSkinDialog(QWidget* parent = nullptr);
@@ -26,3 +28,5 @@ private:
     bool dragging_ = false;
     QPoint grabOffset_;
 };
+
+} // namespace quorrel

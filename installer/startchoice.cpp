@@ -1,5 +1,7 @@
 #include "startchoice.h"
 
+namespace quorrel {
+
 StartChoice ChooseStart(const std::vector<std::string>& arguments)
 {
     if (arguments.empty())
@@ -8,3 +10,5 @@ StartChoice ChooseStart(const std::vector<std::string>& arguments)
         return StartChoice::ShowConfig;
     return arguments.front() == "--help" ? StartChoice::Help : StartChoice::Screen;
 }
+
+} // namespace quorrel

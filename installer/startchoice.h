@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace quorrel {
+
 enum class StartChoice {
     Screen,     // open the start screen
     ShowConfig, // print every value the screen reads (ConfigurationReport) and end
@@ -19,3 +21,5 @@ inline constexpr const char* kInstallUsage =
     "usage: install [--show-config | --help]\n"
     "  Run from the disc's folder, which holds Quorrel.ini. Other arguments are ignored.\n"
     "  --show-config  print every value the start screen reads, as Key=Value, and exit\n";
+
+} // namespace quorrel

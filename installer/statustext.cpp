@@ -1,5 +1,7 @@
 #include "statustext.h"
 
+namespace quorrel {
+
 std::string StatusText(const std::string& text, int total, int step)
 {
     if (total < 1)
@@ -7,3 +9,5 @@ std::string StatusText(const std::string& text, int total, int step)
     const long long counted = step == 0 ? 1 : step;
     return text + " " + std::to_string(counted * 100 / total) + "% Complete";
 }
+
+} // namespace quorrel

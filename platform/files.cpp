@@ -32,8 +32,9 @@ private:
 
 bool Fail(std::string* error, const std::string& what)
 {
+    // The system's "No space left on device" is said as every other full disk is.
     if (error)
-        *error = what + ": " + std::strerror(errno);
+        *error = what + ": " + (errno == ENOSPC || errno == EDQUOT ? "the disk is full" : std::strerror(errno));
     return false;
 }
 

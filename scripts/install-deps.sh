@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing need; does nothing when all are present.
+# With --desktop it also installs what scripts/desktop.sh needs to try the windows on a virtual screen.
 set -euo pipefail
 
 packages=(
@@ -11,6 +12,10 @@ packages=(
   samba samba-common-bin
   clang-14 libclang-rt-14-dev clang-format-14 # the checks of .ci/run: format, sanitizers, fuzzing
 )
+
+if [ "${1:-}" = "--desktop" ]; then
+  packages+=(xvfb xdotool imagemagick openbox)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -130,20 +130,24 @@ std::string DemoAccountsFolder(const std::string& registerPath)
     return FolderOf(registerPath) + "/" + kAccountsFolder;
 }
 
+bool AccountsCompanyBeside(const std::string& registerPath)
+{
+    return CanOpenForReading(DemoAccountsFolder(registerPath) + "/" + kCompanyFile);
+}
+
 bool CreateDemoLedger(const std::string& registerPath, std::string& error)
 {
     const std::string folder = DemoAccountsFolder(registerPath);
-    if (CanOpenForReading(folder + "/" + kCompanyFile)) {
-        error = "The folder " + folder +
-                " already holds an accounts company; it was left as it is, and the register "
-                "has no accounts settings.";
+    if (AccountsCompanyBeside(registerPath)) {
+        error = "The folder " + folder + " already holds an accounts company; it was left as it is.";
         return false;
     }
     CsvTable ledger;
     ledger.header.assign(std::begin(kLedgerFields), std::end(kLedgerFields));
     if (!ReadLedgerRows(registerPath, ledger, error))
         return false;
+    // The settings first: a company is only written for a register that can reach it.
     const std::string password = RandomPassword();
-    return CreateCompany(folder, kCompanyFolder, {{kUser, password}}, ledger, error) &&
-           WriteSettings(registerPath, password, error);
+    return WriteSettings(registerPath, password, error) &&
+           CreateCompany(folder, kCompanyFolder, {{kUser, password}}, ledger, error);
 }

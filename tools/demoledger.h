@@ -14,5 +14,9 @@
 // The accounts folder beside the register `registerPath`.
 std::string DemoAccountsFolder(const std::string& registerPath);
 
-// Writes the company and the settings. False with `error` on failure.
+// Whether the accounts folder beside the register holds a company (its COMPANY file).
+bool AccountsCompanyBeside(const std::string& registerPath);
+
+// Writes the settings into the register, then the company. Refuses (false with `error`) when
+// the accounts folder holds a company already, which is never written over.
 bool CreateDemoLedger(const std::string& registerPath, std::string& error);

@@ -1,11 +1,11 @@
 #include "demonetwork.h"
 
 #include "browselist.h"
+#include "files.h"
 #include "netapi.h"
 #include "netdomain.h"
 #include "windowsinfo.h"
 
-#include <fstream>
 #include <unistd.h>
 
 namespace {
@@ -56,11 +56,9 @@ bool WriteDemoBrowseList(const std::string& registerFile, std::string& path, std
     path = BrowseListBeside(registerFile, kDemoDomain);
     if (access(path.c_str(), F_OK) == 0)
         return true;
-    std::ofstream file(path, std::ios::binary);
-    file << DemoBrowseList();
-    file.close();
-    if (!file) {
-        error = "Cannot write the demo browse list " + path + ".";
+    // Whole or not at all: a browse list found here is kept by the next demo.
+    if (!WriteFileReplacing(path, DemoBrowseList(), 0644, &error)) {
+        error = "Cannot write the demo browse list: " + error + ".";
         return false;
     }
     return true;

@@ -3,12 +3,15 @@
 #include "demodata.h"
 #include "jetdate.h"
 #include "registerfile.h"
+#include "sqliteerror.h"
 
 #include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <sqlite3.h>
 #include <vector>
+
+const char kDemoClubName[] = "Riverside Sports Club";
 
 namespace {
 
@@ -118,8 +121,10 @@ public:
 
     bool write(int assets)
     {
-        return exec("UPDATE Company SET Company_Name = 'Riverside Sports Club' WHERE Company_ID = 1") &&
-               departments() && people() && suppliers() && types() && software() && this->assets(assets);
+        const std::string club =
+            std::string("UPDATE Company SET Company_Name = '") + kDemoClubName + "' WHERE Company_ID = 1";
+        return exec(club.c_str()) && departments() && people() && suppliers() && types() && software() &&
+               this->assets(assets);
     }
 
 private:
@@ -311,16 +316,14 @@ bool FillDemoRegister(const std::string& file, double today, int assets, std::st
                          DemoWriter(db, today).write(assets) &&
                          sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
     if (!written)
-        error = std::string("Cannot fill the demo register: ") + sqlite3_errmsg(db);
+        error = "Cannot fill the demo register: " + DatabaseErrorText(db, sqlite3_errcode(db));
     sqlite3_close_v2(db);
     return written;
 }
 
-} // namespace
-
-bool CreateDemoRegister(const std::string& path, const DemoOptions& options, std::string& error)
+// The day the demo's tests fall due around, from valid options; false with `error` otherwise.
+bool DemoDay(const DemoOptions& options, double& today, std::string& error)
 {
-    double today = 0;
     if (!TodayFrom(options.today, today)) {
         error = "The day " + options.today + " is not a date of the form YYYY-MM-DD.";
         return false;
@@ -329,8 +332,28 @@ bool CreateDemoRegister(const std::string& path, const DemoOptions& options, std
         error = "The number of assets cannot be negative.";
         return false;
     }
-    const auto fill = [&](const std::string& file, std::string& e) {
-        return WriteRegisterSchema(file, e) && FillDemoRegister(file, today, options.assets, e);
-    };
+    return true;
+}
+
+} // namespace
+
+bool CheckDemoOptions(const DemoOptions& options, std::string& error)
+{
+    double today = 0;
+    return DemoDay(options, today, error);
+}
+
+bool WriteDemoRegister(const std::string& file, const DemoOptions& options, std::string& error)
+{
+    double today = 0;
+    return DemoDay(options, today, error) && WriteRegisterSchema(file, error) &&
+           FillDemoRegister(file, today, options.assets, error);
+}
+
+bool CreateDemoRegister(const std::string& path, const DemoOptions& options, std::string& error)
+{
+    if (!CheckDemoOptions(options, error))
+        return false;
+    const auto fill = [&](const std::string& file, std::string& e) { return WriteDemoRegister(file, options, e); };
     return BuildRegisterFile(path, fill, error);
 }

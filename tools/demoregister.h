@@ -11,7 +11,15 @@ struct DemoOptions {
     std::string today;
 };
 
-// Creates `path` (which must not exist) and fills it, working under a temporary name and
-// renaming the file into place once complete (see BuildRegisterFile). Returns false with `error`
-// on failure.
+// The name of the demo's club, in the register's company row 1.
+extern const char kDemoClubName[];
+
+// False with `error` when the options cannot make a demo (a day that is no date, a negative count).
+bool CheckDemoOptions(const DemoOptions& options, std::string& error);
+
+// Writes the demo's tables and rows into `file`, a new, empty database file (a RegisterFiller).
+bool WriteDemoRegister(const std::string& file, const DemoOptions& options, std::string& error);
+
+// Creates the register `path` alone (which must not exist), as BuildRegisterFile does. Returns
+// false with `error` on failure. `tamberly-db demo` makes the whole demo (see demo.h).
 bool CreateDemoRegister(const std::string& path, const DemoOptions& options, std::string& error);

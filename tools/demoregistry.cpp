@@ -1,5 +1,6 @@
 #include "demoregistry.h"
 
+#include "locations.h"
 #include "uninstallexports.h"
 
 #include <cctype>
@@ -121,7 +122,12 @@ int WriteDemoRegistry(const std::string& registerPath, std::string& error)
     sqlite3_close_v2(db);
     if (!read)
         return -1;
+    // The folder is made also when no computer has an export: it is part of every demo.
     const std::string root = RegistryFolderBeside(registerPath);
+    if (!MakeFolders(root)) {
+        error = "Cannot create the folder " + root + ".";
+        return -1;
+    }
     bool caseChanged = false;
     // The last computer has no export: it stands for one that is switched off.
     for (size_t k = 0; k + 1 < computers.size(); ++k) {

@@ -8,6 +8,7 @@
 
 #include <string>
 
-// Writes the exports for the computers of the demo register at `registerPath`. Returns the number
-// of computers written, or -1 with `error`.
+// Writes the exports for the computers of the demo register at `registerPath` into the folder
+// "registry" beside it, made also when there are none. Returns the number of computers written,
+// or -1 with `error`.
 int WriteDemoRegistry(const std::string& registerPath, std::string& error);

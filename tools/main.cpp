@@ -4,10 +4,7 @@
 #include "auditcommand.h"
 #include "classregistration.h"
 #include "connectiontext.h"
-#include "demoledger.h"
-#include "demonetwork.h"
-#include "demoregister.h"
-#include "demoregistry.h"
+#include "demo.h"
 #include "files.h"
 #include "listcommand.h"
 #include "netfindcommand.h"
@@ -15,7 +12,6 @@
 #include "secretbox.h"
 #include "settingsstore.h"
 #include "sqlscript.h"
-#include "uninstallexports.h"
 #include "wholenumber.h"
 
 #include <climits>
@@ -108,26 +104,9 @@ int Demo(int argc, char** argv)
         }
     }
     std::string error;
-    if (!CreateDemoRegister(argv[2], options, error))
+    const auto tell = [](const std::string& line) { std::cout << line << '\n' << std::flush; };
+    if (!CreateDemo(argv[2], options, tell, error))
         return Fail(error);
-    std::cout << "Created the demo register " << argv[2] << " with " << options.assets << " assets\n";
-    std::string browseList;
-    if (WriteDemoBrowseList(argv[2], browseList, error))
-        std::cout << "The network search finds the demo domain RIVERSIDE in " << browseList << '\n';
-    else
-        std::cerr << error << '\n';
-
-    const int computers = WriteDemoRegistry(argv[2], error);
-    if (computers < 0)
-        std::cerr << error << '\n';
-    else
-        std::cout << "Wrote the registry exports of " << computers << " computers to " << RegistryFolderBeside(argv[2])
-                  << '\n';
-    if (!CreateDemoLedger(argv[2], error)) {
-        std::cerr << error << '\n';
-        return 0;
-    }
-    std::cout << "Created its accounts company in " << DemoAccountsFolder(argv[2]) << '\n';
     RegisterAccountsEngine();
     return 0;
 }

@@ -1,9 +1,11 @@
 #pragma once
 // Answers every message box with a set answer and keeps what was shown, while it lives.
 
-#include "messagebox.h"
+#include "installmessage.h"
 
 #include <vector>
+
+namespace quorrel {
 
 class CapturedMessages {
 public:
@@ -23,3 +25,5 @@ public:
 private:
     MessageHandler previous_;
 };
+
+} // namespace quorrel

@@ -1,9 +1,12 @@
 #include "capturedmessages.h"
 #include "componentregistrar.h"
-#include "files.h"
+#include "filereplacement.h"
 #include "testfiles.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
+
+namespace quorrel {
 
 namespace {
 
@@ -12,8 +15,8 @@ protected:
     void SetUp() override
     {
         WriteTestFile(folder / "Broken.dll", "this is not a library");
-        CopyFileReplacing(NO_ENTRY_LIBRARY, folder / "NoEntry.OCX");
-        CopyFileReplacing(NO_ENTRY_LIBRARY, folder / "NoEntry.so");
+        ReplaceFile(NO_ENTRY_LIBRARY, folder / "NoEntry.OCX");
+        ReplaceFile(NO_ENTRY_LIBRARY, folder / "NoEntry.so");
     }
     TestFolder folder;
     std::string registered = folder / "registered.txt";
@@ -28,6 +31,7 @@ struct RegistrationCase {
     MessageIcon icon;
     const char* log; // what the library's entry noted, {lib} as above
     const char* registrationProgram = REGISTRATION_PROGRAM;
+    std::chrono::milliseconds timeLimit = std::chrono::seconds(60);
 };
 
 std::string WithLibrary(std::string text, const std::string& library)
@@ -49,7 +53,7 @@ protected:
 TEST_P(RegistrarOutcomeTest, ReportsTheOutcomeInTheToolsWords)
 {
     const RegistrationCase& c = GetParam();
-    CComponentRegistrar registrar(c.registrationProgram);
+    CComponentRegistrar registrar(c.registrationProgram, c.timeLimit);
     {
         CapturedMessages messages;
         EXPECT_EQ(registrar.Register(Library(), true), c.failed);
@@ -85,6 +89,8 @@ const RegistrationCase kRegistrationCases[] = {
      MessageIcon::Warning, ""},
     {"RegistrationProgramMissing", REGISTERS_FINE_LIBRARY, true, "OleInitialize failed.", MessageIcon::Warning, "",
      "/nonexistent/quorrel-register"},
+    {"EntryNeverReturns", NEVER_RETURNS_LIBRARY, true, "DllRegisterServer in {lib} failed.", MessageIcon::Warning, "",
+     REGISTRATION_PROGRAM, std::chrono::milliseconds(300)},
 };
 
 INSTANTIATE_TEST_SUITE_P(Outcomes, RegistrarOutcomeTest, ::testing::ValuesIn(kRegistrationCases),
@@ -112,6 +118,23 @@ TEST_F(RegistrarTest, ConsoleOutputWritesTheLineEvenWhenSilent)
     EXPECT_TRUE(messages.shown.empty());
 }
 
+TEST(RegistrationTimeLimit, ComesFromItsSettingInSeconds)
+{
+    struct Case {
+        const char* setting;
+        std::chrono::milliseconds limit;
+    };
+    const Case cases[] = {{"", std::chrono::seconds(60)},           {"5", std::chrono::seconds(5)},
+                          {"0.25", std::chrono::milliseconds(250)}, {"0", std::chrono::seconds(60)},
+                          {"-3", std::chrono::seconds(60)},         {"soon", std::chrono::seconds(60)}};
+    for (const auto& c : cases) {
+        EnvironmentScope setting("QUORREL_REGISTRATION_TIMEOUT", c.setting);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(RegistrationTimeLimit(), c.limit) << '"' << c.setting << '"';
+        testing::internal::GetCapturedStderr();
+    }
+}
+
 TEST(CComponentRegistrarText, ReplacesOnlyPercentOneAndTwo)
 {
     EXPECT_EQ(CComponentRegistrar::MessageText(10, "%2 50%", "lib"), "%2 50% in lib failed.");
@@ -124,3 +147,5 @@ TEST(CComponentRegistrarText, ReplacesOnlyPercentOneAndTwo)
 }
 
 } // namespace
+
+} // namespace quorrel

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace quorrel {
+
 namespace {
 
 const char* kDefault = "DEFAULT";
@@ -64,7 +66,6 @@ TEST_F(ConfigFileTest, LooksUpValuesByTheGrammarsRules)
          "Welcome"},
         {"line indented with a tab stops the reading", "[Settings]\nA=1\n\tB=2\nC=3\n", "Settings", "C", kDefault},
         {"what was read before the tab stays", "[Settings]\nA=1\n\tB=2\nC=3\n", "Settings", "A", "1"},
-        {"byte-order mark yields nothing", "\xEF\xBB\xBF[Settings]\nTitle=Welcome\n", "Settings", "Title", kDefault},
         {"a line of plain text is skipped", "[Settings]\njust words\nTitle=Welcome\n", "Settings", "Title", "Welcome"},
         {"missing section", "[Settings]\nTitle=Welcome\n", "Install", "Title", kDefault},
     };
@@ -84,7 +85,7 @@ TEST_F(ConfigFileTest, AMissingFileGivesEveryDefault)
 
 struct StopCase {
     const char* name;
-    const char* contents;
+    std::string contents;
     const char* diagnostic;
     size_t sectionsKept;
 };
@@ -93,9 +94,11 @@ TEST_F(ConfigFileTest, ALineStartingWithANonPrintableByteStopsWithADiagnostic)
 {
     const StopCase cases[] = {
         {"tab", "[A]\nk=v\n\tx=y\n[B]\n", "Failing on char 9\n", 1},
-        {"byte-order mark", "\xEF\xBB\xBF[A]\n", "Failing on char -17\n", 0},
-        {"high byte", "[A]\n[B]\n\xE9t\xE9=1\n", "Failing on char -23\n", 2},
+        {"letter beyond ASCII, as UTF-8", "[A]\n[B]\n\xE9t\xE9=1\n", "Failing on char -61\n", 2},
         {"delete", "\x7F\n[A]\n", "Failing on char 127\n", 0},
+        {"zero byte", std::string("[A]\n\0x=1\n[B]\n", 12), "Failing on char 0\n", 1},
+        {"line longer than a line may be", "[A]\nk=" + std::string(kMaxConfigLineBytes, 'v') + "\n[B]\n",
+         "Failing on a line longer than 65536 bytes\n", 1},
     };
     for (const auto& c : cases) {
         Write(c.contents);
@@ -106,6 +109,81 @@ TEST_F(ConfigFileTest, ALineStartingWithANonPrintableByteStopsWithADiagnostic)
         EXPECT_EQ(file.Sections().size(), c.sectionsKept) << c.name;
     }
 }
+
+TEST_F(ConfigFileTest, ASourceWithoutEndStopsAtItsFirstZeroByte)
+{
+    CConfigFile file("/dev/zero");
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(file.Load());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Failing on char 0\n");
+    EXPECT_EQ(file.Problem(), "/dev/zero: reading stopped at line 1, which starts with char 0");
+}
+
+TEST_F(ConfigFileTest, SaysWhyAFileWasNotReadWhole)
+{
+    CConfigFile missing(folder / "missing.ini");
+    EXPECT_FALSE(missing.Load());
+    EXPECT_EQ(missing.Problem(), "Cannot read " + folder / "missing.ini" + ": No such file or directory");
+
+    CConfigFile stopped(Write("[Settings]\nTitle=Club\n\tInformation=x\n"));
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(stopped.Load());
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(stopped.Problem(), path + ": reading stopped at line 3, which starts with char 9");
+
+    CConfigFile whole(Write("[Settings]\nTitle=Club\n"));
+    EXPECT_TRUE(whole.Load());
+    EXPECT_EQ(whole.Problem(), "");
+}
+
+struct EncodingCase {
+    const char* name;
+    std::string bytes;
+};
+
+void PrintTo(const EncodingCase& c, std::ostream* out) { *out << c.name; }
+
+class ConfigEncodingTest : public ConfigFileTest, public ::testing::WithParamInterface<EncodingCase> {};
+
+// Whatever editor saved the file, it reads the same: "Café Manager" and one upgrade item.
+TEST_P(ConfigEncodingTest, ReadsTheFileAsItsEditorSavedIt)
+{
+    CConfigFile file(Write(GetParam().bytes));
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(file.Load());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(file.Lookup("Settings", "Title", kDefault), "Caf\u00e9 Manager");
+    EXPECT_EQ(file.Lookup("Upgrade", "UpgradeItem1", kDefault), "Club.exe/ProgramFiles");
+    EXPECT_EQ(file.Lookup("Upgrade", "UpgradePath", kDefault), "upgrade");
+    EXPECT_EQ(file.Problem(), "");
+}
+
+std::string BigEndian(std::string littleEndian)
+{
+    for (size_t i = 0; i + 1 < littleEndian.size(); i += 2)
+        std::swap(littleEndian[i], littleEndian[i + 1]);
+    return littleEndian;
+}
+
+const QString kCafeFile = QString::fromUtf8("[Settings]\nTitle=Caf\u00e9 Manager\n[Upgrade]\n"
+                                            "UpgradeItem1=Club.exe/ProgramFiles\nUpgradePath=upgrade\n");
+const EncodingCase kEncodingCases[] = {
+    {"Utf8", kCafeFile.toStdString()},
+    {"Utf8WithByteOrderMark", "\xEF\xBB\xBF" + kCafeFile.toStdString()},
+    {"Utf16LittleEndianWithByteOrderMark", Utf16WindowsText(kCafeFile)},
+    {"Utf16BigEndianWithByteOrderMark", BigEndian(Utf16WindowsText(kCafeFile))},
+    {"Windows1252", "[Settings]\nTitle=Caf\xE9 Manager\n[Upgrade]\nUpgradeItem1=Club.exe/ProgramFiles\n"
+                    "UpgradePath=upgrade\n"},
+    {"CrLfLineEnds", "[Settings]\r\nTitle=Caf\xC3\xA9 Manager\r\n[Upgrade]\r\nUpgradeItem1=Club.exe/ProgramFiles\r\n"
+                     "UpgradePath=upgrade\r\n"},
+    {"CrLineEnds", "[Settings]\rTitle=Caf\xC3\xA9 Manager\r[Upgrade]\rUpgradeItem1=Club.exe/ProgramFiles\r"
+                   "UpgradePath=upgrade"},
+    {"MixedLineEndsAndEmptyLines", "[Settings]\r\rTitle=Caf\xC3\xA9 Manager\n\n[Upgrade]\r\n\r\n"
+                                   "UpgradeItem1=Club.exe/ProgramFiles\rUpgradePath=upgrade\n"},
+    {"Utf16WithCrLineEnds", BigEndian(Utf16WindowsText(QString(kCafeFile).replace('\n', '\r')))},
+};
+INSTANTIATE_TEST_SUITE_P(Encodings, ConfigEncodingTest, ::testing::ValuesIn(kEncodingCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ConfigFileTest, KeepsRepeatedHeadersAsSectionsButReachesOnlyTheFirst)
 {
@@ -159,3 +237,5 @@ TEST_F(ConfigFileTest, TextInMemoryReadsAsTheFileDoes)
 }
 
 } // namespace
+
+} // namespace quorrel

@@ -3,11 +3,17 @@
 #include "testfiles.h"
 #include "windowsinfo.h"
 
+#include <QDir>
 #include <QProcess>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <map>
+#include <poll.h>
 #include <sys/inotify.h>
+#include <sys/syscall.h>
 #include <unistd.h>
+
+namespace quorrel {
 
 namespace {
 
@@ -30,7 +36,8 @@ protected:
 
 TEST_F(InstallerSettingsTest, WithoutAnyFileEveryValueIsItsDefault)
 {
-    const InstallerSettings s = ReadInstallerSettings(disc / "Quorrel.ini");
+    const InstallerSettings s = ReadInstallerSettings(disc.path());
+    EXPECT_EQ(s.problem, "Cannot read " + disc / "Quorrel.ini" + ": No such file or directory");
     EXPECT_EQ(s.configFile, "Quorrel.ini");
     EXPECT_EQ(s.title, "Fennick Software");
     EXPECT_EQ(s.information, "Select 'Install', 'Upgrade' or 'Cancell'");
@@ -57,7 +64,7 @@ TEST_F(InstallerSettingsTest, ReadsEveryKeyFromTheFileThatUseIniNames)
                                      "UpgradeItem2=none\n[Upgrade]\nUpgradeItem3=Club.dll/system32\n");
     RecordInstalledProduct("Club", "/opt/club");
 
-    const InstallerSettings s = ReadInstallerSettings(disc / "Quorrel.ini");
+    const InstallerSettings s = ReadInstallerSettings(disc.path());
     EXPECT_EQ(s.configFile, disc / "Club.ini");
     EXPECT_EQ(s.title, "Club Manager");
     EXPECT_EQ(s.information, "Choose; or not");
@@ -73,6 +80,63 @@ TEST_F(InstallerSettingsTest, ReadsEveryKeyFromTheFileThatUseIniNames)
     EXPECT_EQ(s.projectName, "Club");
     EXPECT_EQ(s.installedFolder, "/opt/club");
 }
+
+TEST_F(InstallerSettingsTest, RelativeNamesAreTakenOnTheDiscWhateverTheCurrentFolder)
+{
+    WriteTestFile(disc / "Quorrel.ini", "[Settings]\nUseIni=Club.ini\n");
+    WriteTestFile(disc / "Club.ini", "[Settings]\nTitle=Club Manager\n[Upgrade]\nUpgradePath=upgrade\n");
+    ASSERT_NE(QDir::currentPath().toStdString(), disc.path());
+
+    const InstallerSettings s = ReadInstallerSettings(disc.path());
+    EXPECT_EQ(s.problem, "");
+    EXPECT_EQ(s.title, "Club Manager");
+    EXPECT_EQ(s.OnDisc(s.upgradePath), disc / "upgrade");
+    EXPECT_EQ(s.OnDisc("/elsewhere/upgrade"), "/elsewhere/upgrade");
+}
+
+TEST_F(InstallerSettingsTest, TheDiscIsTheProgramsFolderWhenItHoldsQuorrelIni)
+{
+    TestFolder program;
+    EXPECT_EQ(FindDiscFolder(program.path()), QDir::currentPath().toStdString()) << "no Quorrel.ini beside it";
+    WriteTestFile(program / "Quorrel.ini", "[Settings]\nUseIni=Club.ini\n");
+    EXPECT_EQ(FindDiscFolder(program.path()), program.path());
+}
+
+struct ProblemCase {
+    const char* name;
+    std::string quorrelIni; // "" for none
+    std::string problem;    // {disc} stands for the disc's folder
+};
+
+void PrintTo(const ProblemCase& c, std::ostream* out) { *out << c.name; }
+
+class ConfigurationProblemTest : public InstallerSettingsTest, public ::testing::WithParamInterface<ProblemCase> {};
+
+TEST_P(ConfigurationProblemTest, SaysWhichFileCouldNotBeReadAndShowsTheDefaults)
+{
+    if (!GetParam().quorrelIni.empty())
+        WriteTestFile(disc / "Quorrel.ini", GetParam().quorrelIni);
+    testing::internal::CaptureStdout();
+    const InstallerSettings s = ReadInstallerSettings(disc.path());
+    testing::internal::GetCapturedStdout();
+    std::string problem = GetParam().problem;
+    if (const auto at = problem.find("{disc}"); at != std::string::npos)
+        problem.replace(at, 6, disc.path());
+    EXPECT_EQ(s.problem, problem);
+    EXPECT_EQ(s.title, "Fennick Software");
+}
+
+const ProblemCase kProblemCases[] = {
+    {"NoQuorrelIni", "", "Cannot read {disc}/Quorrel.ini: No such file or directory"},
+    {"UseIniNamesAMissingFile", "[Settings]\nUseIni=Club.ini\n",
+     "Cannot read {disc}/Club.ini: No such file or directory"},
+    {"UseIniNamesASourceWithoutEnd", "[Settings]\nUseIni=/dev/zero\n",
+     "/dev/zero: reading stopped at line 1, which starts with char 0"},
+    {"QuorrelIniStopsAtATab", "[Settings]\n\tUseIni=Club.ini\n",
+     "{disc}/Quorrel.ini: reading stopped at line 2, which starts with char 9"},
+};
+INSTANTIATE_TEST_SUITE_P(Problems, ConfigurationProblemTest, ::testing::ValuesIn(kProblemCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InstallerSettingsTest, UpgradeItemsEndAtTheFirstNone)
 {
@@ -94,7 +158,7 @@ TEST_F(InstallerSettingsTest, UpgradeItemsEndAtTheFirstNone)
     };
     for (const auto& c : cases) {
         WriteTestFile(disc / "Quorrel.ini", "[Settings]\nUseIni=" + disc / "Quorrel.ini" + "\n[Upgrade]\n" + c.items);
-        EXPECT_EQ(ReadInstallerSettings(disc / "Quorrel.ini").upgradeItems.size(), c.count) << c.name;
+        EXPECT_EQ(ReadInstallerSettings(disc.path()).upgradeItems.size(), c.count) << c.name;
     }
 }
 
@@ -111,6 +175,26 @@ public:
     ~FileOpenCounter() { close(fd_); }
     FileOpenCounter(const FileOpenCounter&) = delete;
     FileOpenCounter& operator=(const FileOpenCounter&) = delete;
+
+    // Waits, up to `limit`, until a file named `name` is opened, or the process `id` ends. False
+    // when no such file was opened.
+    bool WaitForOpenOf(const std::string& name, pid_t id, std::chrono::milliseconds limit)
+    {
+        const int ended = static_cast<int>(syscall(SYS_pidfd_open, id, 0));
+        const auto end = std::chrono::steady_clock::now() + limit;
+        bool opened = false;
+        for (auto left = limit; !opened && left.count() > 0;
+             left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now())) {
+            pollfd events[2] = {{fd_, POLLIN, 0}, {ended, POLLIN, 0}};
+            if (poll(events, 2, static_cast<int>(left.count())) <= 0)
+                break;
+            opened = Opens().contains(name);
+            if (events[1].revents)
+                break;
+        }
+        close(ended);
+        return opened;
+    }
 
     // The opens since the last call.
     std::map<std::string, int> Opens()
@@ -141,7 +225,7 @@ TEST_F(InstallerSettingsTest, ReadsEachConfigurationFileOnce)
     WriteTestFile(disc / "Club.ini", "[Settings]\nTitle=Club Manager\n[Upgrade]\n" + items);
     FileOpenCounter counter(disc.path());
 
-    const InstallerSettings s = ReadInstallerSettings(disc / "Quorrel.ini");
+    const InstallerSettings s = ReadInstallerSettings(disc.path());
 
     EXPECT_EQ(s.title, "Club Manager");
     EXPECT_EQ(s.UpgradeItemCount(), 20);
@@ -182,7 +266,7 @@ TEST_F(InstallerSettingsTest, ShowConfigPrintsEveryValueWithoutAWindow)
                                  "UpgradeItemCount=2\nUpdateLabel=\nMSDELabel=\nInstallLabel=Install Programme\n"
                                  "InstallDBVersion=2\nInstallCodeVersion=0\nInstallCodeComplie=0\n"
                                  "UpgradePath=upgrade\nProjectName=Club\nComputerName=" +
-                                 GetComputerName() + "\nInstallPath=/opt/club\n";
+                                 GetComputerName() + "\nInstallPath=/opt/club\nDiscFolder=" + disc.path() + "\n";
     EXPECT_EQ(install.readAllStandardOutput().toStdString(), expected);
 }
 
@@ -200,6 +284,90 @@ TEST_F(InstallerSettingsTest, ShowConfigWritesAZeroByteEscapedAndEveryKeyAfterIt
               std::string::npos)
         << output;
 }
+
+struct QtOptionCase {
+    const char* name;
+    QStringList arguments;
+};
+
+void PrintTo(const QtOptionCase& c, std::ostream* out) { *out << c.name; }
+
+class QtOptionsTest : public InstallerSettingsTest, public ::testing::WithParamInterface<QtOptionCase> {};
+
+// Qt's own options are not the installer's: whatever the platform passes, the screen opens. It
+// reads the configuration only once the window system is up, so that read shows it opened.
+TEST_P(QtOptionsTest, TheScreenOpensWhateverOptionsItIsGiven)
+{
+    WriteTestFile(disc / "Quorrel.ini", "[Settings]\nUseIni=Club.ini\n");
+    WriteTestFile(disc / "Club.ini", "[Settings]\nTitle=Club\n");
+    FileOpenCounter counter(disc.path());
+    QProcess install;
+    install.setWorkingDirectory(QString::fromStdString(disc.path()));
+    auto environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    install.setProcessEnvironment(environment);
+    install.start(INSTALL_PROGRAM, GetParam().arguments);
+    ASSERT_TRUE(install.waitForStarted(60000));
+
+    const bool opened =
+        counter.WaitForOpenOf("Club.ini", static_cast<pid_t>(install.processId()), std::chrono::seconds(60));
+    install.kill();
+    install.waitForFinished(60000);
+    EXPECT_TRUE(opened) << "ended with " << install.exitCode() << ": " << install.readAllStandardError().toStdString();
+}
+
+const QtOptionCase kQtOptionCases[] = {
+    {"AnUnknownPlatform", {"-platform", "foo"}},
+    {"AnotherDisplay", {"-display", ":99"}},
+    {"ReverseLayout", {"-reverse"}},
+    {"AStyle", {"-style", "fusion"}},
+    {"AnUnknownOption", {"--frobnicate"}},
+};
+INSTANTIATE_TEST_SUITE_P(Options, QtOptionsTest, ::testing::ValuesIn(kQtOptionCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct EscapeCase {
+    const char* name;
+    std::string value;
+    std::string printed;
+};
+
+void PrintTo(const EscapeCase& c, std::ostream* out) { *out << c.name; }
+
+class ConfigurationReportTest : public ::testing::TestWithParam<EscapeCase> {};
+
+// Disc authors read the report line by line: a value must not be able to forge another key, and
+// each printed value must stand for one value only.
+TEST_P(ConfigurationReportTest, PrintsEachValueOnOneLineAndReadsBackUnambiguously)
+{
+    InstallerSettings settings;
+    settings.installedFolder = GetParam().value;
+    settings.title = GetParam().value;
+    const std::string report = ConfigurationReport(settings);
+
+    std::vector<std::string> keys;
+    for (size_t start = 0, end; (end = report.find('\n', start)) != std::string::npos; start = end + 1)
+        keys.push_back(report.substr(start, report.find('=', start) - start));
+    EXPECT_EQ(keys, (std::vector<std::string>{"UseIni", "Title", "Information", "Package", "UpgradeItemCount",
+                                              "UpdateLabel", "MSDELabel", "InstallLabel", "InstallDBVersion",
+                                              "InstallCodeVersion", "InstallCodeComplie", "UpgradePath", "ProjectName",
+                                              "ComputerName", "InstallPath", "DiscFolder"}))
+        << report;
+    EXPECT_NE(report.find("\nTitle=" + GetParam().printed + "\nInformation="), std::string::npos) << report;
+    EXPECT_NE(report.find("\nInstallPath=" + GetParam().printed + "\nDiscFolder="), std::string::npos) << report;
+}
+
+using namespace std::string_literals;
+const EscapeCase kEscapeCases[] = {
+    {"PlainText", "/opt/club", "/opt/club"},
+    {"ALineFeedCannotForgeAKey", "/tmp\nUpgradeItem9=evil", "/tmp\\nUpgradeItem9=evil"},
+    {"ACarriageReturn", "/tmp\r/club", "/tmp\\r/club"},
+    {"ABackslash", "C:\\Club", "C:\\\\Club"},
+    {"AZeroByte", "Club\0Manager"s, "Club\\0Manager"},
+    {"ABackslashAndAZeroDigit", "Club\\0Manager", "Club\\\\0Manager"},
+};
+INSTANTIATE_TEST_SUITE_P(Values, ConfigurationReportTest, ::testing::ValuesIn(kEscapeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(InstallProgram, HelpPrintsTheUsage)
 {
@@ -236,3 +404,5 @@ INSTANTIATE_TEST_SUITE_P(CommandLines, ChooseStartTest, ::testing::ValuesIn(kSta
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+} // namespace quorrel

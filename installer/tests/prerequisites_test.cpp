@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <sstream>
 
+namespace quorrel {
+
 namespace {
 
 // A redistributable installer stand-in: notes its name and arguments in ran.txt beside it and
@@ -212,3 +214,5 @@ TEST(WriteInstallLog, AppendsWholeLinesAndLosesOnlyTheEntryWhenItCannotWrite)
 }
 
 } // namespace
+
+} // namespace quorrel

@@ -1,9 +1,11 @@
-#include "files.h"
+#include "filereplacement.h"
 #include "runningprocesses.h"
 #include "testfiles.h"
 #include "testprograms.h"
 
 #include <gtest/gtest.h>
+
+namespace quorrel {
 
 namespace {
 
@@ -11,7 +13,7 @@ namespace {
 std::string SleepCalledMarlowby(const std::string& folder)
 {
     const std::string program = folder + "/Marlowby.exe";
-    EXPECT_TRUE(CopyFileReplacing("/bin/sleep", program));
+    EXPECT_TRUE(ReplaceFile("/bin/sleep", program));
     return program;
 }
 
@@ -49,3 +51,5 @@ TEST(CRunningProcesses, ListsEachProcessWithItsModules)
 }
 
 } // namespace
+
+} // namespace quorrel

@@ -1,15 +1,22 @@
 #include "capturedmessages.h"
+#include "colourlabel.h"
+#include "installseams.h"
 #include "mainscreen.h"
 #include "programs.h"
+#include "screenguards.h"
 #include "testfiles.h"
 #include "testprograms.h"
-#include "uiseams.h"
 
 #include <QDir>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QTest>
+#include <filesystem>
 #include <gtest/gtest.h>
+
+namespace quorrel {
 
 namespace {
 
@@ -49,33 +56,33 @@ protected:
 TEST_F(SampleDiscTest, InstallsThenUpgradesTheProduct)
 {
     auto first = OpenScreen();
-    EXPECT_TRUE(ControlByNumber(first.get(), 131)->isHidden()) << "nothing is installed yet";
-    QTest::mouseClick(ControlByNumber(first.get(), 132), Qt::LeftButton);
+    EXPECT_TRUE(FindControl(*first, ScreenControl::Upgrade)->isHidden()) << "nothing is installed yet";
+    QTest::mouseClick(FindControl(*first, ScreenControl::Install), Qt::LeftButton);
     EXPECT_EQ(Run(product + "/Marlowby.exe"), "Marlowby Club Manager 1.0\n");
     EXPECT_EQ(ReadTestFile(system32 + "/MBInstLog.txt"), "Test \nWin XP \n");
 
     auto second = OpenScreen();
     EXPECT_EQ(second->Settings().installedFolder, product);
-    ASSERT_FALSE(ControlByNumber(second.get(), 131)->isHidden());
+    ASSERT_FALSE(FindControl(*second, ScreenControl::Upgrade)->isHidden());
     CapturedMessages messages;
-    QTest::mouseClick(ControlByNumber(second.get(), 131), Qt::LeftButton);
+    QTest::mouseClick(FindControl(*second, ScreenControl::Upgrade), Qt::LeftButton);
 
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_EQ(Run(product + "/Marlowby.exe"), "Marlowby Club Manager 2.0\n");
     EXPECT_EQ(ReadTestFile(product + "/ReadMe.txt"), ReadTestFile(SAMPLE_DISC_FOLDER "/upgrade/ReadMe.txt"));
     EXPECT_EQ(ReadTestFile(system32 + "/MBData.dll"), ReadTestFile(SAMPLE_DISC_FOLDER "/upgrade/MBData.dll"));
-    EXPECT_EQ(static_cast<QLabel*>(ControlByNumber(second.get(), 1002))->text(), "Status");
+    EXPECT_EQ(FindControl<QLabel>(*second, ScreenControl::Status)->text(), "Status");
 }
 
 TEST_F(SampleDiscTest, RefusesToUpgradeWhileTheProductRuns)
 {
     auto first = OpenScreen();
-    QTest::mouseClick(ControlByNumber(first.get(), 132), Qt::LeftButton);
+    QTest::mouseClick(FindControl(*first, ScreenControl::Install), Qt::LeftButton);
     RunningTestProgram running(product + "/Marlowby.exe", {"--wait"});
 
     auto second = OpenScreen();
     CapturedMessages messages(MessageAnswer::kCancel);
-    QTest::mouseClick(ControlByNumber(second.get(), 131), Qt::LeftButton);
+    QTest::mouseClick(FindControl(*second, ScreenControl::Upgrade), Qt::LeftButton);
     running.Stop();
 
     ASSERT_EQ(messages.shown.size(), 1u);
@@ -83,4 +90,50 @@ TEST_F(SampleDiscTest, RefusesToUpgradeWhileTheProductRuns)
     EXPECT_EQ(Run(product + "/Marlowby.exe"), "Marlowby Club Manager 1.0\n");
 }
 
+// The sample disc with one file of the upgrade missing, as a disc that was burnt badly.
+TEST_F(SampleDiscTest, AnUpgradeWithAMissingItemShowsWhichItemFailed)
+{
+    TestFolder badDisc;
+    std::filesystem::copy(SAMPLE_DISC_FOLDER, badDisc.path(), std::filesystem::copy_options::recursive);
+    std::filesystem::remove(badDisc / "upgrade/MBData.dll");
+    QDir::setCurrent(QString::fromStdString(badDisc.path()));
+    auto first = OpenScreen();
+    first->SetRegistrationProgram(badDisc / "quorrel-register");
+    QTest::mouseClick(FindControl(*first, ScreenControl::Install), Qt::LeftButton);
+
+    auto second = OpenScreen();
+    second->SetRegistrationProgram(badDisc / "quorrel-register");
+    QString shown;
+    RealMessageBoxes boxes([&shown](QDialog& box) {
+        shown = box.findChild<QLabel*>("qt_msgbox_label")->text();
+        static_cast<QMessageBox&>(box).button(QMessageBox::Ok)->click();
+        return box.result();
+    });
+    QTest::mouseClick(FindControl(*second, ScreenControl::Upgrade), Qt::LeftButton);
+
+    EXPECT_TRUE(shown.contains(QString::fromStdString("\nMBData.dll: the copy failed: cannot open " + badDisc.path() +
+                                                      "/upgrade/MBData.dll: No such file or directory")))
+        << shown.toStdString();
+    const auto* status = FindControl<CColourLabel>(*second, ScreenControl::Status);
+    EXPECT_EQ(status->text(), "Quorrel Upgrade of Marlowby. Upgrading Complete, 1 item failed");
+    EXPECT_EQ(status->Shown().lines, QStringList{status->text()}) << "the whole status shows";
+    EXPECT_EQ(Run(product + "/Marlowby.exe"), "Marlowby Club Manager 2.0\n") << "the other items were upgraded";
+}
+
+TEST(SampleDisc, StartedFromAnotherFolderReadsTheDiscBesideTheProgram)
+{
+    TestFolder elsewhere;
+    QProcess install;
+    install.setWorkingDirectory(QString::fromStdString(elsewhere.path()));
+    install.start(SAMPLE_DISC_FOLDER "/install", {"--show-config"});
+    ASSERT_TRUE(install.waitForFinished(60000));
+    const std::string output = install.readAllStandardOutput().toStdString();
+    EXPECT_NE(output.find("\nTitle=Marlowby Club Manager\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("\nUpgradeItemCount=3\n"), std::string::npos) << output;
+    EXPECT_TRUE(output.ends_with("\nDiscFolder=" SAMPLE_DISC_FOLDER "\n")) << output;
+    EXPECT_EQ(install.readAllStandardError().toStdString(), "");
+}
+
 } // namespace
+
+} // namespace quorrel

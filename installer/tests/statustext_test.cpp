@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace quorrel {
+
 namespace {
 
 TEST(StatusText, AddsTheIntegerPercentageWhenThereIsATotal)
@@ -25,3 +27,5 @@ TEST(StatusText, AddsTheIntegerPercentageWhenThereIsATotal)
 }
 
 } // namespace
+
+} // namespace quorrel

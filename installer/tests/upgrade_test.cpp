@@ -1,35 +1,48 @@
+#include "allocationfailure.h"
 #include "capturedmessages.h"
+#include "closedfolder.h"
 #include "componentregistrar.h"
-#include "files.h"
+#include "filereplacement.h"
 #include "runningprocesses.h"
 #include "statustext.h"
 #include "testfiles.h"
 #include "testprograms.h"
 #include "upgrade.h"
 
+#include <chrono>
+#include <functional>
 #include <gtest/gtest.h>
 #include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace quorrel {
+
 namespace {
 
-// Keeps every status text and pause; can throw once to stand for an error inside the run.
+// Keeps every status text and pause; `onStatus` sees each text first, to act in the middle of a run.
 class RecordingScreen : public UpgradeScreen {
 public:
     void SetStatus(const std::string& text, int total, int step) override
     {
-        if (!throwAt.empty() && text.find(throwAt) != std::string::npos) {
-            throwAt.clear();
-            throw std::bad_alloc();
-        }
+        if (onStatus)
+            onStatus(text);
         statuses.push_back(StatusText(text, total, step));
     }
     void Pause(int milliseconds) override { pauses.push_back(milliseconds); }
 
+    // The last status that holds `text`, or "(none)".
+    std::string LastStatusAbout(const std::string& text) const
+    {
+        for (auto status = statuses.rbegin(); status != statuses.rend(); ++status)
+            if (status->find(text) != std::string::npos)
+                return *status;
+        return "(none)";
+    }
+
     std::vector<std::string> statuses;
     std::vector<int> pauses;
-    std::string throwAt;
+    std::function<void(const std::string&)> onStatus;
 };
 
 // A disc with an upgrade folder, an installed product and a Windows folder.
@@ -53,7 +66,7 @@ protected:
     void Run()
     {
         CRunningProcesses processes;
-        CComponentRegistrar registrar(REGISTRATION_PROGRAM);
+        CComponentRegistrar registrar(REGISTRATION_PROGRAM, registrationLimit);
         CUpgrade(job, screen, processes, registrar).Run();
     }
 
@@ -67,6 +80,7 @@ protected:
     std::string installed = product / "Marlowby";
     TestFolder windows;
     UpgradeJob job;
+    std::chrono::milliseconds registrationLimit = std::chrono::seconds(60);
     RecordingScreen screen;
     std::string registered = upgrade / "registered.txt";
     EnvironmentScope registrationLog{"QUORREL_TEST_REGISTRATION_LOG", registered};
@@ -96,7 +110,13 @@ TEST_F(UpgradeTest, CopiesEachItemOverReadOnlyFilesAndReportsAMissingSource)
     EXPECT_EQ(PermissionsOf(installed + "/Marlowby.exe"), 0755u) << "executable, and writable again";
     EXPECT_EQ(Installed("ReadMe.txt"), "new notes");
     EXPECT_EQ(FolderNames(installed), (std::vector<std::string>{"Marlowby.exe", "ReadMe.txt"}));
-    EXPECT_TRUE(messages.shown.empty());
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, "The upgrade of Marlowby is not complete. These items were not upgraded:\n\n"
+                                      "Missing.exe: the copy failed: cannot open " +
+                                          upgrade / "Missing.exe" + ": No such file or directory");
+    EXPECT_EQ(messages.shown[0].caption, "QuorrelInstall");
+    EXPECT_EQ(messages.shown[0].buttons, MessageButtons::Ok);
+    EXPECT_EQ(messages.shown[0].icon, MessageIcon::Warning);
 
     screen.statuses.clear();
     Run();
@@ -106,9 +126,9 @@ TEST_F(UpgradeTest, CopiesEachItemOverReadOnlyFilesAndReportsAMissingSource)
 TEST_F(UpgradeTest, RegistersLibrariesByTheFullPathOfTheNewCopy)
 {
     const std::string system32 = windows / "system32";
-    CopyFileReplacing(REGISTERS_FINE_LIBRARY, upgrade / "MBData.dll");
-    CopyFileReplacing(REGISTERS_FINE_LIBRARY, upgrade / "Extra.OCX");
-    CopyFileReplacing(REGISTERS_FINE_LIBRARY, system32 + "/MBData.dll");
+    ReplaceFile(REGISTERS_FINE_LIBRARY, upgrade / "MBData.dll");
+    ReplaceFile(REGISTERS_FINE_LIBRARY, upgrade / "Extra.OCX");
+    ReplaceFile(REGISTERS_FINE_LIBRARY, system32 + "/MBData.dll");
     WriteTestFile(system32 + "/MBData.dll", *ReadTestFile(REGISTERS_FINE_LIBRARY), 0555);
     WriteTestFile(upgrade / "Broken.dll", "not a library");
     WriteTestFile(upgrade / "Notes.txt", "text");
@@ -138,7 +158,11 @@ TEST_F(UpgradeTest, RegistersLibrariesByTheFullPathOfTheNewCopy)
                                             "/MBData.dll\nregister " + system32 + "/Extra.OCX\n");
     EXPECT_EQ(FolderNames(system32), (std::vector<std::string>{"Broken.dll", "Extra.OCX", "MBData.dll"}));
     EXPECT_EQ(PermissionsOf(system32 + "/MBData.dll") & 0200, 0200u);
-    EXPECT_TRUE(messages.shown.empty()) << "registration is silent";
+    ASSERT_EQ(messages.shown.size(), 1u) << "registration is silent: only the failed items are listed";
+    EXPECT_EQ(messages.shown[0].text, "The upgrade of Marlowby is not complete. These items were not upgraded:\n\n"
+                                      "Broken.dll: it was copied, but its registration failed\n"
+                                      "Gone.dll: the copy failed: cannot open " +
+                                          upgrade / "Gone.dll" + ": No such file or directory");
 }
 
 TEST_F(UpgradeTest, SkipsItemsThatCouldReachOutsideTheirFolders)
@@ -177,6 +201,59 @@ TEST_F(UpgradeTest, ANameWithTwoDotsInsideIsCopiedAndAParentFolderIsRefused)
     EXPECT_EQ(screen.statuses[4], "Quorrel Upgrade of ../x/ProgramFiles. Skipped (unsafe name) 100% Complete");
     EXPECT_EQ(FolderNames(product.path()), std::vector<std::string>{"Marlowby"});
 }
+
+// One item to a destination named in some case, or unknown; the disc holds Marlowby.exe and
+// MBData.dll, the Windows folder only its system32 folder.
+struct DestinationCase {
+    enum class Arrives { InInstalledFolder, InSystem32, Nowhere };
+    const char* name;
+    const char* item;
+    Arrives arrives;
+    const char* itemStatus; // the last status that names the item
+    const char* completion;
+};
+
+void PrintTo(const DestinationCase& c, std::ostream* out) { *out << c.name; }
+
+class DestinationTest : public UpgradeTest, public ::testing::WithParamInterface<DestinationCase> {};
+
+TEST_P(DestinationTest, MatchesDestinationsWithoutRegardToCaseAndFailsAnUnknownOne)
+{
+    using Arrives = DestinationCase::Arrives;
+    const DestinationCase& c = GetParam();
+    WriteTestFile(upgrade / "MBData.dll", *ReadTestFile(REGISTERS_FINE_LIBRARY));
+    job.items = {c.item};
+    CapturedMessages messages;
+    Run();
+
+    const std::string fileName = std::string(c.item).substr(0, std::string(c.item).find('/'));
+    EXPECT_EQ(screen.LastStatusAbout(fileName), c.itemStatus);
+    EXPECT_EQ(screen.LastStatusAbout("Upgrading Complete"), c.completion);
+    EXPECT_EQ(FolderNames(windows.path()), std::vector<std::string>{"system32"}) << "no folder of another case";
+    EXPECT_EQ(Installed("Marlowby.exe"), c.arrives == Arrives::InInstalledFolder ? "new program" : "old program");
+    EXPECT_EQ(FolderNames(windows / "system32"),
+              c.arrives == Arrives::InSystem32 ? std::vector<std::string>{"MBData.dll"} : std::vector<std::string>{});
+}
+
+using Arrives = DestinationCase::Arrives;
+const char* const kAllDone = "Quorrel Upgrade of Marlowby. Upgrading Complete";
+const char* const kOneFailed = "Quorrel Upgrade of Marlowby. Upgrading Complete, 1 item failed";
+const char* const kProgramCopied = "Quorrel Upgrade of Marlowby.exe. Upgrading  100% Complete";
+const char* const kLibraryRegistered = "Quorrel Upgrade of MBData.dll. Updateing registry  100% Complete";
+const DestinationCase kDestinationCases[] = {
+    {"ProgramFilesAsWritten", "Marlowby.exe/ProgramFiles", Arrives::InInstalledFolder, kProgramCopied, kAllDone},
+    {"ProgramFilesInLowerCase", "Marlowby.exe/programfiles", Arrives::InInstalledFolder, kProgramCopied, kAllDone},
+    {"ProgramFilesInCapitals", "Marlowby.exe/PROGRAMFILES", Arrives::InInstalledFolder, kProgramCopied, kAllDone},
+    {"System32AsWritten", "MBData.dll/system32", Arrives::InSystem32, kLibraryRegistered, kAllDone},
+    {"System32Capitalised", "MBData.dll/System32", Arrives::InSystem32, kLibraryRegistered, kAllDone},
+    {"System32InCapitals", "MBData.dll/SYSTEM32", Arrives::InSystem32, kLibraryRegistered, kAllDone},
+    {"UnknownDestinationOfAProgram", "Marlowby.exe/Programs", Arrives::Nowhere,
+     "Quorrel Upgrade of Marlowby.exe/Programs. Skipped (unknown destination) 100% Complete", kOneFailed},
+    {"UnknownDestinationOfALibrary", "MBData.dll/Sytem32", Arrives::Nowhere,
+     "Quorrel Upgrade of MBData.dll/Sytem32. Skipped (unknown destination) 100% Complete", kOneFailed},
+};
+INSTANTIATE_TEST_SUITE_P(Destinations, DestinationTest, ::testing::ValuesIn(kDestinationCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct ItemCase {
     const char* name;
@@ -275,7 +352,7 @@ TEST_F(UpgradeTest, RemovesWhatAnInterruptedCopyLeftBehind)
 TEST_F(UpgradeTest, RefusesWhileAProgramOfAnItemRunsAndCopiesNothing)
 {
     TestFolder elsewhere;
-    ASSERT_TRUE(CopyFileReplacing("/bin/sleep", elsewhere / "MARLOWBY.EXE"));
+    ASSERT_TRUE(ReplaceFile("/bin/sleep", elsewhere / "MARLOWBY.EXE"));
     RunningTestProgram running(elsewhere / "MARLOWBY.EXE", {"300"});
     job.items = {"ReadMe.txt/ProgramFiles", "Marlowby.exe/ProgramFiles"};
     CapturedMessages messages(MessageAnswer::kOk);
@@ -288,7 +365,11 @@ TEST_F(UpgradeTest, RefusesWhileAProgramOfAnItemRunsAndCopiesNothing)
     EXPECT_EQ(messages.shown[0].caption, "QuorrelInstall");
     EXPECT_EQ(messages.shown[0].buttons, MessageButtons::OkCancel);
     EXPECT_EQ(messages.shown[0].icon, MessageIcon::Warning);
-    EXPECT_EQ(screen.statuses, std::vector<std::string>{"Quorrel Upgrade of Marlowby"});
+    EXPECT_EQ(screen.statuses,
+              (std::vector<std::string>{"Quorrel Upgrade of Marlowby",
+                                        "Quorrel Upgrade of Marlowby. Not upgraded: close Marlowby.exe, then press "
+                                        "Upgrade again"}))
+        << "after the warning the status says why nothing happened";
     EXPECT_EQ(Installed("ReadMe.txt"), "old notes");
     EXPECT_EQ(Installed("Marlowby.exe"), "old program");
 }
@@ -304,21 +385,82 @@ TEST_F(UpgradeTest, WithoutAnInstalledFolderNothingIsCopied)
     EXPECT_EQ(Installed("ReadMe.txt"), "old notes");
 }
 
-TEST_F(UpgradeTest, AnErrorDuringTheItemsIsShownAndTheRunStillCompletes)
+TEST_F(UpgradeTest, MemoryRunningOutDuringACopyLeavesNothingBehindAndIsSaidInWords)
 {
-    job.items = {"Marlowby.exe/ProgramFiles", "Missing.exe/ProgramFiles", "ReadMe.txt/ProgramFiles"};
-    screen.throwAt = "Missing.exe";
+    job.items = {"Marlowby.exe/ProgramFiles", "ReadMe.txt/ProgramFiles"};
+    NextLargeAllocationFails memoryRunsOut;
+    screen.onStatus = [&memoryRunsOut](const std::string& text) {
+        if (text.find("Marlowby.exe. Upgrading") != std::string::npos)
+            memoryRunsOut.Arm();
+    };
     CapturedMessages messages;
     Run();
 
-    ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].text, std::bad_alloc().what());
+    EXPECT_EQ(FolderNames(installed), (std::vector<std::string>{"Marlowby.exe", "ReadMe.txt"})) << "no copy left";
+    ASSERT_GE(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, "The upgrade of Marlowby.exe failed: there is not enough memory.\n"
+                                      "The items after it were not upgraded.");
     EXPECT_EQ(messages.shown[0].caption, "QuorrelInstall");
     EXPECT_EQ(messages.shown[0].icon, MessageIcon::Error);
-    EXPECT_EQ(Installed("Marlowby.exe"), "new program");
+    EXPECT_EQ(Installed("Marlowby.exe"), "old program");
     EXPECT_EQ(Installed("ReadMe.txt"), "old notes") << "the items after the error are skipped";
-    ASSERT_FALSE(screen.statuses.empty());
-    EXPECT_EQ(screen.statuses.back(), "Quorrel Upgrade of Marlowby. Upgrading Complete, 2 items failed");
+    EXPECT_EQ(screen.LastStatusAbout("Upgrading Complete"),
+              "Quorrel Upgrade of Marlowby. Upgrading Complete, 2 items failed");
+}
+
+// Two installers at once: while the first stands between staging a library's copy and putting it
+// in place, a second upgrades another library of the same folder, clearing old copies first.
+TEST_F(UpgradeTest, AnotherInstallersCleanUpLeavesACopyInProgressAlone)
+{
+    const std::string system32 = windows / "system32";
+    WriteTestFile(upgrade / "MBData.dll", *ReadTestFile(NO_DELETE_V2_LIBRARY));
+    WriteTestFile(upgrade / "Other.dll", *ReadTestFile(REGISTERS_FINE_LIBRARY));
+    WriteTestFile(system32 + "/MBData.dll", *ReadTestFile(NO_DELETE_V1_LIBRARY));
+    job.items = {"MBData.dll/system32"};
+    UpgradeJob second = job;
+    second.items = {"Other.dll/system32"};
+    RecordingScreen secondScreen;
+    screen.onStatus = [&](const std::string& text) {
+        if (text.find("(Unreg)") == std::string::npos)
+            return;
+        CRunningProcesses processes;
+        CComponentRegistrar registrar(REGISTRATION_PROGRAM);
+        CUpgrade(second, secondScreen, processes, registrar).Run();
+    };
+    CapturedMessages messages;
+    Run();
+
+    EXPECT_EQ(secondScreen.LastStatusAbout("Upgrading Complete"), "Quorrel Upgrade of Marlowby. Upgrading Complete");
+    EXPECT_EQ(screen.LastStatusAbout("MBData.dll"), "Quorrel Upgrade of MBData.dll. Updateing registry  100% Complete");
+    EXPECT_EQ(screen.LastStatusAbout("Upgrading Complete"), "Quorrel Upgrade of Marlowby. Upgrading Complete");
+    EXPECT_TRUE(ReadTestFile(system32 + "/MBData.dll") == ReadTestFile(NO_DELETE_V2_LIBRARY)) << "the new library";
+    EXPECT_EQ(FolderNames(system32), (std::vector<std::string>{"MBData.dll", "Other.dll"}));
+}
+
+// A user who may write the product's files but not its folder (a folder of root's, mode 0755,
+// holding the user's files): the files are written in place.
+TEST_F(UpgradeTest, AFolderThatTakesNoNewFileHasItsFilesWrittenInPlace)
+{
+    WriteTestFile(installed + "/ReadMe.txt", "old notes", 0444);
+    AFolderClosedToNewFiles closed(installed, {installed + "/Marlowby.exe", installed + "/ReadMe.txt"},
+                                   {product.path(), upgrade.path()});
+    struct stat before {};
+    ASSERT_EQ(lstat((installed + "/Marlowby.exe").c_str(), &before), 0);
+    job.items = {"Marlowby.exe/ProgramFiles", "ReadMe.txt/ProgramFiles"};
+    {
+        AsTheFilesOwner user;
+        Run();
+    }
+
+    EXPECT_EQ(screen.LastStatusAbout("Upgrading Complete"), "Quorrel Upgrade of Marlowby. Upgrading Complete");
+    EXPECT_EQ(Installed("Marlowby.exe"), "new program");
+    EXPECT_EQ(Installed("ReadMe.txt"), "new notes");
+    struct stat after {};
+    ASSERT_EQ(lstat((installed + "/Marlowby.exe").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the same file, written in place";
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_mode & 07777, 0755u);
+    EXPECT_EQ(FolderNames(installed), (std::vector<std::string>{"Marlowby.exe", "ReadMe.txt"}));
 }
 
 // One library item, "MBData.dll/system32", upgraded over what the system folder holds.
@@ -330,6 +472,7 @@ struct LibraryCase {
     const char* newLibrary; // "" when the disc lacks it
     const char* itemStatus; // the item's last status
     const char* log;        // what the entries noted; {lib} stands for the system folder's copy
+    std::chrono::milliseconds registrationLimit = std::chrono::seconds(60);
 };
 
 class LibraryUpgradeTest : public UpgradeTest, public ::testing::WithParamInterface<LibraryCase> {
@@ -341,6 +484,7 @@ protected:
         if (c.oldCopy == LibraryCase::OldCopy::FileOfAnotherOwner && geteuid() != 0)
             GTEST_SKIP() << "only root can give a file another owner";
         job.items = {"MBData.dll/system32"};
+        registrationLimit = c.registrationLimit;
         if (*c.newLibrary)
             WriteTestFile(upgrade / "MBData.dll", *ReadTestFile(c.newLibrary), 0644);
         PlaceOldCopy(c);
@@ -365,14 +509,6 @@ protected:
         }
     }
 
-    std::string ItemStatus() const
-    {
-        for (auto status = screen.statuses.rbegin(); status != screen.statuses.rend(); ++status)
-            if (status->find("MBData.dll") != std::string::npos)
-                return *status;
-        return "(none)";
-    }
-
     static constexpr uid_t kOtherOwner = 4321;
     static constexpr gid_t kOtherGroup = 4322;
     std::string target = windows / "system32/MBData.dll";
@@ -387,7 +523,7 @@ TEST_P(LibraryUpgradeTest, ReplacesAndRegistersTheLibraryOrLeavesItAsItWas)
     Run();
 
     const bool copied = *c.newLibrary;
-    EXPECT_EQ(ItemStatus(), c.itemStatus);
+    EXPECT_EQ(screen.LastStatusAbout("MBData.dll"), c.itemStatus);
     std::string log = c.log;
     for (auto at = log.find("{lib}"); at != std::string::npos; at = log.find("{lib}"))
         log.replace(at, 5, target);
@@ -406,8 +542,11 @@ TEST_P(LibraryUpgradeTest, ReplacesAndRegistersTheLibraryOrLeavesItAsItWas)
         EXPECT_EQ(after.st_gid, kOtherGroup);
         EXPECT_EQ(after.st_mode & 07777, 0750u);
     }
-    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(messages.shown.size(), std::string(c.itemStatus).find("failed") != std::string::npos ? 1u : 0u)
+        << "registration is silent: a box lists only a failed item";
 }
+
+void PrintTo(const LibraryCase& c, std::ostream* out) { *out << c.name; }
 
 using OldCopy = LibraryCase::OldCopy;
 const char* const kRegistered = "Quorrel Upgrade of MBData.dll. Updateing registry  100% Complete";
@@ -426,8 +565,13 @@ const LibraryCase kLibraryCases[] = {
      "unregister {lib} 1\nregister {lib} 2\n"},
     {"AnEntryThatThrowsFailsOnlyItsItem", OldCopy::None, "", THROWING_LIBRARY,
      "Quorrel Upgrade of MBData.dll. Updateing registry (Reg failed) 100% Complete", "register {lib}\n"},
+    {"AnEntryThatNeverReturnsIsStoppedAndFailsOnlyItsItem", OldCopy::None, "", NEVER_RETURNS_LIBRARY,
+     "Quorrel Upgrade of MBData.dll. Updateing registry (Reg failed) 100% Complete", "",
+     std::chrono::milliseconds(300)},
 };
 INSTANTIATE_TEST_SUITE_P(Libraries, LibraryUpgradeTest, ::testing::ValuesIn(kLibraryCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+} // namespace quorrel

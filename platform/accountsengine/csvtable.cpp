@@ -157,9 +157,14 @@ private:
     bool quotedField_ = false;
 };
 
-void AppendField(std::string& out, const std::string& field)
+// A field is quoted when it holds a comma, a quote or a line break; also when it begins with a
+// byte-order mark, which at the start of the text would be read as the file's mark, and when it
+// is a record's only field and empty, which would be an empty line, and empty lines are skipped.
+void AppendField(std::string& out, const std::string& field, bool alone)
 {
-    if (field.find_first_of(",\"\r\n") == std::string::npos) {
+    const bool plain = field.find_first_of(",\"\r\n") == std::string::npos && !field.starts_with(kByteOrderMark) &&
+                       !(alone && field.empty());
+    if (plain) {
         out += field;
         return;
     }
@@ -177,7 +182,7 @@ void AppendRecord(std::string& out, const std::vector<std::string>& fields)
     for (size_t k = 0; k < fields.size(); ++k) {
         if (k)
             out += ',';
-        AppendField(out, fields[k]);
+        AppendField(out, fields[k], fields.size() == 1);
     }
     out += "\r\n";
 }

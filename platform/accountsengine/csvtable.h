@@ -1,7 +1,9 @@
 #pragma once
 // Comma-separated tables as spreadsheets and accounts packages exchange them (RFC 4180): a header
 // line of column names, then one record a line; a field holding a comma, a quote or a line break
-// is enclosed in double quotes, with quotes inside doubled. Texts are UTF-8; a leading byte-order
+// is enclosed in double quotes, with quotes inside doubled (and so is a field that begins with a
+// byte-order mark, and a record's only field when it is empty, so that every table written reads
+// back the same). Texts are UTF-8; a leading byte-order
 // mark is accepted and written back. Lines end in CR LF when written; LF alone is read too.
 
 #include <string>

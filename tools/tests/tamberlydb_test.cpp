@@ -2,6 +2,7 @@
 #include "capturefailures.h"
 #include "connectiontext.h"
 #include "demoregister.h"
+#include "runtool.h"
 #include "settingsstore.h"
 #include "sqlscript.h"
 #include "tempregister.h"
@@ -16,38 +17,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sstream>
-#include <sys/resource.h>
 
 namespace {
 
 using namespace std::string_literals;
-
-struct RunResult {
-    int exitCode;
-    std::string out, err;
-};
-
-RunResult RunTool(const QStringList& arguments, const std::string& input = "", const QProcessEnvironment& env = {},
-                  rlim_t fileSizeLimit = RLIM_INFINITY)
-{
-    QProcess tool;
-    if (!env.isEmpty())
-        tool.setProcessEnvironment(env);
-    // A file size limit stops the tool with SIGXFSZ as soon as it writes past it: an
-    // interruption at a point that does not depend on timing.
-    tool.setChildProcessModifier([fileSizeLimit] {
-        if (fileSizeLimit != RLIM_INFINITY) {
-            const rlimit limit{fileSizeLimit, fileSizeLimit};
-            setrlimit(RLIMIT_FSIZE, &limit);
-        }
-    });
-    tool.start(TAMBERLY_DB, arguments);
-    tool.write(input.c_str());
-    tool.closeWriteChannel();
-    tool.waitForFinished(60000);
-    const int exitCode = tool.exitStatus() == QProcess::CrashExit ? -1 : tool.exitCode();
-    return {exitCode, tool.readAllStandardOutput().toStdString(), tool.readAllStandardError().toStdString()};
-}
 
 TEST(SqlScript, RunsEachLineAsItsKindAndReportsEveryResult)
 {
@@ -348,7 +321,8 @@ TEST_F(DemoAccounts, SyncSaysWhatWentWrongAndExitsOne)
     EXPECT_NE(noRegister.err.find("SetConnection"), std::string::npos) << noRegister.err;
 }
 
-TEST_F(DemoAccounts, TheDemoLeavesAnAccountsCompanyAlreadyBesideTheRegister)
+// Without its company the demo would not be whole, and the company may be someone's books.
+TEST_F(DemoAccounts, TheDemoRefusesAnAccountsCompanyAlreadyBesideTheRegister)
 {
     ASSERT_TRUE(QDir().mkpath(club + "/Accounts"));
     QFile company(club + "/Accounts/COMPANY");
@@ -356,10 +330,12 @@ TEST_F(DemoAccounts, TheDemoLeavesAnAccountsCompanyAlreadyBesideTheRegister)
     company.write("OurRealBooks\n");
     company.close();
     const RunResult demo = RunTool({"demo", file, "--assets", "10"}, "", env);
-    EXPECT_EQ(demo.exitCode, 0);
-    EXPECT_NE(demo.err.find("already holds an accounts company; it was left as it is"), std::string::npos) << demo.err;
+    EXPECT_EQ(demo.exitCode, 1);
+    EXPECT_NE(demo.err.find("already holds an accounts company, which the demo never writes over; nothing was made"),
+              std::string::npos)
+        << demo.err;
     EXPECT_EQ(ReadFile(club + "/Accounts/COMPANY"), "OurRealBooks\n");
-    EXPECT_FALSE(QFile::exists(club + "/Accounts/Riverside"));
+    EXPECT_EQ(QDir(club).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(" ").toStdString(), "Accounts");
 }
 
 TEST(SqlScript, ALineWithANulByteRunsNothing)

@@ -22,6 +22,45 @@ TEST(CsvTable, WritesQuotesOnlyWhereNeededAndReadsBackTheSameTable)
     EXPECT_TRUE(read.byteOrderMark);
 }
 
+struct RoundTrip {
+    const char* name;
+    CsvTable table;
+    std::string written;
+};
+
+void PrintTo(const RoundTrip& c, std::ostream* os) { *os << c.name; }
+
+class CsvRoundTrip : public ::testing::TestWithParam<RoundTrip> {};
+
+TEST_P(CsvRoundTrip, WritesFieldsThatWouldReadOtherwiseQuoted)
+{
+    const RoundTrip& c = GetParam();
+    const std::string text = FormatCsv(c.table);
+    EXPECT_EQ(text, c.written);
+    CsvTable read;
+    std::string error;
+    ASSERT_TRUE(ParseCsv(text, "ledger.csv", read, error)) << error;
+    EXPECT_EQ(read.header, c.table.header);
+    EXPECT_EQ(read.rows, c.table.rows);
+    EXPECT_EQ(read.byteOrderMark, c.table.byteOrderMark);
+}
+
+const std::string kMark = "\xEF\xBB\xBF";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CsvRoundTrip,
+    ::testing::Values(
+        RoundTrip{"OneColumnWithAnEmptyRecord", {{"NOTE"}, {{"a"}, {""}, {"b"}}, false}, "NOTE\r\na\r\n\"\"\r\nb\r\n"},
+        RoundTrip{"OneColumnWithAnEmptyName", {{""}, {{"x"}}, false}, "\"\"\r\nx\r\n"},
+        RoundTrip{"TwoColumnsBothEmpty", {{"A", "B"}, {{"", ""}}, false}, "A,B\r\n,\r\n"},
+        RoundTrip{"FirstNameBeginsWithAByteOrderMark",
+                  {{kMark + "REF", "B"}, {{kMark, "x"}}, false},
+                  "\"" + kMark + "REF\",B\r\n\"" + kMark + "\",x\r\n"},
+        RoundTrip{"FirstNameBeginsWithAByteOrderMarkInAMarkedFile",
+                  {{kMark + "REF"}, {}, true},
+                  kMark + "\"" + kMark + "REF\"\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(CsvTable, ReadsLineFeedsAloneSkipsEmptyLinesAndFindsColumnsWithoutRegardToCase)
 {
     CsvTable table;

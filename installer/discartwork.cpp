@@ -1,4 +1,4 @@
-#include "artwork.h"
+#include "discartwork.h"
 
 #include <QConicalGradient>
 #include <QImage>
@@ -7,6 +7,8 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <functional>
+
+namespace quorrel {
 
 namespace {
 
@@ -213,3 +215,5 @@ QIcon CloseGlyph()
         p.drawLine(QPointF(22, 10), QPointF(10, 22));
     }));
 }
+
+} // namespace quorrel

@@ -1,7 +1,9 @@
-#include "messagebox.h"
+#include "installmessage.h"
 
 #include <cstdio>
 #include <utility>
+
+namespace quorrel {
 
 namespace {
 
@@ -23,3 +25,5 @@ int ShowMessage(const std::string& text, const std::string& caption, MessageButt
     std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
     return MessageAnswer::kOk;
 }
+
+} // namespace quorrel

@@ -6,6 +6,8 @@
 #include <QIcon>
 #include <QPixmap>
 
+namespace quorrel {
+
 // Pure green: every pixel of it in the background is cut out of the window.
 inline const QColor kSkinColourKey(0, 255, 0);
 inline constexpr int kSkinWidth = 632;
@@ -19,3 +21,5 @@ QIcon ButtonIcon(int number);
 
 // The cross of the small close button in the top right corner.
 QIcon CloseGlyph();
+
+} // namespace quorrel

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+namespace quorrel {
+
 enum class MessageButtons { Ok, OkCancel };
 enum class MessageIcon { Information, Warning, Error };
 
@@ -32,3 +34,5 @@ MessageHandler SetMessageHandler(MessageHandler handler);
 
 // Shows the message and returns the button pressed (MessageAnswer).
 int ShowMessage(const std::string& text, const std::string& caption, MessageButtons buttons, MessageIcon icon);
+
+} // namespace quorrel

@@ -1,0 +1,14 @@
+#include "asciicase.h"
+
+namespace quorrel {
+
+std::string LowerAscii(std::string_view text)
+{
+    std::string lowered(text);
+    for (char& c : lowered)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return lowered;
+}
+
+} // namespace quorrel
