@@ -2,9 +2,9 @@
 
 #include "cado.h"
 #include "softwarestatements.h"
+#include "wholenumber.h"
 
 #include <climits>
-#include <cstdlib>
 
 ListConfig SoftwareListConfig()
 {
@@ -19,18 +19,9 @@ ListConfig SoftwareListConfig()
 
 bool ReadLicenceCount(const std::string& text, int& count)
 {
-    const size_t first = text.find_first_not_of(' ');
-    const size_t last = text.find_last_not_of(' ');
-    if (first == std::string::npos)
-        return false;
-    const std::string digits = text.substr(first, last - first + 1);
-    if (digits.size() > 10 || digits.find_first_not_of("0123456789") != std::string::npos)
-        return false;
-    const long long value = std::atoll(digits.c_str());
-    if (value > INT_MAX)
-        return false;
-    count = static_cast<int>(value);
-    return true;
+    const std::optional<int> value = ReadWholeNumber(text, 0, INT_MAX);
+    count = value.value_or(count);
+    return value.has_value();
 }
 
 LicenceSave SaveLicenceCount(CADO& connection, int titleId, const std::string& typed)

@@ -3,6 +3,7 @@
 #include "settingsstore.h"
 #include "softwareinventory.h"
 #include "trace.h"
+#include "wholenumber.h"
 
 #include <algorithm>
 #include <strings.h>
@@ -28,10 +29,7 @@ bool IsOn(const std::string& text)
 // A whole number in [lowest, highest], else `fallback`.
 int NumberSetting(const std::string& text, int lowest, int highest, int fallback)
 {
-    if (text.empty() || text.size() > 9 || !std::all_of(text.begin(), text.end(), ::isdigit))
-        return fallback;
-    const int number = std::stoi(text);
-    return number < lowest || number > highest ? fallback : number;
+    return ReadWholeNumber(text, lowest, highest).value_or(fallback);
 }
 
 std::string Why(FetchResult result, const std::string& computer, const RemoteRegistryLogin& login)

@@ -17,7 +17,6 @@
 namespace {
 
 const char kCaption[] = "Select item to change, then right click for menu.";
-constexpr int kPrint = 1089;
 const QColor kOverUsed(200, 0, 0);
 
 } // namespace
@@ -30,7 +29,7 @@ CMaintainSoftwareList::CMaintainSoftwareList(QWidget* parent) : CMaintainList(pa
     connect(&List(), &QAbstractItemView::clicked, this, &CMaintainSoftwareList::StartEdit);
     Edit().installEventFilter(this);
     // "&Print" does nothing here, so it is not offered.
-    auto* print = ControlAs<QPushButton>(kPrint);
+    auto* print = ControlAs<QPushButton>(ctl::list::Print);
     print->disconnect();
     print->hide();
 }
@@ -41,7 +40,7 @@ void CMaintainSoftwareList::OnInitDialog()
     setWindowTitle(kCaption);
 }
 
-QLineEdit& CMaintainSoftwareList::Edit() const { return *ControlAs<QLineEdit>(kLicenceEdit); }
+QLineEdit& CMaintainSoftwareList::Edit() const { return *ControlAs<QLineEdit>(ctl::list::CellEdit); }
 
 void CMaintainSoftwareList::ReloadList()
 {

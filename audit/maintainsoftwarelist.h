@@ -19,8 +19,6 @@ class QLineEdit;
 class CMaintainSoftwareList : public CMaintainList {
     Q_OBJECT
 public:
-    static constexpr int kLicenceEdit = 1064;
-
     explicit CMaintainSoftwareList(QWidget* parent = nullptr);
 
     void ReloadList() override;

@@ -39,10 +39,10 @@ const StateColour kStateColours[] = {
 const QColor kNewInstallText(255, 0, 100);
 const QColor kOtherStateText(33, 43, 54);
 
-QPushButton* AddPushButton(QWidget* parent, int id, const QString& text)
+QPushButton* AddPushButton(QWidget* parent, ctl::review::Control id, const QString& text)
 {
     auto* button = new QPushButton(text, parent);
-    SetControlId(button, id);
+    NameControl(button, id);
     button->setAutoDefault(false);
     button->setMinimumWidth(90);
     return button;
@@ -65,11 +65,11 @@ CProcessInstalledSoftware::CProcessInstalledSoftware(QWidget* parent) : CDialog(
 void CProcessInstalledSoftware::BuildControls()
 {
     auto* heading = new QLabel(this);
-    SetControlId(heading, kComputerText);
+    NameControl(heading, ctl::review::ComputerText);
     heading->setProperty("role", "position");
 
     auto* list = new CListView(this);
-    SetControlId(list, kList);
+    NameControl(list, ctl::review::List);
     list->SetExtendedStyle(true);
     list->AppendColumn("Description", 300);
     list->AppendColumn("Status", 60);
@@ -79,19 +79,19 @@ void CProcessInstalledSoftware::BuildControls()
     connect(list, &QWidget::customContextMenuRequested, this, &CProcessInstalledSoftware::OnListMenu);
 
     auto* note = new QLineEdit(this);
-    SetControlId(note, kNote);
+    NameControl(note, ctl::review::Note);
     connect(note, &QLineEdit::textChanged, this, &CProcessInstalledSoftware::OnNoteChanged);
 
     auto* progress = new QProgressBar(this);
-    SetControlId(progress, kProgress);
+    NameControl(progress, ctl::review::Progress);
     progress->setTextVisible(false);
     progress->hide();
 
-    QPushButton* ok = AddPushButton(this, 1, "OK");
+    QPushButton* ok = AddPushButton(this, ctl::review::Ok, "OK");
     ok->setDefault(true);
     ok->setProperty("role", "primary");
     connect(ok, &QPushButton::clicked, this, &CProcessInstalledSoftware::accept);
-    connect(AddPushButton(this, 2, "Cancel"), &QPushButton::clicked, this, &QDialog::reject);
+    connect(AddPushButton(this, ctl::review::Cancel, "Cancel"), &QPushButton::clicked, this, &QDialog::reject);
 
     auto* noteRow = new QHBoxLayout;
     noteRow->addWidget(new QLabel("Note for selected items", this));
@@ -100,7 +100,7 @@ void CProcessInstalledSoftware::BuildControls()
     buttonRow->addWidget(progress, 1);
     buttonRow->addStretch();
     buttonRow->addWidget(ok);
-    buttonRow->addWidget(Control(2));
+    buttonRow->addWidget(Control(ctl::review::Cancel));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(heading);
     layout->addWidget(list, 1);
@@ -124,7 +124,7 @@ void CProcessInstalledSoftware::BuildMenu()
         menu_->addAction(text)->setData(command);
 }
 
-CListView& CProcessInstalledSoftware::List() const { return *ControlAs<CListView>(kList); }
+CListView& CProcessInstalledSoftware::List() const { return *ControlAs<CListView>(ctl::review::List); }
 
 QColor CProcessInstalledSoftware::StateColour(const std::string& state, bool isNew)
 {
@@ -168,7 +168,7 @@ void CProcessInstalledSoftware::FillList()
         List().selectionModel()->select(List().model()->index(row, 0),
                                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
 
-    SetTextBox(kComputerText, HeadingText(read, inventory.Count(), static_cast<int>(newRows.size())));
+    SetTextBox(ctl::review::ComputerText, HeadingText(read, inventory.Count(), static_cast<int>(newRows.size())));
 }
 
 void CProcessInstalledSoftware::FitWidthToColumns()
@@ -265,23 +265,29 @@ bool CProcessInstalledSoftware::SaveChecked()
 {
     CADO connection;
     const int rows = List().ItemCount();
-    auto* progress = ControlAs<QProgressBar>(kProgress);
+    auto* progress = ControlAs<QProgressBar>(ctl::review::Progress);
     progress->setRange(1, std::max(rows, 1));
     if (rows > 0 && assetKey_ == 0)
         return false;
     if (connection.SetConnection(connectionText_) != 1)
         return false;
     progress->show();
+    std::vector<int> listRows;
+    std::vector<ReviewRow> checked;
     for (int r = 0; r < rows; ++r) {
         if (!List().IsChecked(r))
             continue;
-        const ReviewRow row{List().ItemText(r, kDescription).toStdString(), List().ItemText(r, kStatus).toStdString(),
-                            List().ItemText(r, kComment).toStdString(), false};
-        SaveReviewRow(connection, assetKey_, row);
-        List().SetChecked(r, false);
-        progress->setValue(r);
+        listRows.push_back(r);
+        checked.push_back({List().ItemText(r, kDescription).toStdString(), List().ItemText(r, kStatus).toStdString(),
+                           List().ItemText(r, kComment).toStdString(), false});
     }
-    return true;
+    // A row the database refused stays checked, to be saved again; the window stays open.
+    const int failed = SaveReviewRows(connection, assetKey_, checked, [&](size_t i, bool saved) {
+        if (saved)
+            List().SetChecked(listRows[i], false);
+        progress->setValue(listRows[i]);
+    });
+    return failed == 0;
 }
 
 void CProcessInstalledSoftware::accept()

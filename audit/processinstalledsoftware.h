@@ -18,6 +18,13 @@
 #include <QColor>
 #include <string>
 
+// The review's controls, by number.
+namespace ctl::review {
+Q_NAMESPACE
+enum Control : int { List = 1145, Progress = 1045, Note = 1129, ComputerText = 1146, Ok = 1, Cancel = 2 };
+Q_ENUM_NS(Control)
+} // namespace ctl::review
+
 class CListView;
 class QMenu;
 
@@ -36,8 +43,6 @@ public:
         kSelectHighlighted = 1099,
         kDeselectHighlighted = 1068
     };
-    // The controls, by number.
-    enum ControlNumber { kList = 1145, kProgress = 1045, kNote = 1129, kComputerText = 1146 };
 
     explicit CProcessInstalledSoftware(QWidget* parent = nullptr);
 
@@ -51,8 +56,9 @@ public:
     static QColor StateColour(const std::string& state, bool isNew);
 
     void RunCommand(int command);
-    // Saves the checked rows, unchecking each. Returns false, writing nothing, when there are rows
-    // but no asset to save them for.
+    // Saves the checked rows, unchecking each row saved. Returns false when there are rows but no
+    // asset to save them for (nothing is written), or when a row could not be saved (it stays
+    // checked; the connection has shown why).
     bool SaveChecked();
 
 public slots:

@@ -36,12 +36,22 @@ bool SaveReviewRow(CADO& connection, int assetId, const ReviewRow& row)
     ColumnTable columns;
     ResultTable count;
     if (connection.GetADOData(InstallationCountQuery(assetId, titleId), columns, count) > 0 &&
-        TextToInt(GetCellText(0, 0, count)) != 0) {
-        connection.ExecuteSQL(InstallationUpdateStatement(assetId, titleId, row.state, row.note));
-        return true;
-    }
+        TextToInt(GetCellText(0, 0, count)) != 0)
+        return connection.ExecuteSQL(InstallationUpdateStatement(assetId, titleId, row.state, row.note)) == 1;
     ResultTable identity;
-    connection.ExecuteSQLGetID(
-        InstallationInsertStatement(assetId, titleId, row.state.empty() ? kAuditState : row.state, row.note), identity);
-    return true;
+    return connection.ExecuteSQLGetID(
+               InstallationInsertStatement(assetId, titleId, row.state.empty() ? kAuditState : row.state, row.note),
+               identity) > 0;
+}
+
+int SaveReviewRows(CADO& connection, int assetId, const std::vector<ReviewRow>& rows,
+                   const std::function<void(size_t row, bool saved)>& saved)
+{
+    int failed = 0;
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const bool ok = SaveReviewRow(connection, assetId, rows[r]);
+        failed += ok ? 0 : 1;
+        saved(r, ok);
+    }
+    return failed;
 }

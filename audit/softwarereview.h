@@ -2,7 +2,9 @@
 // The software review of one computer: each program found on it with the approval state and note
 // recorded for it, and saving what the operator set.
 
+#include <functional>
 #include <string>
+#include <vector>
 
 class CADO;
 
@@ -25,5 +27,11 @@ ReviewRow ReviewRowFor(CADO& connection, int assetId, const std::string& title);
 
 // Saves one row: finds the title (adding it to the list when missing), then sets the state and
 // note of the asset's installation of it, or records one (with state "Audit" when the row has
-// none). Returns false when the title could be neither found nor added; nothing is written then.
+// none). Returns false when the title could be neither found nor added, or the database refused
+// the installation's statement (the connection has shown why); the installation is then as it was.
 bool SaveReviewRow(CADO& connection, int assetId, const ReviewRow& row);
+
+// Saves the rows in order (SaveReviewRow), telling `saved` of each row's index and whether it was
+// saved; a row that fails does not stop the others. Returns how many rows were not saved.
+int SaveReviewRows(CADO& connection, int assetId, const std::vector<ReviewRow>& rows,
+                   const std::function<void(size_t row, bool saved)>& saved);

@@ -7,16 +7,15 @@
 // Usage: bench_listprint [assets]   (default 10000). Prints times, peak memory and ratios.
 // (Internally: bench_listprint --run query|print REGISTER LIMIT PDF, one measurement.)
 
+#include "benchtools.h"
 #include "cado.h"
 #include "connectiontext.h"
-#include "demoregister.h"
 #include "listprintjob.h"
 #include "listqueries.h"
 #include "pdffilejob.h"
 
-#include <QApplication>
 #include <QFileInfo>
-#include <QPrinter>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include <chrono>
@@ -43,7 +42,7 @@ int RunOne(int argc, char** argv)
     const std::string connection = ConnectionTextFor(argv[3]);
     const int limit = std::atoi(argv[4]);
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
 
     const auto start = std::chrono::steady_clock::now();
     long outcome = 0;
@@ -105,17 +104,11 @@ int main(int argc, char** argv)
     if (argc >= 6 && std::string(argv[1]) == "--run")
         return RunOne(argc, argv);
 
-    const int assets = argc > 1 ? std::atoi(argv[1]) : 10000;
     QTemporaryDir folder;
-    const std::string registerFile = folder.filePath("VELMOR.adb").toStdString();
-    DemoOptions options;
-    options.assets = assets;
-    options.today = "2024-06-01";
-    std::string error;
-    if (!CreateDemoRegister(registerFile, options, error)) {
-        std::fprintf(stderr, "demo register: %s\n", error.c_str());
+    int assets = 0;
+    const std::string registerFile = MakeBenchRegister(folder.path().toStdString(), argc, argv, 10000, assets);
+    if (registerFile.empty())
         return 1;
-    }
     const std::string pdf = folder.filePath("list.pdf").toStdString();
     constexpr int kRuns = 3;
 

@@ -7,6 +7,7 @@
 #include "cado.h"
 #include "connectiontext.h"
 #include "csvexport.h"
+#include "files.h"
 #include "listqueries.h"
 #include "listview.h"
 #include "maintainlist.h"
@@ -14,17 +15,14 @@
 #include <QApplication>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
-std::string ReadWholeFile(const std::string& path)
+std::string WholeFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    std::string text;
+    ReadWholeFile(path, text);
+    return text;
 }
 
 } // namespace
@@ -77,7 +75,7 @@ int main(int argc, char** argv)
     });
     CListView view;
     const double filled = BestSeconds(3, [&] { FillListFromResult(columns, rows, view, "ASSETS:", false); });
-    const std::string csvText = ReadWholeFile(csvFile);
+    const std::string csvText = WholeFile(csvFile);
     const double csvWrite = BestSeconds(3, [&] {
         std::string problem;
         WriteTextFile(csvFile, csvText, problem);

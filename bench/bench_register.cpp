@@ -60,7 +60,7 @@ int main(int argc, char** argv)
 
     CTamberlyDlg dlg;
     dlg.EnsureInitialised();
-    auto* next = dlg.ControlAs<QPushButton>(28);
+    auto* next = dlg.ControlAs<QPushButton>(ctl::Next);
     const int steps = 200;
     const double step = BestSeconds(5,
                                     [&] {

@@ -5,6 +5,13 @@
 #include "editordlg.h"
 #include "editorstatements.h"
 
+// The controls of the equipment type editor, by number.
+namespace ctl::assettype {
+Q_NAMESPACE
+enum Control : int { Description = 1133, Electrical = 1030, Computer = 1136, Networked = 1110, Safety = 1106 };
+Q_ENUM_NS(Control)
+} // namespace ctl::assettype
+
 class CAddEditAssetTypeDlg : public CEditorDlg {
     Q_OBJECT
 public:

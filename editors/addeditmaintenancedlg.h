@@ -6,6 +6,22 @@
 #include "editordlg.h"
 #include "editorstatements.h"
 
+// The controls of the maintenance editor, by number.
+namespace ctl::maintenance {
+Q_NAMESPACE
+enum Control : int {
+    Description = 1083,
+    Notes = 1079,
+    Supplier = 1078,
+    TestFailed = 1080,
+    SentAway = 1087,
+    Returned = 1142,
+    Certificate = 1081,
+    EnterCertificate = 1120
+};
+Q_ENUM_NS(Control)
+} // namespace ctl::maintenance
+
 class CAddEditMaintenanceDlg : public CEditorDlg {
     Q_OBJECT
 public:

@@ -4,6 +4,23 @@
 #include "editordlg.h"
 #include "editorstatements.h"
 
+// The controls of the person editor, by number.
+namespace ctl::person {
+Q_NAMESPACE
+enum Control : int {
+    TopLine = 1147,
+    EmployeeNumber = 1033,
+    FirstName = 1115,
+    LastName = 1035,
+    Gender = 1037,
+    DateJoined = 1104,
+    DateLeft = 1039,
+    Department = 1001,
+    Email = 1146
+};
+Q_ENUM_NS(Control)
+} // namespace ctl::person
+
 class CAddEditPersonsDlg : public CEditorDlg {
     Q_OBJECT
 public:

@@ -5,23 +5,12 @@
 
 namespace {
 
-enum Control {
-    kName = 1107,
-    kReference = 1111,
-    kAddress1 = 1116,
-    kAddress2 = 1038,
-    kAddress3 = 1149,
-    kAddress4 = 1040,
-    kAddress5 = 1105,
-    kPostCode = 1045,
-    kContact = 1150,
-    kPhone = 1043,
-    kEmail = 1047
-};
-
-const int kAddress[] = {kAddress1, kAddress2, kAddress3, kAddress4, kAddress5};
-const int kAll[] = {kName,     kReference, kAddress1, kAddress2, kAddress3, kAddress4,
-                    kAddress5, kPostCode,  kContact,  kPhone,    kEmail};
+const ctl::supplier::Control kAddress[] = {ctl::supplier::Address1, ctl::supplier::Address2, ctl::supplier::Address3,
+                                           ctl::supplier::Address4, ctl::supplier::Address5};
+const ctl::supplier::Control kAll[] = {ctl::supplier::Name,     ctl::supplier::Reference, ctl::supplier::Address1,
+                                       ctl::supplier::Address2, ctl::supplier::Address3,  ctl::supplier::Address4,
+                                       ctl::supplier::Address5, ctl::supplier::PostCode,  ctl::supplier::Contact,
+                                       ctl::supplier::Phone,    ctl::supplier::Email};
 
 constexpr int kStep = 14;
 
@@ -31,21 +20,21 @@ CAddEditSuppliersDlg::CAddEditSuppliersDlg(QWidget* parent)
     : CEditorDlg({"Supplier", "Who sells, services and tests the equipment"}, parent)
 {
     FormBuilder& form = Form();
-    form.AddLabel(0, "Supplier Name", kLabelX, FieldRow(0, kStep), kLabelWidth);
-    form.AddTextBox(kName, kFieldX, FieldRow(0, kStep), kFieldWidth);
-    form.AddLabel(0, "Supplier Reference", kLabelX, FieldRow(1, kStep), kLabelWidth);
-    form.AddTextBox(kReference, kFieldX, FieldRow(1, kStep), 100);
-    form.AddLabel(0, "Supplier Address", kLabelX, FieldRow(2, kStep), kLabelWidth);
+    form.AddCaption("Supplier Name", kLabelX, FieldRow(0, kStep), kLabelWidth);
+    form.AddTextBox(ctl::supplier::Name, kFieldX, FieldRow(0, kStep), kFieldWidth);
+    form.AddCaption("Supplier Reference", kLabelX, FieldRow(1, kStep), kLabelWidth);
+    form.AddTextBox(ctl::supplier::Reference, kFieldX, FieldRow(1, kStep), 100);
+    form.AddCaption("Supplier Address", kLabelX, FieldRow(2, kStep), kLabelWidth);
     for (int line = 0; line < 5; ++line)
         form.AddTextBox(kAddress[line], kFieldX, FieldRow(2 + line, kStep), kFieldWidth);
-    form.AddLabel(0, "Post Code", kLabelX, FieldRow(7, kStep), kLabelWidth);
-    form.AddTextBox(kPostCode, kFieldX, FieldRow(7, kStep), 100);
-    form.AddLabel(0, "Contact Name", kLabelX, FieldRow(8, kStep), kLabelWidth);
-    form.AddTextBox(kContact, kFieldX, FieldRow(8, kStep), kFieldWidth);
-    form.AddLabel(0, "Contact Phone", kLabelX, FieldRow(9, kStep), kLabelWidth);
-    form.AddTextBox(kPhone, kFieldX, FieldRow(9, kStep), 100);
-    form.AddLabel(0, "Contact Email", kLabelX, FieldRow(10, kStep), kLabelWidth);
-    form.AddTextBox(kEmail, kFieldX, FieldRow(10, kStep), kFieldWidth);
+    form.AddCaption("Post Code", kLabelX, FieldRow(7, kStep), kLabelWidth);
+    form.AddTextBox(ctl::supplier::PostCode, kFieldX, FieldRow(7, kStep), 100);
+    form.AddCaption("Contact Name", kLabelX, FieldRow(8, kStep), kLabelWidth);
+    form.AddTextBox(ctl::supplier::Contact, kFieldX, FieldRow(8, kStep), kFieldWidth);
+    form.AddCaption("Contact Phone", kLabelX, FieldRow(9, kStep), kLabelWidth);
+    form.AddTextBox(ctl::supplier::Phone, kFieldX, FieldRow(9, kStep), 100);
+    form.AddCaption("Contact Email", kLabelX, FieldRow(10, kStep), kLabelWidth);
+    form.AddTextBox(ctl::supplier::Email, kFieldX, FieldRow(10, kStep), kFieldWidth);
 }
 
 void CAddEditSuppliersDlg::OnInitDialog()
@@ -57,17 +46,20 @@ void CAddEditSuppliersDlg::OnInitDialog()
 
 void CAddEditSuppliersDlg::ClearFields()
 {
-    for (int id : kAll)
+    for (auto id : kAll)
         SetTextBox(id, "");
 }
 
 void CAddEditSuppliersDlg::ShowRow(const ResultTable& row)
 {
     const SupplierRecord s = SupplierFromRow(row);
-    const std::pair<int, const std::string*> fields[] = {
-        {kName, &s.name},           {kReference, &s.reference}, {kAddress1, &s.address[0]}, {kAddress2, &s.address[1]},
-        {kAddress3, &s.address[2]}, {kAddress4, &s.address[3]}, {kAddress5, &s.address[4]}, {kPostCode, &s.postCode},
-        {kContact, &s.contact},     {kPhone, &s.phone},         {kEmail, &s.email}};
+    const std::pair<ctl::supplier::Control, const std::string*> fields[] = {
+        {ctl::supplier::Name, &s.name},           {ctl::supplier::Reference, &s.reference},
+        {ctl::supplier::Address1, &s.address[0]}, {ctl::supplier::Address2, &s.address[1]},
+        {ctl::supplier::Address3, &s.address[2]}, {ctl::supplier::Address4, &s.address[3]},
+        {ctl::supplier::Address5, &s.address[4]}, {ctl::supplier::PostCode, &s.postCode},
+        {ctl::supplier::Contact, &s.contact},     {ctl::supplier::Phone, &s.phone},
+        {ctl::supplier::Email, &s.email}};
     for (const auto& [id, text] : fields)
         SetTextBox(id, QString::fromStdString(*text));
 }
@@ -75,14 +67,14 @@ void CAddEditSuppliersDlg::ShowRow(const ResultTable& row)
 bool CAddEditSuppliersDlg::ComposeSave(std::string& statement)
 {
     SupplierRecord s;
-    s.name = TextOf(kName).toStdString();
-    s.reference = TextOf(kReference).toStdString();
+    s.name = TextOf(ctl::supplier::Name).toStdString();
+    s.reference = TextOf(ctl::supplier::Reference).toStdString();
     for (int line = 0; line < 5; ++line)
         s.address[line] = TextOf(kAddress[line]).toStdString();
-    s.postCode = TextOf(kPostCode).toStdString();
-    s.contact = TextOf(kContact).toStdString();
-    s.phone = TextOf(kPhone).toStdString();
-    s.email = TextOf(kEmail).toStdString();
+    s.postCode = TextOf(ctl::supplier::PostCode).toStdString();
+    s.contact = TextOf(ctl::supplier::Contact).toStdString();
+    s.phone = TextOf(ctl::supplier::Phone).toStdString();
+    s.email = TextOf(ctl::supplier::Email).toStdString();
     statement = NewRecord() ? SupplierInsert(s) : SupplierUpdate(s, GetRecordId());
     return true;
 }

@@ -4,6 +4,25 @@
 #include "editordlg.h"
 #include "editorstatements.h"
 
+// The controls of the supplier editor, by number.
+namespace ctl::supplier {
+Q_NAMESPACE
+enum Control : int {
+    Name = 1107,
+    Reference = 1111,
+    Address1 = 1116,
+    Address2 = 1038,
+    Address3 = 1149,
+    Address4 = 1040,
+    Address5 = 1105,
+    PostCode = 1045,
+    Contact = 1150,
+    Phone = 1043,
+    Email = 1047
+};
+Q_ENUM_NS(Control)
+} // namespace ctl::supplier
+
 class CAddEditSuppliersDlg : public CEditorDlg {
     Q_OBJECT
 public:

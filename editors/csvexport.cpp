@@ -1,13 +1,11 @@
 #include "csvexport.h"
 
 #include "cado.h"
+#include "files.h"
 #include "valuetext.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -89,65 +87,23 @@ private:
     std::vector<Line> lines_;
 };
 
-// A file written through a temporary file in the same folder, which takes the file's name only
-// when all of it has been written and flushed, so that a failed write never leaves half a file.
-class SafeTextFile {
+// A file written through the one replacing writer, its failures told as the export tells them.
+class CsvFile {
 public:
-    explicit SafeTextFile(const std::string& path) : path_(path), temporary_(path + ".part") {}
-    ~SafeTextFile()
-    {
-        if (fd_ >= 0) {
-            ::close(fd_);
-            ::unlink(temporary_.c_str());
-        }
-    }
-    SafeTextFile(const SafeTextFile&) = delete;
-    SafeTextFile& operator=(const SafeTextFile&) = delete;
-
-    bool Open(std::string& error)
-    {
-        fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (fd_ < 0)
-            error = Describe("Cannot write", path_);
-        return fd_ >= 0;
-    }
-
-    bool Write(std::string_view text, std::string& error)
-    {
-        while (!text.empty()) {
-            const ssize_t n = ::write(fd_, text.data(), text.size());
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                error = Describe("Cannot write", path_);
-                return false;
-            }
-            text.remove_prefix(static_cast<size_t>(n));
-        }
-        return true;
-    }
-
-    bool Finish(std::string& error)
-    {
-        const int fd = fd_;
-        fd_ = -1;
-        if (::fsync(fd) != 0 || ::close(fd) != 0) {
-            error = Describe("Cannot finish writing", path_);
-            ::unlink(temporary_.c_str());
-            return false;
-        }
-        if (std::rename(temporary_.c_str(), path_.c_str()) != 0) {
-            error = Describe("Cannot write", path_);
-            ::unlink(temporary_.c_str());
-            return false;
-        }
-        return true;
-    }
+    explicit CsvFile(const std::string& path) : path_(path), file_(path) {}
+    bool Open(std::string& error) { return file_.Open() || Failed("Cannot write", error); }
+    bool Write(std::string_view text, std::string& error) { return file_.Write(text) || Failed("Cannot write", error); }
+    bool Finish(std::string& error) { return file_.Commit(0644) || Failed("Cannot finish writing", error); }
 
 private:
+    bool Failed(const std::string& what, std::string& error) const
+    {
+        error = Describe(what, path_);
+        return false;
+    }
+
     std::string path_;
-    std::string temporary_;
-    int fd_ = -1;
+    ReplacingFile file_;
 };
 
 // Reads the rows of the query into lines as the list shows them.
@@ -187,7 +143,7 @@ int WriteShownListCsv(CADO& connection, const std::string& query, const std::str
 
     // Written a chunk at a time from the lines read, the last first, as the list shows them.
     constexpr size_t kChunk = size_t{1} << 18;
-    SafeTextFile file(path);
+    CsvFile file(path);
     const bool written = file.Open(error) && rows.EachLastFirst([&](std::string_view line) {
         chunk += line;
         if (chunk.size() < kChunk)
@@ -202,6 +158,6 @@ int WriteShownListCsv(CADO& connection, const std::string& query, const std::str
 
 bool WriteTextFile(const std::string& path, const std::string& text, std::string& error)
 {
-    SafeTextFile file(path);
+    CsvFile file(path);
     return file.Open(error) && file.Write(text, error) && file.Finish(error);
 }

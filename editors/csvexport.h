@@ -18,6 +18,7 @@ void AppendCsvLine(const std::vector<std::string>& fields, std::string& csv);
 // (`error` says why).
 int WriteShownListCsv(CADO& connection, const std::string& query, const std::string& path, std::string& error);
 
-// Writes the text to `path` through a temporary file in the same folder, so that a failed write
-// never leaves half a file. False, with the reason in `error`, when it cannot be written.
+// Writes the text to `path` through a new temporary file in the same folder (ReplacingFile), so
+// that a failed write never leaves half a file and a link planted beside `path` is never
+// followed. False, with the reason in `error`, when it cannot be written.
 bool WriteTextFile(const std::string& path, const std::string& text, std::string& error);

@@ -11,22 +11,14 @@
 
 namespace {
 
-constexpr int kAccept = 1135, kCancel = 2, kClose = 1054, kMinimise = 1053;
 constexpr int kHeaderHeight = 24;
-
-QFont EditorFont()
-{
-    QFont font("DejaVu Sans");
-    font.setPointSize(9);
-    return font;
-}
 
 } // namespace
 
 CEditorDlg::CEditorDlg(const Frame& frame, QWidget* parent) : CDialog(parent)
 {
     setWindowTitle(frame.title);
-    setFont(EditorFont());
+    setFont(DialogFont());
     setStyleSheet(WindowStyleSheet());
     form_ = std::make_unique<FormBuilder>(*this);
     BuildFrame(frame);
@@ -36,20 +28,20 @@ void CEditorDlg::BuildFrame(const Frame& frame)
 {
     const DialogUnits& du = form_->Units();
     const int buttonsTop = frame.height - 22;
-    QPushButton* accept = form_->AddButton(kAccept, "Accept", frame.width - 128, buttonsTop, 54, 15);
+    QPushButton* accept = form_->AddButton(ctl::editor::Accept, "Accept", frame.width - 128, buttonsTop, 54, 15);
     accept->setDefault(true);
     accept->setAutoDefault(true);
     accept->setProperty("role", "primary");
     connect(accept, &QPushButton::clicked, this, &CEditorDlg::SaveRecord);
-    connect(form_->AddButton(kCancel, "Cancel", frame.width - 70, buttonsTop, 54, 15), &QPushButton::clicked, this,
-            &QDialog::reject);
+    connect(form_->AddButton(ctl::editor::Cancel, "Cancel", frame.width - 70, buttonsTop, 54, 15),
+            &QPushButton::clicked, this, &QDialog::reject);
 
     const QRect closeBox = du.rect(frame.width - 16, 7, 10, 10);
-    QToolButton* close = MakePictureButton(this, kClose, CloseIcon(), "Close");
+    QToolButton* close = MakePictureButton(this, ctl::editor::CloseBox, CloseIcon(), "Close");
     close->setGeometry(closeBox);
     connect(close, &QToolButton::clicked, this, &QDialog::reject);
     if (frame.minimiseButton) {
-        QToolButton* minimise = MakePictureButton(this, kMinimise, MinimizeIcon(), "Minimize");
+        QToolButton* minimise = MakePictureButton(this, ctl::editor::MinimizeBox, MinimizeIcon(), "Minimize");
         minimise->setGeometry(closeBox.translated(-closeBox.width() - 4, 0));
         minimise->hide();
     }

@@ -19,6 +19,13 @@
 #include <memory>
 #include <string>
 
+// The controls every editor has, by number.
+namespace ctl::editor {
+Q_NAMESPACE
+enum Control : int { Accept = 1135, Cancel = 2, CloseBox = 1054, MinimizeBox = 1053 };
+Q_ENUM_NS(Control)
+} // namespace ctl::editor
+
 class QComboBox;
 
 class CEditorDlg : public CDialog {

@@ -1,7 +1,7 @@
 #include "editorfactory.h"
 
 #include "addeditassettypedlg.h"
-#include "addeditcertificate.h"
+#include "addeditcertificatedlg.h"
 #include "addeditdepartmentsdlg.h"
 #include "addeditmaintenancedlg.h"
 #include "addeditpersonsdlg.h"

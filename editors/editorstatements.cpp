@@ -1,8 +1,9 @@
 #include "editorstatements.h"
 
 #include "valuetext.h"
+#include "wholenumber.h"
 
-#include <charconv>
+#include <climits>
 
 namespace {
 
@@ -199,19 +200,7 @@ std::string CertificateUpdate(const CertificateRecord& c, int key)
 
 std::optional<int> ValidationPeriodFromText(const std::string& typed)
 {
-    const size_t first = typed.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return std::nullopt;
-    const size_t last = typed.find_last_not_of(" \t");
-    const char* begin = typed.data() + first;
-    const char* end = typed.data() + last + 1;
-    if (*begin == '+')
-        ++begin;
-    int value = 0;
-    const auto [stop, error] = std::from_chars(begin, end, value);
-    if (error != std::errc() || stop != end)
-        return std::nullopt;
-    return value;
+    return ReadWholeNumber(typed, INT_MIN, INT_MAX);
 }
 
 // Maintenance -------------------------------------------------------------------------------

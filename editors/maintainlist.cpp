@@ -10,6 +10,7 @@
 #include "menurunner.h"
 #include "messagebox.h"
 #include "modalrunner.h"
+#include "printerjob.h"
 #include "printrunner.h"
 #include "savefile.h"
 #include "theme.h"
@@ -22,12 +23,10 @@
 
 namespace {
 
-constexpr int kListView = 1126, kOk = 1, kCancel = 2, kNew = 1041, kPrint = 1089, kUnused = 1064;
-
-QPushButton* AddPushButton(QWidget* parent, int id, const QString& text)
+QPushButton* AddPushButton(QWidget* parent, ctl::list::Control id, const QString& text)
 {
     auto* button = new QPushButton(text, parent);
-    SetControlId(button, id);
+    NameControl(button, id);
     button->setAutoDefault(false);
     return button;
 }
@@ -49,23 +48,23 @@ CMaintainList::CMaintainList(QWidget* parent) : CDialog(parent)
 void CMaintainList::BuildControls()
 {
     auto* list = new CListView(this);
-    SetControlId(list, kListView);
+    NameControl(list, ctl::list::List);
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(list, &QWidget::customContextMenuRequested, this, &CMaintainList::OnListMenu);
 
-    QPushButton* ok = AddPushButton(this, kOk, "OK");
+    QPushButton* ok = AddPushButton(this, ctl::list::Ok, "OK");
     ok->setDefault(true);
     ok->setProperty("role", "primary");
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(AddPushButton(this, kCancel, "Cancel"), &QPushButton::clicked, this, &QDialog::reject);
-    connect(AddPushButton(this, kNew, "&New"), &QPushButton::clicked, this, [this] {
+    connect(AddPushButton(this, ctl::list::Cancel, "Cancel"), &QPushButton::clicked, this, &QDialog::reject);
+    connect(AddPushButton(this, ctl::list::New, "&New"), &QPushButton::clicked, this, [this] {
         OpenEditor(editor_, true);
         ReloadList();
     });
-    connect(AddPushButton(this, kPrint, "&Print"), &QPushButton::clicked, this, &CMaintainList::PrintList);
-    auto* unused = new QLineEdit(this);
-    SetControlId(unused, kUnused);
-    unused->hide();
+    connect(AddPushButton(this, ctl::list::Print, "&Print"), &QPushButton::clicked, this, &CMaintainList::PrintList);
+    auto* cellEdit = new QLineEdit(this);
+    NameControl(cellEdit, ctl::list::CellEdit);
+    cellEdit->hide();
 
     menu_ = new QMenu(this);
     const std::pair<int, const char*> commands[] = {
@@ -92,7 +91,7 @@ void CMaintainList::Configure(const ListConfig& config, const std::string& conne
     SetFooterMiddle(config.footerMiddle);
 }
 
-CListView& CMaintainList::List() const { return *ControlAs<CListView>(kListView); }
+CListView& CMaintainList::List() const { return *ControlAs<CListView>(ctl::list::List); }
 
 void CMaintainList::OnInitDialog()
 {
@@ -114,8 +113,9 @@ void CMaintainList::resizeEvent(QResizeEvent* event)
 void CMaintainList::LayOut()
 {
     const int w = width(), h = height();
-    Control(kListView)->setGeometry(1, 1, w - 10, h - 70);
-    const std::pair<int, int> buttons[] = {{kCancel, 100}, {kNew, 200}, {kOk, 300}, {kPrint, 400}};
+    Control(ctl::list::List)->setGeometry(1, 1, w - 10, h - 70);
+    const std::pair<ctl::list::Control, int> buttons[] = {
+        {ctl::list::Cancel, 100}, {ctl::list::New, 200}, {ctl::list::Ok, 300}, {ctl::list::Print, 400}};
     for (const auto& [id, fromRight] : buttons)
         Control(id)->setGeometry(w - fromRight, h - 60, 90, 32);
 }
@@ -242,7 +242,7 @@ void CMaintainList::ExportToCsv()
 
 void CMaintainList::PrintList()
 {
-    CListPrintJob job;
+    PrinterJob<CListPrintJob> job;
     job.SetConnectionText(connectionText_);
     job.SetQuery(query_);
     job.SetListTitle(listTitle_);

@@ -14,6 +14,20 @@
 
 #include <string>
 
+// The list window's controls, by number.
+namespace ctl::list {
+Q_NAMESPACE
+enum Control : int {
+    List = 1126,
+    Ok = 1,
+    Cancel = 2,
+    New = 1041,
+    Print = 1089,
+    CellEdit = 1064 // hidden; the software list edits its licence counts in it
+};
+Q_ENUM_NS(Control)
+} // namespace ctl::list
+
 class CListView;
 class QMenu;
 

@@ -19,7 +19,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : CDialog(parent)
     bold.setBold(true);
     text->setFont(bold);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
-    SetControlId(buttons->button(QDialogButtonBox::Ok), 1);
+    NameControl(buttons->button(QDialogButtonBox::Ok), ctl::about::Ok);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
 
     auto* row = new QHBoxLayout;

@@ -3,6 +3,12 @@
 
 #include "cdialog.h"
 
+namespace ctl::about {
+Q_NAMESPACE
+enum Control : int { Ok = 1 };
+Q_ENUM_NS(Control)
+} // namespace ctl::about
+
 class CAboutDlg : public CDialog {
     Q_OBJECT
 public:

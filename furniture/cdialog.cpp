@@ -12,9 +12,15 @@
 
 CDialog::CDialog(QWidget* parent) : QDialog(parent) {}
 
-QWidget* CDialog::Control(int id) const { return findChild<QWidget*>(QString::number(id)); }
+QWidget* CDialog::Control(ControlId id) const
+{
+    for (QWidget* control : findChildren<QWidget*>(id.Name()))
+        if (control->window() == this)
+            return control;
+    return nullptr;
+}
 
-QString CDialog::TextOf(int id) const
+QString CDialog::TextOf(ControlId id) const
 {
     QWidget* control = Control(id);
     if (auto* box = qobject_cast<QLineEdit*>(control))
@@ -28,7 +34,7 @@ QString CDialog::TextOf(int id) const
     return {};
 }
 
-void CDialog::SetTextBox(int id, const QString& text)
+void CDialog::SetTextBox(ControlId id, const QString& text)
 {
     QWidget* control = Control(id);
     if (auto* box = qobject_cast<QLineEdit*>(control))
@@ -41,7 +47,7 @@ void CDialog::SetTextBox(int id, const QString& text)
         combo->setEditText(text);
 }
 
-void SetControlId(QWidget* control, int id) { control->setObjectName(QString::number(id)); }
+void NameControl(QWidget* control, ControlId id) { control->setObjectName(id.Name()); }
 
 void CDialog::EnsureInitialised()
 {

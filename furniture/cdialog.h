@@ -1,7 +1,9 @@
 #pragma once
-// The base of every window of the register: controls found by their number, one-time
+// The base of every window of the register: controls found by their name, one-time
 // initialisation before the window is first shown, and, for the caption-less windows, a
 // background picture that gives the window its outline and can be dragged like a caption.
+
+#include "controlid.h"
 
 #include <QDialog>
 #include <QImage>
@@ -12,14 +14,15 @@ class CDialog : public QDialog {
 public:
     explicit CDialog(QWidget* parent = nullptr);
 
-    // The control with that number (its objectName), or nullptr.
-    QWidget* Control(int id) const;
-    template <typename T> T* ControlAs(int id) const { return qobject_cast<T*>(Control(id)); }
+    // This window's control of that name, or nullptr; the controls of a child window opened
+    // over it are the child's, even where they share a name.
+    QWidget* Control(ControlId id) const;
+    template <typename T> T* ControlAs(ControlId id) const { return qobject_cast<T*>(Control(id)); }
 
     // The text of a text box, notes box, label or combo box (its shown text); "" for none.
-    QString TextOf(int id) const;
+    QString TextOf(ControlId id) const;
     // Sets the text of a text box, notes box, label or editable combo box.
-    void SetTextBox(int id, const QString& text);
+    void SetTextBox(ControlId id, const QString& text);
 
     // Runs OnInitDialog the first time it is called; showing the window calls it too.
     void EnsureInitialised();
@@ -44,6 +47,3 @@ private:
     bool dragging_ = false;
     QPoint dragOffset_;
 };
-
-// Names a control by its number, as the windows' tables list them.
-void SetControlId(QWidget* control, int id);

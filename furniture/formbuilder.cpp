@@ -18,58 +18,63 @@ constexpr int kFieldHeight = 12;
 
 FormBuilder::FormBuilder(CDialog& dialog) : dialog_(dialog), units_(dialog.font()) {}
 
-QLabel* FormBuilder::AddLabel(int id, const QString& text, int x, int y, int w, int h)
+QLabel* FormBuilder::AddLabel(ControlId id, const QString& text, int x, int y, int w, int h)
+{
+    QLabel* label = AddCaption(text, x, y, w, h);
+    NameControl(label, id);
+    return label;
+}
+
+QLabel* FormBuilder::AddCaption(const QString& text, int x, int y, int w, int h)
 {
     auto* label = new QLabel(text, &dialog_);
-    if (id)
-        SetControlId(label, id);
     // Texts of labels are the program's own or the user's data, never markup.
     label->setTextFormat(Qt::PlainText);
     label->setGeometry(units_.rect(x, y + 1, w, h));
     return label;
 }
 
-QPushButton* FormBuilder::AddButton(int id, const QString& text, int x, int y, int w, int h)
+QPushButton* FormBuilder::AddButton(ControlId id, const QString& text, int x, int y, int w, int h)
 {
     auto* button = new QPushButton(text, &dialog_);
     if (text == "...")
         button->setProperty("role", "dots");
-    SetControlId(button, id);
+    NameControl(button, id);
     button->setGeometry(units_.rect(x, y, w, h));
     button->setAutoDefault(false);
     button->setCursor(Qt::PointingHandCursor);
     return button;
 }
 
-QLineEdit* FormBuilder::AddTextBox(int id, int x, int y, int w, int maxLength)
+QLineEdit* FormBuilder::AddTextBox(ControlId id, int x, int y, int w, int maxLength)
 {
     auto* box = new QLineEdit(&dialog_);
-    SetControlId(box, id);
+    NameControl(box, id);
     box->setGeometry(units_.rect(x, y, w, kFieldHeight));
     box->setMaxLength(maxLength);
     return box;
 }
 
-QPlainTextEdit* FormBuilder::AddNotesBox(int id, int x, int y, int w, int h)
+QPlainTextEdit* FormBuilder::AddNotesBox(ControlId id, int x, int y, int w, int h)
 {
     auto* notes = new QPlainTextEdit(&dialog_);
-    SetControlId(notes, id);
+    NameControl(notes, id);
     notes->setGeometry(units_.rect(x, y, w, h));
     notes->setTabChangesFocus(true);
     return notes;
 }
 
-QComboBox* FormBuilder::AddList(int id, int x, int y, int w)
+QComboBox* FormBuilder::AddList(ControlId id, int x, int y, int w)
 {
     auto* list = new QComboBox(&dialog_);
-    SetControlId(list, id);
+    NameControl(list, id);
     list->setGeometry(units_.rect(x, y, w, kFieldHeight));
     list->setEditable(false);
     list->setMaxVisibleItems(20);
     return list;
 }
 
-QComboBox* FormBuilder::AddEditableCombo(int id, int x, int y, int w, const QStringList& entries)
+QComboBox* FormBuilder::AddEditableCombo(ControlId id, int x, int y, int w, const QStringList& entries)
 {
     QComboBox* combo = AddList(id, x, y, w);
     combo->setEditable(true);
@@ -82,18 +87,18 @@ QComboBox* FormBuilder::AddEditableCombo(int id, int x, int y, int w, const QStr
     return combo;
 }
 
-QCheckBox* FormBuilder::AddCheckBox(int id, const QString& text, int x, int y, int w)
+QCheckBox* FormBuilder::AddCheckBox(ControlId id, const QString& text, int x, int y, int w)
 {
     auto* box = new QCheckBox(text, &dialog_);
-    SetControlId(box, id);
+    NameControl(box, id);
     box->setGeometry(units_.rect(x, y, w, kFieldHeight));
     return box;
 }
 
-CDatePicker* FormBuilder::AddDatePicker(int id, int x, int y, int w)
+CDatePicker* FormBuilder::AddDatePicker(ControlId id, int x, int y, int w)
 {
     auto* picker = new CDatePicker(&dialog_);
-    SetControlId(picker, id);
+    NameControl(picker, id);
     picker->setGeometry(units_.rect(x, y, w, kFieldHeight));
     return picker;
 }

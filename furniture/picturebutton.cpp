@@ -2,10 +2,10 @@
 
 #include "cdialog.h"
 
-QToolButton* MakePictureButton(QWidget* parent, int id, const QIcon& icon, const QString& toolTip)
+QToolButton* MakePictureButton(QWidget* parent, ControlId id, const QIcon& icon, const QString& toolTip)
 {
     auto* button = new QToolButton(parent);
-    SetControlId(button, id);
+    NameControl(button, id);
     button->setIcon(icon);
     button->setToolTip(toolTip);
     button->setAutoRaise(true);

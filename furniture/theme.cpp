@@ -34,3 +34,10 @@ QHeaderView::section { background: #e7ecf2; color: #183456; border: none; border
                        border-bottom: 1px solid #cfd8e2; padding: 3px 6px; font-weight: bold; }
 )css");
 }
+
+QFont DialogFont()
+{
+    QFont font("DejaVu Sans");
+    font.setPointSize(9);
+    return font;
+}

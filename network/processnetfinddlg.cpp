@@ -34,13 +34,6 @@ struct ColumnSpec {
 constexpr ColumnSpec kColumns[] = {
     {"Net Name", 130}, {"Description", 130}, {"IP Address", 90}, {"Details", 230}, {"Type", 230}};
 
-QFont DialogFont()
-{
-    QFont font("DejaVu Sans");
-    font.setPointSize(9);
-    return font;
-}
-
 // The type texts of Details end in line breaks; a list row is one line, so they show as the
 // spaces that precede them. A cell's tip shows its whole text, line breaks and all.
 class OneLineDelegate : public QStyledItemDelegate {
@@ -79,10 +72,10 @@ CProcessNetFindDlg::CProcessNetFindDlg(QWidget* parent)
 {
     setWindowTitle("Dialog");
     BuildControls();
-    connect(ControlAs<QPushButton>(netfind::Search), &QPushButton::clicked, this, &CProcessNetFindDlg::OnSearch);
-    connect(ControlAs<QLineEdit>(netfind::Domain), &QLineEdit::returnPressed, this, &CProcessNetFindDlg::OnSearch);
-    connect(ControlAs<QPushButton>(netfind::Ok), &QPushButton::clicked, this, &CProcessNetFindDlg::accept);
-    connect(ControlAs<QPushButton>(netfind::Cancel), &QPushButton::clicked, this, &CProcessNetFindDlg::reject);
+    connect(ControlAs<QPushButton>(ctl::netfind::Search), &QPushButton::clicked, this, &CProcessNetFindDlg::OnSearch);
+    connect(ControlAs<QLineEdit>(ctl::netfind::Domain), &QLineEdit::returnPressed, this, &CProcessNetFindDlg::OnSearch);
+    connect(ControlAs<QPushButton>(ctl::netfind::Ok), &QPushButton::clicked, this, &CProcessNetFindDlg::accept);
+    connect(ControlAs<QPushButton>(ctl::netfind::Cancel), &QPushButton::clicked, this, &CProcessNetFindDlg::reject);
 }
 
 CProcessNetFindDlg::~CProcessNetFindDlg() { StopSearch(); }
@@ -98,26 +91,26 @@ void CProcessNetFindDlg::BuildControls()
     const DialogUnits& du = form.Units();
 
     auto* list = new CListView(this);
-    SetControlId(list, netfind::Computers);
+    NameControl(list, ctl::netfind::Computers);
     list->setItemDelegate(new OneLineDelegate(list));
     list->setAlternatingRowColors(true);
     const int listWidth = ListWidth(*list);
     list->setGeometry(du.x(kMargin), du.y(kListTop), listWidth, du.y(kListHeight));
     const int right = du.x(kMargin) + listWidth; // pixels
 
-    form.AddLabel(0, "Domain Name", kMargin, kTop, 50);
-    form.AddTextBox(netfind::Domain, kMargin + 52, kTop, 110);
-    form.AddButton(netfind::Search, "Search for Computers", kMargin + 168, kTop - 1, 84);
+    form.AddCaption("Domain Name", kMargin, kTop, 50);
+    form.AddTextBox(ctl::netfind::Domain, kMargin + 52, kTop, 110);
+    form.AddButton(ctl::netfind::Search, "Search for Computers", kMargin + 168, kTop - 1, 84);
 
     auto* progress = new QProgressBar(this);
-    SetControlId(progress, netfind::Progress);
+    NameControl(progress, ctl::netfind::Progress);
     progress->setTextVisible(false);
     progress->setGeometry(du.x(kMargin), du.y(kListTop + kListHeight + 8), listWidth / 2, du.y(6));
     progress->hide();
 
     const int buttonsTop = kListTop + kListHeight + 5;
-    QPushButton* ok = form.AddButton(netfind::Ok, "OK", 0, buttonsTop, kButtonWidth);
-    QPushButton* cancel = form.AddButton(netfind::Cancel, "Cancel", 0, buttonsTop, kButtonWidth);
+    QPushButton* ok = form.AddButton(ctl::netfind::Ok, "OK", 0, buttonsTop, kButtonWidth);
+    QPushButton* cancel = form.AddButton(ctl::netfind::Cancel, "Cancel", 0, buttonsTop, kButtonWidth);
     const int gap = du.x(4);
     cancel->move(right - cancel->width(), cancel->y());
     ok->move(cancel->x() - gap - ok->width(), ok->y());
@@ -125,7 +118,7 @@ void CProcessNetFindDlg::BuildControls()
     setFixedSize(right + du.x(kMargin), du.y(buttonsTop + 14 + kTop));
 }
 
-CListView& CProcessNetFindDlg::Computers() const { return *ControlAs<CListView>(netfind::Computers); }
+CListView& CProcessNetFindDlg::Computers() const { return *ControlAs<CListView>(ctl::netfind::Computers); }
 
 void CProcessNetFindDlg::ResetList()
 {
@@ -144,9 +137,9 @@ void CProcessNetFindDlg::OnSearch()
 {
     if (Searching())
         return;
-    const std::string domain = TextOf(netfind::Domain).toStdString();
+    const std::string domain = TextOf(ctl::netfind::Domain).toStdString();
     ResetList();
-    ControlAs<QPushButton>(netfind::Search)->setEnabled(false);
+    ControlAs<QPushButton>(ctl::netfind::Search)->setEnabled(false);
     stop_ = false;
     ServerListWatch watch;
     watch.lookUp = lookUp_;
@@ -169,7 +162,7 @@ void CProcessNetFindDlg::OnSearch()
 // The bar runs from nothing to full over the computers returned.
 void CProcessNetFindDlg::ShowProgress(int entry, int entryCount)
 {
-    auto* bar = ControlAs<QProgressBar>(netfind::Progress);
+    auto* bar = ControlAs<QProgressBar>(ctl::netfind::Progress);
     bar->setRange(0, entryCount);
     bar->show();
     bar->setValue(entry);
@@ -195,7 +188,7 @@ void CProcessNetFindDlg::OnSearchEnded()
     if (worker_.joinable())
         worker_.join();
     Computers().WidenColumnsToFit();
-    ControlAs<QPushButton>(netfind::Search)->setEnabled(true);
+    ControlAs<QPushButton>(ctl::netfind::Search)->setEnabled(true);
 }
 
 void CProcessNetFindDlg::FinishSearch()

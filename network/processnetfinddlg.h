@@ -21,8 +21,14 @@
 
 class CListView;
 
+// The search window's controls, by number.
+namespace ctl::netfind {
+Q_NAMESPACE
+enum Control : int { Domain = 1112, Search = 1020, Computers = 1019, Progress = 1052, Ok = 1124, Cancel = 2 };
+Q_ENUM_NS(Control)
+} // namespace ctl::netfind
+
 namespace netfind {
-enum : int { Domain = 1112, Search = 1020, Computers = 1019, Progress = 1052, Ok = 1124, Cancel = 2 };
 enum Column : int { NetName = 0, Description = 1, IPAddress = 2, Details = 3, Type = 4 };
 } // namespace netfind
 

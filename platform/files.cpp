@@ -154,20 +154,58 @@ bool CopyFileReplacing(const std::string& source, const std::string& target, std
     return copy.Stage(source, target, error) && copy.Commit(error);
 }
 
-bool WriteFileReplacing(const std::string& path, const std::string& contents, unsigned mode, std::string* error)
+ReplacingFile::~ReplacingFile() { Discard(); }
+
+void ReplacingFile::Discard()
 {
-    std::string temporary = FolderOf(path) + "/" + std::string(kCopyPrefix) + "XXXXXX";
-    FileDescriptor to(mkstemp(temporary.data()));
-    if (to.get() < 0)
-        return Fail(error, "cannot write in the folder of " + path);
-    if (!WriteAll(to.get(), contents.data(), contents.size()) || fchmod(to.get(), mode & 07777) != 0 ||
-        fsync(to.get()) != 0 || close(to.release()) != 0 || rename(temporary.c_str(), path.c_str()) != 0) {
-        const int saved = errno;
-        unlink(temporary.c_str());
-        errno = saved;
-        return Fail(error, "cannot write " + path);
+    const int saved = errno;
+    if (fd_ >= 0)
+        close(std::exchange(fd_, -1));
+    if (!temporary_.empty())
+        unlink(std::exchange(temporary_, {}).c_str());
+    errno = saved;
+}
+
+bool ReplacingFile::Open(std::string* error)
+{
+    Discard();
+    std::string temporary = FolderOf(path_) + "/" + std::string(kCopyPrefix) + "XXXXXX";
+    fd_ = mkstemp(temporary.data());
+    if (fd_ < 0)
+        return Fail(error, "cannot write in the folder of " + path_);
+    fcntl(fd_, F_SETFD, FD_CLOEXEC);
+    temporary_ = std::move(temporary);
+    return true;
+}
+
+bool ReplacingFile::Write(std::string_view text, std::string* error)
+{
+    if (fd_ < 0 || !WriteAll(fd_, text.data(), text.size())) {
+        if (fd_ < 0)
+            errno = EBADF;
+        Discard();
+        return Fail(error, "cannot write " + path_);
     }
     return true;
+}
+
+bool ReplacingFile::Commit(unsigned mode, std::string* error)
+{
+    if (fd_ < 0 || fchmod(fd_, mode & 07777) != 0 || fsync(fd_) != 0 || close(std::exchange(fd_, -1)) != 0 ||
+        rename(temporary_.c_str(), path_.c_str()) != 0) {
+        if (temporary_.empty())
+            errno = EBADF;
+        Discard();
+        return Fail(error, "cannot write " + path_);
+    }
+    temporary_.clear();
+    return true;
+}
+
+bool WriteFileReplacing(const std::string& path, const std::string& contents, unsigned mode, std::string* error)
+{
+    ReplacingFile file(path);
+    return file.Open(error) && file.Write(contents, error) && file.Commit(mode, error);
 }
 
 bool ReadWholeFile(const std::string& path, std::string& contents, std::string* error)

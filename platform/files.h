@@ -5,6 +5,8 @@
 // ever changed.
 
 #include <string>
+#include <string_view>
+#include <utility>
 
 // The folder part of a path: "." for a bare name, "/" for a file in the root.
 std::string FolderOf(const std::string& path);
@@ -43,9 +45,32 @@ private:
 // success; on failure `error` (when given) says why, and the old target is as it was.
 bool CopyFileReplacing(const std::string& source, const std::string& target, std::string* error = nullptr);
 
-// Writes `contents` as the file `path` the same way: under a temporary name beside it, renamed over
-// `path` only when complete, with the permission bits `mode`. Returns false with `error` (when
-// given); `path` is then as it was.
+// A file written piece by piece under a temporary name beside `path` (a new file that mkstemp
+// makes, so a link planted beside `path` is never followed), renamed over `path` only by Commit.
+// A file that is not committed is removed with the object: a failed write leaves `path` as it was
+// and nothing behind. Each step returns false with `error` (when given) and errno saying why.
+class ReplacingFile {
+public:
+    explicit ReplacingFile(std::string path) : path_(std::move(path)) {}
+    ~ReplacingFile();
+    ReplacingFile(const ReplacingFile&) = delete;
+    ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+    bool Open(std::string* error = nullptr);
+    bool Write(std::string_view text, std::string* error = nullptr);
+    // Gives the file the permission bits `mode`, flushes it to the disk and renames it over `path`.
+    bool Commit(unsigned mode = 0644, std::string* error = nullptr);
+
+private:
+    void Discard();
+
+    std::string path_;
+    std::string temporary_;
+    int fd_ = -1;
+};
+
+// Writes `contents` as the file `path` through a ReplacingFile, with the permission bits `mode`.
+// Returns false with `error` (when given); `path` is then as it was.
 bool WriteFileReplacing(const std::string& path, const std::string& contents, unsigned mode = 0644,
                         std::string* error = nullptr);
 

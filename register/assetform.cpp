@@ -17,14 +17,15 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <cassert>
 #include <optional>
 
 namespace {
 
-const int kListIds[] = {ctl::Department, ctl::Employee, ctl::Supplier, ctl::EquipmentType, ctl::Status};
+const ctl::Control kListIds[] = {ctl::Department, ctl::Employee, ctl::Supplier, ctl::EquipmentType, ctl::Status};
 
 // Hidden while searching: only the texts searched for stay.
-const int kNotSearched[] = {
+const ctl::Control kNotSearched[] = {
     ctl::DepartmentDots, ctl::EmployeeDots,  ctl::SupplierDots,     ctl::TypeDots, ctl::StatusDots, ctl::PurchaseValue,
     ctl::Notes,          ctl::CurrentValue,  ctl::Department,       ctl::Employee, ctl::Supplier,   ctl::EquipmentType,
     ctl::StatusLabel,    ctl::DatePurchased, ctl::LastDepreciation, ctl::LastTest};
@@ -38,41 +39,57 @@ QString AmountRangeMessage(const QString& field, const QString& typed)
 
 } // namespace
 
+void CTamberlyDlg::SetMode(FormMode to)
+{
+    assert(ModeChangeAllowed(mode_, to));
+    mode_ = to;
+}
+
+void CTamberlyDlg::DropChange()
+{
+    if (mode_ == FormMode::Changed)
+        SetMode(FormMode::Browse);
+    else if (mode_ == FormMode::FindChanged)
+        SetMode(FormMode::Find);
+}
+
 void CTamberlyDlg::ApplyModeGroups()
 {
-    const bool editing = newMode_ || modified_;
-    const bool browsing = !editing && !findMode_;
-    for (int id : {ctl::Accept, ctl::Cancel})
+    const bool editing = HoldsTyping(mode_);
+    const bool browsing = mode_ == FormMode::Browse;
+    const bool finding = Finding(mode_);
+    for (ctl::Control id : {ctl::Accept, ctl::Cancel})
         Control(id)->setVisible(!browsing);
-    for (int id : {ctl::First, ctl::Previous, ctl::Next, ctl::Last, ctl::New, ctl::Del, ctl::Find, ctl::DueTest})
+    for (ctl::Control id :
+         {ctl::First, ctl::Previous, ctl::Next, ctl::Last, ctl::New, ctl::Del, ctl::Find, ctl::DueTest})
         Control(id)->setVisible(browsing);
-    for (int id : {ctl::CertExp, ctl::Maintenance, ctl::Certificates, ctl::AssetList})
+    for (ctl::Control id : {ctl::CertExp, ctl::Maintenance, ctl::Certificates, ctl::AssetList})
         Control(id)->setVisible(!editing);
-    for (int id : kNotSearched)
-        Control(id)->setVisible(!findMode_);
-    Control(ctl::NetNameSearch)->setVisible(findMode_);
-    Control(ctl::NetNameLabel)->setVisible(!findMode_ && hasNetworkName_ && !TextOf(ctl::NetNameLabel).isEmpty());
+    for (ctl::Control id : kNotSearched)
+        Control(id)->setVisible(!finding);
+    Control(ctl::NetNameSearch)->setVisible(finding);
+    Control(ctl::NetNameLabel)->setVisible(!finding && hasNetworkName_ && !TextOf(ctl::NetNameLabel).isEmpty());
     Control(ctl::AuditSoftware)->setVisible(hasNetworkName_);
 }
 
 void CTamberlyDlg::ConnectFieldChanges()
 {
-    for (int id :
+    for (ctl::Control id :
          {ctl::Description, ctl::AssetTag, ctl::SerialNumber, ctl::PurchaseValue, ctl::CurrentValue, ctl::TestValid})
         connect(ControlAs<QLineEdit>(id), &QLineEdit::textChanged, this, &CTamberlyDlg::OnFieldChanged);
     connect(ControlAs<QPlainTextEdit>(ctl::Notes), &QPlainTextEdit::textChanged, this, &CTamberlyDlg::OnFieldChanged);
-    for (int id : kListIds)
+    for (ctl::Control id : kListIds)
         connect(ControlAs<QComboBox>(id), &QComboBox::currentIndexChanged, this, &CTamberlyDlg::OnFieldChanged);
-    for (int id : {ctl::DatePurchased, ctl::LastDepreciation, ctl::LastTest})
+    for (ctl::Control id : {ctl::DatePurchased, ctl::LastDepreciation, ctl::LastTest})
         connect(ControlAs<CDatePicker>(id), &QDateTimeEdit::dateTimeChanged, this, &CTamberlyDlg::OnFieldChanged);
     connect(ControlAs<QLineEdit>(ctl::TestValid), &QLineEdit::textChanged, this, &CTamberlyDlg::OnTestValidChanged);
 }
 
 void CTamberlyDlg::OnFieldChanged()
 {
-    if (filling_ || newMode_)
+    if (filling_ || mode_ == FormMode::New)
         return;
-    modified_ = true;
+    SetMode(Finding(mode_) ? FormMode::FindChanged : FormMode::Changed);
     ApplyModeGroups();
 }
 
@@ -125,7 +142,7 @@ void CTamberlyDlg::Navigate(FormAction action)
     case FormAction::New:
         ClearForm();
         currentAssetId_ = TextToInt(GetCellText(currentPosition_ - 1, 1, recordIndex_));
-        newMode_ = true;
+        SetMode(FormMode::New);
         ApplyModeGroups();
         return;
     case FormAction::Del: // deletes nothing: assets leave the register by other means
@@ -188,17 +205,17 @@ int CTamberlyDlg::ShowAsset(int key)
     SetTextBox(ctl::Notes, text(kAssetNotes));
     SetTextBox(ctl::CurrentValue, text(kAssetCurrentValue));
     SetTextBox(ctl::TestValid, text(kAssetTestValid));
-    const std::pair<int, int> lists[] = {{ctl::Department, kAssetDepartment},
-                                         {ctl::Employee, kAssetPerson},
-                                         {ctl::Supplier, kAssetSupplier},
-                                         {ctl::EquipmentType, kAssetType},
-                                         {ctl::Status, kAssetStatus}};
+    const std::pair<ctl::Control, int> lists[] = {{ctl::Department, kAssetDepartment},
+                                                  {ctl::Employee, kAssetPerson},
+                                                  {ctl::Supplier, kAssetSupplier},
+                                                  {ctl::EquipmentType, kAssetType},
+                                                  {ctl::Status, kAssetStatus}};
     for (const auto& [listId, column] : lists)
         LookupLoader::ShowKey(*ControlAs<QComboBox>(listId), TextToInt(GetCellText(0, column, row)));
     ShowNetworkName(GetCellText(0, kAssetNetName, row));
     loadedAsset_ = std::move(row);
 
-    modified_ = false;
+    DropChange();
     ApplyModeGroups();
     return 1;
 }
@@ -209,7 +226,7 @@ void CTamberlyDlg::ClearForm()
     if (!RegisterOpen())
         quiet.emplace();
     const Filling filling(filling_);
-    for (int id : {ctl::Description, ctl::AssetTag, ctl::SerialNumber, ctl::Notes})
+    for (ctl::Control id : {ctl::Description, ctl::AssetTag, ctl::SerialNumber, ctl::Notes})
         SetTextBox(id, QString());
     SetTextBox(ctl::PurchaseValue, "0");
     SetTextBox(ctl::CurrentValue, "0");
@@ -238,8 +255,8 @@ bool CTamberlyDlg::ReadForm(AssetRecord& asset) const
     asset.purchased = ControlAs<CDatePicker>(ctl::DatePurchased)->Value();
     asset.lastDevalue = ControlAs<CDatePicker>(ctl::LastDepreciation)->Value();
     asset.lastTest = ControlAs<CDatePicker>(ctl::LastTest)->Value();
-    const std::pair<int, const char*> amounts[] = {{ctl::PurchaseValue, "Purchase Value"},
-                                                   {ctl::CurrentValue, "Current Depreciated Value"}};
+    const std::pair<ctl::Control, const char*> amounts[] = {{ctl::PurchaseValue, "Purchase Value"},
+                                                            {ctl::CurrentValue, "Current Depreciated Value"}};
     for (const auto& [id, field] : amounts) {
         const double amount = TextToNumber(TextOf(id).toStdString());
         if (!IsStorableAmount(amount)) {
@@ -268,10 +285,10 @@ int CTamberlyDlg::SaveAsset(bool isNew)
     if (!ReadForm(asset))
         return 0;
     if (isNew) {
-        ResultTable result;
-        if (connection_.ExecuteSQLGetID(AssetInsertStatement(asset), result) < 1)
+        const int key = InsertAsset(connection_, asset);
+        if (key < 0)
             return 0;
-        currentAssetId_ = TextToInt(GetCellText(0, 0, result));
+        currentAssetId_ = key;
         return 1;
     }
     SaveResult saved = SaveAssetChange(connection_, asset, currentAssetId_, loadedAsset_, false);
@@ -284,7 +301,7 @@ int CTamberlyDlg::SaveAsset(bool isNew)
         if (answer == QMessageBox::Yes) {
             saved = SaveAssetChange(connection_, asset, currentAssetId_, loadedAsset_, true);
         } else if (answer == QMessageBox::No) {
-            modified_ = false;
+            DropChange();
             ShowAsset(currentAssetId_);
             return 0;
         }
@@ -300,7 +317,7 @@ bool CTamberlyDlg::AcceptNewAsset()
 {
     if (!SaveAsset(true))
         return false;
-    newMode_ = false;
+    SetMode(FormMode::Browse);
     LoadSet(currentQuery_);
     // The counter follows the new asset into the reloaded set; a selection it does not belong
     // to says so.
@@ -320,41 +337,39 @@ bool CTamberlyDlg::AcceptChangedAsset()
 {
     if (!SaveAsset(false))
         return false;
-    modified_ = false;
+    SetMode(FormMode::Browse);
     ShowAsset(currentAssetId_);
     return true;
 }
 
 void CTamberlyDlg::OnAccept()
 {
-    if (newMode_)
+    if (mode_ == FormMode::New)
         AcceptNewAsset();
-    else if (findMode_)
+    else if (Finding(mode_))
         RunFind();
-    else if (modified_)
+    else if (mode_ == FormMode::Changed)
         AcceptChangedAsset();
     ApplyModeGroups();
 }
 
 void CTamberlyDlg::OnCancel()
 {
-    newMode_ = false;
-    findMode_ = false;
-    modified_ = false;
+    SetMode(FormMode::Browse);
     ShowAsset(currentAssetId_);
     ApplyModeGroups();
 }
 
 void CTamberlyDlg::reject()
 {
-    if ((newMode_ || modified_) && !findMode_) {
+    if (mode_ == FormMode::New || mode_ == FormMode::Changed) {
         const auto answer =
             ShowMessage("Save changes to this asset?", {}, MessageButtons::YesNoCancel, MessageIcon::Question);
         if (answer == QMessageBox::Cancel)
             return;
         if (answer == QMessageBox::Yes) {
             OnAccept();
-            if (newMode_ || modified_)
+            if (mode_ != FormMode::Browse)
                 return; // not saved: the reason has been shown and the typing stays
         }
     }

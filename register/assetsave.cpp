@@ -1,5 +1,7 @@
 #include "assetsave.h"
 
+#include "valuetext.h"
+
 namespace {
 
 bool SameRow(const ResultTable& a, const ResultTable& b)
@@ -19,6 +21,14 @@ SaveResult Abandon(CADO& connection, SaveResult result)
 }
 
 } // namespace
+
+int InsertAsset(CADO& connection, const AssetRecord& asset)
+{
+    ResultTable identity;
+    if (connection.ExecuteSQLGetID(AssetInsertStatement(asset), identity) < 1)
+        return -1;
+    return TextToInt(GetCellText(0, 0, identity));
+}
 
 SaveResult SaveAssetChange(CADO& connection, const AssetRecord& asset, int assetId, const ResultTable& loaded,
                            bool overwrite)

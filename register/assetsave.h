@@ -1,6 +1,7 @@
 #pragma once
-// Saving a change to an asset so that nobody's work is lost without their choosing: the stored
-// asset is checked against what the window loaded, and written, in one transaction.
+// Saving assets: a new one, and a change to one so that nobody's work is lost without their
+// choosing: the stored asset is checked against what the window loaded, and written, in one
+// transaction.
 
 #include "assetrecord.h"
 #include "cado.h"
@@ -12,6 +13,10 @@ enum class SaveResult {
     Missing,          // the asset is no longer in the register; nothing written
     Failed,           // the database refused (its message has been shown); nothing written
 };
+
+// Inserts `asset` as a new asset. Returns its key, read on `connection`; -1 when the database
+// refused (its message has been shown).
+int InsertAsset(CADO& connection, const AssetRecord& asset);
 
 // Writes `asset` over the asset `assetId`. Unless `overwrite` is set, the asset must still hold
 // `loaded`, its AssetQuery row as the window read it.

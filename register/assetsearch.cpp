@@ -10,9 +10,9 @@
 
 void CTamberlyDlg::StartFind()
 {
-    findMode_ = true;
+    SetMode(FormMode::Find);
     const Filling filling(filling_);
-    for (int id : {ctl::Description, ctl::AssetTag, ctl::SerialNumber, ctl::NetNameSearch})
+    for (ctl::Control id : {ctl::Description, ctl::AssetTag, ctl::SerialNumber, ctl::NetNameSearch})
         SetTextBox(id, QString());
     SetTextBox(ctl::CurrentValue, "0");
     ApplyModeGroups();
@@ -51,7 +51,7 @@ void CTamberlyDlg::LoadSelection(bool keepFindMode)
 {
     const int loaded = LoadSet(currentQuery_);
     if (!keepFindMode)
-        findMode_ = false;
+        SetMode(FormMode::Browse);
     if (loaded)
         Navigate(FormAction::First);
     else

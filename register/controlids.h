@@ -1,8 +1,12 @@
 #pragma once
-// The main window's controls by number (form 103), as its tables name them.
+// The main window's controls (form 103): each named once, by its number. A control's objectName
+// is its name here, and code and tests find it by that name (see controlid.h).
+
+#include <QObject>
 
 namespace ctl {
-enum : int {
+Q_NAMESPACE
+enum Control : int {
     // The asset's fields.
     Department = 1001,
     Description = 1002,
@@ -21,7 +25,23 @@ enum : int {
     LastTest = 1121,
     NetNameLabel = 1044,
     NetNameSearch = 1065,
+    // Their labels.
+    DescriptionLabel = 1055,
+    AssetTagLabel = 1056,
+    SerialNumberLabel = 1063,
+    DepartmentLabel = 1057,
+    EmployeeLabel = 1058,
+    SupplierLabel = 1061,
+    EquipmentTypeLabel = 1062,
     StatusLabel = 1098,
+    DatePurchasedLabel = 1059,
+    PurchaseValueLabel = 1060,
+    CurrentValueLabel = 1010,
+    LastDepreciationLabel = 1009,
+    LastTestLabel = 1027,
+    TestValidLabel = 1094,
+    DaysLabel = 1067,
+    GroupManagersLabel = 1070,
     // Position in the set.
     PositionText = 1113,
     PositionBar = 1015,
@@ -63,6 +83,7 @@ enum : int {
     CloseBox = 1054,
     MinimizeBox = 1053,
 };
+Q_ENUM_NS(Control)
 } // namespace ctl
 
 // What the form's Navigate does, by the number the form's buttons have always used.

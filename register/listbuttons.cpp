@@ -13,9 +13,9 @@
 namespace {
 
 struct LookupButton {
-    int button;
+    ctl::Control button;
     const char* listCode;
-    int choice;
+    ctl::Control choice;
     int (LookupLoader::*refill)(QComboBox&, int);
 };
 
@@ -42,9 +42,9 @@ void CTamberlyDlg::ConnectListButtons()
             if (!listed) // a key the list did not hold stays the asset's, as it was
                 LookupLoader::ShowKey(*choice, remembered);
         });
-    const std::pair<int, const char*> lists[] = {{ctl::AssetList, listcode::kAssets},
-                                                 {ctl::Certificates, listcode::kCertificates},
-                                                 {ctl::Maintenance, listcode::kMaintenance}};
+    const std::pair<ctl::Control, const char*> lists[] = {{ctl::AssetList, listcode::kAssets},
+                                                          {ctl::Certificates, listcode::kCertificates},
+                                                          {ctl::Maintenance, listcode::kMaintenance}};
     for (const auto& [button, code] : lists)
         connect(ControlAs<QPushButton>(button), &QPushButton::clicked, this, [this, code] { OpenList(code); });
 }

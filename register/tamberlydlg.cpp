@@ -42,13 +42,31 @@ CTamberlyDlg::CTamberlyDlg(QWidget* parent) : CDialog(parent), clock_([] { retur
     ConnectFieldChanges();
 }
 
+// The background menu, top to bottom: the hidden buttons' commands, then the about box. The
+// audit's entries are connected in tamberlydlgaudit.cpp; "S&top the Audit" shows only while an
+// audit runs, in the place of "A&udit All".
 void CTamberlyDlg::BuildSystemMenu()
 {
+    const struct {
+        MenuCommand command;
+        const char* text;
+        bool separatorBefore;
+    } entries[] = {
+        {MenuCommand::AuditAll, "A&udit All", false},         {MenuCommand::StopAudit, "S&top the Audit", false},
+        {MenuCommand::SoftwareList, "&Software List", false}, {MenuCommand::TestConnection, "Test &Connection", false},
+        {MenuCommand::SyncSage, "S&ync Sage", false},         {MenuCommand::NetFindAll, "Ne&t Find All", false},
+        {MenuCommand::About, "&About Tamberly...", true},
+    };
     systemMenu_ = new QMenu(this);
-    systemMenu_->addAction("S&ync Sage", this, &CTamberlyDlg::SyncAccounts);
-    systemMenu_->addAction("Ne&t Find All", this, &CTamberlyDlg::OnNetFindAll);
-    systemMenu_->addSeparator();
-    systemMenu_->addAction("&About Tamberly...", this, &CTamberlyDlg::OnAbout);
+    for (const auto& entry : entries) {
+        if (entry.separatorBefore)
+            systemMenu_->addSeparator();
+        menuActions_[static_cast<size_t>(entry.command)] = systemMenu_->addAction(entry.text);
+    }
+    MenuAction(MenuCommand::StopAudit)->setVisible(false);
+    connect(MenuAction(MenuCommand::SyncSage), &QAction::triggered, this, &CTamberlyDlg::SyncAccounts);
+    connect(MenuAction(MenuCommand::NetFindAll), &QAction::triggered, this, &CTamberlyDlg::OnNetFindAll);
+    connect(MenuAction(MenuCommand::About), &QAction::triggered, this, &CTamberlyDlg::OnAbout);
 }
 
 void CTamberlyDlg::contextMenuEvent(QContextMenuEvent* event)
@@ -64,7 +82,7 @@ void CTamberlyDlg::contextMenuEvent(QContextMenuEvent* event)
 // otherwise close the window and take the typing with it. In browse mode it closes, like Exit.
 void CTamberlyDlg::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape && (newMode_ || modified_ || findMode_)) {
+    if (event->key() == Qt::Key_Escape && mode_ != FormMode::Browse) {
         OnCancel();
         return;
     }
@@ -73,7 +91,7 @@ void CTamberlyDlg::keyPressEvent(QKeyEvent* event)
 
 void CTamberlyDlg::ConnectButtons()
 {
-    const std::pair<int, FormAction> navigation[] = {
+    const std::pair<ctl::Control, FormAction> navigation[] = {
         {ctl::First, FormAction::First}, {ctl::Previous, FormAction::Previous}, {ctl::Next, FormAction::Next},
         {ctl::Last, FormAction::Last},   {ctl::New, FormAction::New},           {ctl::Del, FormAction::Del},
         {ctl::Find, FormAction::Find},   {ctl::DueTest, FormAction::Overdue},   {ctl::CertExp, FormAction::DueSoon}};
@@ -139,7 +157,7 @@ void CTamberlyDlg::OnInitDialog()
     Navigate(FormAction::First);
 
     ControlAs<QProgressBar>(ctl::AuditProgress)->hide();
-    for (int hidden :
+    for (ctl::Control hidden :
          {ctl::AuditAll, ctl::PrintAudit, ctl::SoftwareList, ctl::NetFindAll, ctl::SyncSage, ctl::Depreciate})
         Control(hidden)->hide();
     ApplyModeGroups();
@@ -154,7 +172,7 @@ void CTamberlyDlg::SyncAccounts()
 {
     SyncAccountsInWindow(connectionText_, *ControlAs<QLabel>(ctl::PositionText),
                          *ControlAs<QProgressBar>(ctl::AuditProgress));
-    if (!newMode_ && !modified_ && !findMode_)
+    if (mode_ == FormMode::Browse)
         ShowAsset(currentAssetId_);
 }
 
@@ -171,7 +189,7 @@ void CTamberlyDlg::OnNetFindAll()
     RunNetFindAll(this, connectionText_);
     const int loaded = LoadSet(currentQuery_);
     ApplyModeGroups();
-    if (newMode_ || modified_)
+    if (HoldsTyping(mode_))
         return;
     if (loaded)
         Navigate(FormAction::First);

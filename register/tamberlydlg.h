@@ -2,16 +2,17 @@
 // CTamberlyDlg: the register's main window. It shows one asset of the current set at a time,
 // steps through the set, changes and adds assets, finds assets and lists those due for testing.
 //
-// The asset form's modes (flags NewMode, Modified, FindMode; all clear in browse mode). The
-// buttons shown follow from the flags alone (ApplyModeGroups):
+// The asset form's mode is one value (FormMode, formmode.h), changed only by SetMode, which checks
+// each change against the transitions below. The buttons shown follow from the mode alone
+// (ApplyModeGroups):
 //
-//   mode           | flags              | shown
-//   ---------------+--------------------+-----------------------------------------------------------
-//   browse         | none               | navigation, New, Del, Find, both due lists, the lists
-//   changed        | Modified           | Accept, Cancel (the edit group)
-//   new            | NewMode            | Accept, Cancel (the edit group)
-//   find           | FindMode           | Accept, Cancel, the search texts, "Cert Ex&p", the lists
-//   find, changed  | FindMode, Modified | as find, less "Cert Ex&p" and the lists (edit group too)
+//   mode           | FormMode    | shown
+//   ---------------+-------------+-----------------------------------------------------------------
+//   browse         | Browse      | navigation, New, Del, Find, both due lists, the lists
+//   changed        | Changed     | Accept, Cancel (the edit group)
+//   new            | New         | Accept, Cancel (the edit group)
+//   find           | Find        | Accept, Cancel, the search texts, "Cert Ex&p", the lists
+//   find, changed  | FindChanged | as find, less "Cert Ex&p" and the lists (edit group too)
 //
 //   from          | event                       | to            | done by
 //   --------------+-----------------------------+---------------+---------------------------------
@@ -21,11 +22,13 @@
 //   find          | user edits a search text    | find, changed | OnFieldChanged
 //   find          | "Cert Ex&p"                 | find          | ListDueSoon: the list's first asset
 //                 |                             |               | fills the search texts
+//   find, changed | the asset is shown again    | find          | ShowAsset: DropChange
 //   changed       | Accept, saved               | browse        | SaveAsset(false), ShowAsset
 //   new           | Accept, saved               | browse        | SaveAsset(true), LoadSet, ShowAsset
 //   find (any)    | Accept                      | browse        | RunFind
 //   any           | Cancel, Escape              | browse        | OnCancel: ShowAsset(CurrentAssetID)
 //   any           | Accept, refused             | the same      | the reason has been shown
+//   changed       | "No" to a change elsewhere  | browse        | SaveAsset: DropChange, ShowAsset
 //   changed, new  | Exit, close                 | asks first    | reject: "Save changes to this asset?"
 //
 // Every query runs on the window's own connection, opened once when the window starts.
@@ -34,12 +37,15 @@
 #include "cado.h"
 #include "cdialog.h"
 #include "controlids.h"
+#include "formmode.h"
 #include "resulttable.h"
 
 #include <QDateTime>
+#include <array>
 #include <functional>
 #include <string>
 
+class QAction;
 class QMenu;
 
 class CTamberlyDlg : public CDialog {
@@ -55,9 +61,10 @@ public:
     int CurrentAssetID() const { return currentAssetId_; }
     int CurrentPosition() const { return currentPosition_; }
     int RecordCount() const { return recordCount_; }
-    bool NewMode() const { return newMode_; }
-    bool FindMode() const { return findMode_; }
-    bool Modified() const { return modified_; }
+    FormMode Mode() const { return mode_; }
+    bool NewMode() const { return mode_ == FormMode::New; }
+    bool FindMode() const { return Finding(mode_); }
+    bool Modified() const { return mode_ == FormMode::Changed || mode_ == FormMode::FindChanged; }
 
     // The clock of the due lists (the current local time unless a test sets another).
     void SetClock(std::function<QDateTime()> clock) { clock_ = std::move(clock); }
@@ -94,13 +101,17 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The background menu's commands, in their order there (the table in tamberlydlg.cpp).
+    enum class MenuCommand { AuditAll, StopAudit, SoftwareList, TestConnection, SyncSage, NetFindAll, About, Count };
+    QAction* MenuAction(MenuCommand command) const { return menuActions_[static_cast<size_t>(command)]; }
+
     // Building the window (tamberlydlglayout.cpp).
     void BuildControls();
     void BuildSystemMenu();
     void ConnectButtons();
     void ConnectFieldChanges();
     void ConnectListButtons();   // listbuttons.cpp
-    void ConnectAuditCommands(); // auditcommands.cpp
+    void ConnectAuditCommands(); // tamberlydlgaudit.cpp
 
     // Start-up (tamberlydlg.cpp).
     void OpenRegister();
@@ -108,6 +119,8 @@ private:
     bool RegisterOpen() const { return connection_.State() == 1; }
 
     // Modes and the form (assetform.cpp).
+    void SetMode(FormMode to); // asserts that the table above has the change
+    void DropChange();         // changed: browse; find, changed: find
     void ApplyModeGroups();
     void OnFieldChanged();
     void OnAccept();
@@ -121,7 +134,7 @@ private:
     // Search (assetsearch.cpp).
     void LoadSelection(bool keepFindMode);
 
-    // The software audit (auditcommands.cpp).
+    // The software audit (tamberlydlgaudit.cpp).
     void OpenSoftwareReview();
     void OpenSoftwareList();
     void TestLiveConnection();
@@ -142,11 +155,10 @@ private:
     int recordCount_ = 0;
     int currentPosition_ = 0;
     int currentAssetId_ = 0;
-    bool newMode_ = false;
-    bool findMode_ = false;
-    bool modified_ = false;
+    FormMode mode_ = FormMode::Browse;
     bool filling_ = false; // fields are being filled by the program, not the user
     bool hasNetworkName_ = false;
     std::function<QDateTime()> clock_;
     QMenu* systemMenu_ = nullptr;
+    std::array<QAction*, static_cast<size_t>(MenuCommand::Count)> menuActions_{};
 };

@@ -31,13 +31,6 @@ constexpr int kRow0 = 38, kRowStep = 17;
 
 int Row(int n) { return kRow0 + n * kRowStep; }
 
-QFont DialogFont()
-{
-    QFont font("DejaVu Sans");
-    font.setPointSize(9);
-    return font;
-}
-
 } // namespace
 
 void CTamberlyDlg::BuildControls()
@@ -47,104 +40,104 @@ void CTamberlyDlg::BuildControls()
     FormBuilder form(*this);
     const DialogUnits& du = form.Units();
 
-    form.AddLabel(1055, "Description", kLabelA, Row(0), 86);
-    form.AddTextBox(1002, kFieldA, Row(0), kFieldB + kWideB - kFieldA, 100);
-    form.AddLabel(1056, "Asset Tag", kLabelA, Row(1), 86);
-    form.AddTextBox(1003, kFieldA, Row(1), kWideA, 20);
-    form.AddLabel(1063, "Serial Number", kLabelB, Row(1), 84);
-    form.AddTextBox(1004, kFieldB, Row(1), kWideB, 50);
+    form.AddLabel(ctl::DescriptionLabel, "Description", kLabelA, Row(0), 86);
+    form.AddTextBox(ctl::Description, kFieldA, Row(0), kFieldB + kWideB - kFieldA, 100);
+    form.AddLabel(ctl::AssetTagLabel, "Asset Tag", kLabelA, Row(1), 86);
+    form.AddTextBox(ctl::AssetTag, kFieldA, Row(1), kWideA, 20);
+    form.AddLabel(ctl::SerialNumberLabel, "Serial Number", kLabelB, Row(1), 84);
+    form.AddTextBox(ctl::SerialNumber, kFieldB, Row(1), kWideB, 50);
 
-    form.AddLabel(1057, "Department", kLabelA, Row(2), 86);
-    form.AddList(1001, kFieldA, Row(2), kListA);
-    form.AddButton(1012, "...", kFieldA + kListA + 4, Row(2) - 1, kDots);
-    form.AddLabel(1058, "Employee", kLabelB, Row(2), 84);
-    form.AddList(1005, kFieldB, Row(2), kListB);
-    form.AddButton(1013, "...", kFieldB + kListB + 4, Row(2) - 1, kDots);
+    form.AddLabel(ctl::DepartmentLabel, "Department", kLabelA, Row(2), 86);
+    form.AddList(ctl::Department, kFieldA, Row(2), kListA);
+    form.AddButton(ctl::DepartmentDots, "...", kFieldA + kListA + 4, Row(2) - 1, kDots);
+    form.AddLabel(ctl::EmployeeLabel, "Employee", kLabelB, Row(2), 84);
+    form.AddList(ctl::Employee, kFieldB, Row(2), kListB);
+    form.AddButton(ctl::EmployeeDots, "...", kFieldB + kListB + 4, Row(2) - 1, kDots);
 
-    form.AddLabel(1061, "Supplier", kLabelA, Row(3), 86);
-    form.AddList(1011, kFieldA, Row(3), kListA);
-    form.AddButton(1014, "...", kFieldA + kListA + 4, Row(3) - 1, kDots);
-    form.AddLabel(1062, "Type of Equipment", kLabelB, Row(3), 84);
-    form.AddList(1021, kFieldB, Row(3), kListB);
-    form.AddButton(1022, "...", kFieldB + kListB + 4, Row(3) - 1, kDots);
+    form.AddLabel(ctl::SupplierLabel, "Supplier", kLabelA, Row(3), 86);
+    form.AddList(ctl::Supplier, kFieldA, Row(3), kListA);
+    form.AddButton(ctl::SupplierDots, "...", kFieldA + kListA + 4, Row(3) - 1, kDots);
+    form.AddLabel(ctl::EquipmentTypeLabel, "Type of Equipment", kLabelB, Row(3), 84);
+    form.AddList(ctl::EquipmentType, kFieldB, Row(3), kListB);
+    form.AddButton(ctl::TypeDots, "...", kFieldB + kListB + 4, Row(3) - 1, kDots);
 
-    form.AddLabel(1098, "Status", kLabelA, Row(4), 86);
-    form.AddList(1025, kFieldA, Row(4), kListA);
-    form.AddButton(1123, "...", kFieldA + kListA + 4, Row(4) - 1, kDots);
-    form.AddLabel(1059, "Date Purchased", kLabelB, Row(4), 84);
-    form.AddDatePicker(1016, kFieldB, Row(4), kWideB);
+    form.AddLabel(ctl::StatusLabel, "Status", kLabelA, Row(4), 86);
+    form.AddList(ctl::Status, kFieldA, Row(4), kListA);
+    form.AddButton(ctl::StatusDots, "...", kFieldA + kListA + 4, Row(4) - 1, kDots);
+    form.AddLabel(ctl::DatePurchasedLabel, "Date Purchased", kLabelB, Row(4), 84);
+    form.AddDatePicker(ctl::DatePurchased, kFieldB, Row(4), kWideB);
 
-    form.AddLabel(1060, "Purchase Value", kLabelA, Row(5), 86);
-    form.AddTextBox(1007, kFieldA, Row(5), kWideA);
-    form.AddLabel(1010, "Current Depreciated Value", kLabelB, Row(5), 92);
-    form.AddTextBox(1020, kFieldB, Row(5), kWideB);
+    form.AddLabel(ctl::PurchaseValueLabel, "Purchase Value", kLabelA, Row(5), 86);
+    form.AddTextBox(ctl::PurchaseValue, kFieldA, Row(5), kWideA);
+    form.AddLabel(ctl::CurrentValueLabel, "Current Depreciated Value", kLabelB, Row(5), 92);
+    form.AddTextBox(ctl::CurrentValue, kFieldB, Row(5), kWideB);
 
-    form.AddLabel(1009, "Last Depreciation Date ...", kLabelA, Row(6), 88);
-    form.AddDatePicker(1114, kFieldA, Row(6), kWideA);
-    form.AddLabel(1027, "Last Test Date ...", kLabelB, Row(6), 84);
-    form.AddDatePicker(1121, kFieldB, Row(6), kWideB);
+    form.AddLabel(ctl::LastDepreciationLabel, "Last Depreciation Date ...", kLabelA, Row(6), 88);
+    form.AddDatePicker(ctl::LastDepreciation, kFieldA, Row(6), kWideA);
+    form.AddLabel(ctl::LastTestLabel, "Last Test Date ...", kLabelB, Row(6), 84);
+    form.AddDatePicker(ctl::LastTest, kFieldB, Row(6), kWideB);
 
-    form.AddLabel(1094, "Test Valid", kLabelA, Row(7), 86);
+    form.AddLabel(ctl::TestValidLabel, "Test Valid", kLabelA, Row(7), 86);
     // Whole days only; above the longest period the box caps what is typed.
-    form.AddTextBox(1029, kFieldA, Row(7), 50)
+    form.AddTextBox(ctl::TestValid, kFieldA, Row(7), 50)
         ->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,9}"), this));
-    form.AddLabel(1067, "Days", kFieldA + 56, Row(7), 30);
-    form.AddLabel(1070, "Group Managers", kLabelB, Row(7), 84);
-    form.AddButton(1090, "...", kFieldB, Row(7) - 1, kDots);
+    form.AddLabel(ctl::DaysLabel, "Days", kFieldA + 56, Row(7), 30);
+    form.AddLabel(ctl::GroupManagersLabel, "Group Managers", kLabelB, Row(7), 84);
+    form.AddButton(ctl::GroupManagerDots, "...", kFieldB, Row(7) - 1, kDots);
 
-    form.AddLabel(0, "Notes", kLabelA, Row(8), 86);
-    form.AddNotesBox(1008, kFieldA, Row(8), kFieldB + kWideB - kFieldA, 56);
+    form.AddCaption("Notes", kLabelA, Row(8), 86);
+    form.AddNotesBox(ctl::Notes, kFieldA, Row(8), kFieldB + kWideB - kFieldA, 56);
 
     // The shown computer's network name sits in the header; the search box takes its place.
-    QLabel* netName = form.AddLabel(1044, "Static", 300, 7, 120, 12);
+    QLabel* netName = form.AddLabel(ctl::NetNameLabel, "Static", 300, 7, 120, 12);
     netName->setProperty("role", "netname");
     netName->setAlignment(Qt::AlignCenter);
-    form.AddTextBox(1065, 300, 7, 120)->setPlaceholderText("Network name");
+    form.AddTextBox(ctl::NetNameSearch, 300, 7, 120)->setPlaceholderText("Network name");
 
     constexpr int kBar = 244;
-    QLabel* position = form.AddLabel(1113, "Last Depreciation Date ...", 16, kBar + 2, 150);
+    QLabel* position = form.AddLabel(ctl::PositionText, "Last Depreciation Date ...", 16, kBar + 2, 150);
     position->setProperty("role", "position");
     auto* progress = new QProgressBar(this);
-    SetControlId(progress, 1015);
+    NameControl(progress, ctl::PositionBar);
     progress->setTextVisible(false);
     progress->setGeometry(du.rect(16, kBar + 15, 150, 5));
 
-    form.AddButton(23, "<<", 176, kBar, 26, 16);
-    form.AddButton(27, "<", 204, kBar, 26, 16);
-    form.AddButton(28, ">", 232, kBar, 26, 16);
-    form.AddButton(29, ">>", 260, kBar, 26, 16);
-    form.AddButton(20, "&New", 300, kBar, 46, 16);
-    form.AddButton(21, "&Del", 350, kBar, 46, 16);
-    form.AddButton(22, "&Accept", 300, kBar, 94, 16)->setProperty("role", "primary");
-    form.AddButton(24, "&Cancel", 398, kBar, 46, 16);
+    form.AddButton(ctl::First, "<<", 176, kBar, 26, 16);
+    form.AddButton(ctl::Previous, "<", 204, kBar, 26, 16);
+    form.AddButton(ctl::Next, ">", 232, kBar, 26, 16);
+    form.AddButton(ctl::Last, ">>", 260, kBar, 26, 16);
+    form.AddButton(ctl::New, "&New", 300, kBar, 46, 16);
+    form.AddButton(ctl::Del, "&Del", 350, kBar, 46, 16);
+    form.AddButton(ctl::Accept, "&Accept", 300, kBar, 94, 16)->setProperty("role", "primary");
+    form.AddButton(ctl::Cancel, "&Cancel", 398, kBar, 46, 16);
 
     constexpr int kTools = 270;
-    form.AddButton(1017, "&Find", 16, kTools, 48, 16)->setProperty("role", "accent");
-    form.AddButton(1118, "Due &Test", 68, kTools, 50, 16);
-    form.AddButton(1031, "Cert Ex&p", 122, kTools, 50, 16);
-    form.AddButton(1050, "Asse&t List", 190, kTools, 56, 16);
-    form.AddButton(1141, "Certificates", 250, kTools, 56, 16);
-    form.AddButton(1091, "Maintenance", 310, kTools, 56, 16);
-    form.AddButton(1101, "Audit Software", 370, kTools, 62, 16);
+    form.AddButton(ctl::Find, "&Find", 16, kTools, 48, 16)->setProperty("role", "accent");
+    form.AddButton(ctl::DueTest, "Due &Test", 68, kTools, 50, 16);
+    form.AddButton(ctl::CertExp, "Cert Ex&p", 122, kTools, 50, 16);
+    form.AddButton(ctl::AssetList, "Asse&t List", 190, kTools, 56, 16);
+    form.AddButton(ctl::Certificates, "Certificates", 250, kTools, 56, 16);
+    form.AddButton(ctl::Maintenance, "Maintenance", 310, kTools, 56, 16);
+    form.AddButton(ctl::AuditSoftware, "Audit Software", 370, kTools, 62, 16);
 
     constexpr int kEnd = 296;
-    form.AddButton(1144, "A&udit All", 16, kEnd, 50, 16);
-    form.AddButton(1152, "&Software List", 70, kEnd, 56, 16);
-    form.AddButton(1130, "Ne&t Find All", 130, kEnd, 56, 16);
-    form.AddButton(1051, "S&ync Sage", 190, kEnd, 50, 16);
-    form.AddButton(1048, "&Print Audit", 244, kEnd, 50, 16);
-    form.AddButton(1127, "&Depreciate", 298, kEnd, 50, 16);
+    form.AddButton(ctl::AuditAll, "A&udit All", 16, kEnd, 50, 16);
+    form.AddButton(ctl::SoftwareList, "&Software List", 70, kEnd, 56, 16);
+    form.AddButton(ctl::NetFindAll, "Ne&t Find All", 130, kEnd, 56, 16);
+    form.AddButton(ctl::SyncSage, "S&ync Sage", 190, kEnd, 50, 16);
+    form.AddButton(ctl::PrintAudit, "&Print Audit", 244, kEnd, 50, 16);
+    form.AddButton(ctl::Depreciate, "&Depreciate", 298, kEnd, 50, 16);
     // The audit's progress shows in the free space where the hidden buttons sit.
     auto* auditProgress = new QProgressBar(this);
-    SetControlId(auditProgress, 1045);
+    NameControl(auditProgress, ctl::AuditProgress);
     auditProgress->setTextVisible(false);
     auditProgress->setGeometry(du.rect(16, kEnd + 6, 150, 5));
-    form.AddButton(57670, "&Help", 384, kEnd, 50, 16);
-    form.AddButton(2, "E&xit", 440, kEnd, 54, 16);
+    form.AddButton(ctl::Help, "&Help", 384, kEnd, 50, 16);
+    form.AddButton(ctl::Exit, "E&xit", 440, kEnd, 54, 16);
 
     const QRect closeBox = du.rect(kWidth - 16, 7, 10, 10);
-    MakePictureButton(this, 1054, CloseIcon(), "Close")->setGeometry(closeBox);
-    QToolButton* minimize = MakePictureButton(this, 1053, MinimizeIcon(), "Minimize");
+    MakePictureButton(this, ctl::CloseBox, CloseIcon(), "Close")->setGeometry(closeBox);
+    QToolButton* minimize = MakePictureButton(this, ctl::MinimizeBox, MinimizeIcon(), "Minimize");
     minimize->setGeometry(closeBox.translated(-closeBox.width() - 4, 0));
     minimize->hide();
 

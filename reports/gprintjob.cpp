@@ -1,19 +1,7 @@
 #include "gprintjob.h"
 
-#include "printdialogs.h"
-
-#include <QPageLayout>
+#include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPrinter>
-
-namespace {
-
-// The engine's pixel constants (row gaps, page-break allowance, indents) were chosen for 600 dpi.
-constexpr int kPrinterResolution = 600;
-// Default margins: a report never starts at the paper's edge, where many printers cannot print.
-const QMarginsF kDefaultMarginsMm(10, 10, 10, 10);
-
-} // namespace
 
 GPrintJob::GPrintJob() = default;
 GPrintJob::~GPrintJob() = default;
@@ -22,7 +10,7 @@ int GPrintJob::Print()
 {
     info_ = std::make_unique<PrintInfo>();
     if (PrintDialogSettings* dialog = GetPrintDialog()) {
-        if (!PreparePrintDialog(*dialog) || !printer_)
+        if (!PreparePrintDialog(*dialog))
             return kFailed;
         switch (RunDialogUntilDecided()) {
         case DialogOutcome::Cancelled:
@@ -45,13 +33,13 @@ int GPrintJob::Print()
 GPrintJob::DialogOutcome GPrintJob::RunDialogUntilDecided()
 {
     for (;;) {
-        switch (RunPrintDialog(*printer_)) {
+        switch (RunPrintDialog()) {
         case PrintDialogChoice::Print:
             return DialogOutcome::PrintNow;
         case PrintDialogChoice::Cancel:
             return DialogOutcome::Cancelled;
         case PrintDialogChoice::Preview:
-            if (RunPreview(*printer_))
+            if (RunPreview())
                 return DialogOutcome::PrintedFromPreview;
             break;
         }
@@ -60,8 +48,7 @@ GPrintJob::DialogOutcome GPrintJob::RunDialogUntilDecided()
 
 bool GPrintJob::RenderDocument(QPaintDevice& device)
 {
-    device_ = &device;
-    painter_ = std::make_unique<QPainter>();
+    UseDevice(device);
     return RunDocument();
 }
 
@@ -91,8 +78,7 @@ bool GPrintJob::SetUpPrinter()
 {
     if (!info_)
         info_ = std::make_unique<PrintInfo>();
-    PreparePrintDialog(info_->dialog);
-    return printer_ && RunPrintDialog(*printer_) != PrintDialogChoice::Cancel;
+    return PreparePrintDialog(info_->dialog) && RunPrintDialog() != PrintDialogChoice::Cancel;
 }
 
 void GPrintJob::AddIndexEntry(const IndexEntry& entry)
@@ -119,55 +105,13 @@ bool GPrintJob::PreparePrintDialog(PrintDialogSettings& dialog)
 {
     if (dialog.maxPage < dialog.minPage)
         dialog.maxPage = dialog.minPage;
-    if (!printer_) {
-        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printer_->setResolution(kPrinterResolution);
-        printer_->setPageMargins(kDefaultMarginsMm, QPageLayout::Millimeter);
-    }
-    return true;
+    return false;
 }
 
-PrintDialogChoice GPrintJob::RunPrintDialog(QPrinter& printer)
+void GPrintJob::UseDevice(QPaintDevice& device)
 {
-    CPrintChoiceDialog dialog(&printer, dialogParent_);
-    dialog.setMinMax(info_->dialog.minPage, info_->dialog.maxPage);
-    if (dialog.exec() != QDialog::Accepted)
-        return PrintDialogChoice::Cancel;
-    return dialog.PreviewChosen() ? PrintDialogChoice::Preview : PrintDialogChoice::Print;
-}
-
-bool GPrintJob::RunPreview(QPrinter& printer)
-{
-    CDocumentPreview preview(*this, printer, dialogParent_);
-    preview.Dialog().exec();
-    return preview.Printed();
-}
-
-bool GPrintJob::AskOutputFile()
-{
-    if (!printer_ || printer_->outputFormat() != QPrinter::PdfFormat)
-        return true;
-    const QString fileName = AskSaveFileName(dialogParent_, printer_->outputFileName());
-    if (fileName.isEmpty())
-        return false;
-    outputFileName_ = fileName;
-    return true;
-}
-
-bool GPrintJob::CreatePrinterContext()
-{
-    if (!printer_ || !printer_->isValid())
-        return false;
-    device_ = printer_.get();
+    device_ = &device;
     painter_ = std::make_unique<QPainter>();
-    return true;
-}
-
-void GPrintJob::BeginPrinting()
-{
-    // Printer pixels are the only unit: the painter keeps its identity transform for the whole job.
-    if (QPrinter* printer = DevicePrinter(); printer && printer->resolution() != kPrinterResolution)
-        printer->setResolution(kPrinterResolution);
 }
 
 void GPrintJob::ComputeDrawingArea()
@@ -186,16 +130,6 @@ void GPrintJob::ComputeDrawingArea()
 
 bool GPrintJob::GetMargins(DeviceRect&) { return false; }
 
-void GPrintJob::FillDocumentInfo()
-{
-    QPrinter* printer = DevicePrinter();
-    if (!printer)
-        return;
-    printer->setDocName(QString());
-    if (!outputFileName_.isEmpty())
-        printer->setOutputFileName(outputFileName_);
-}
-
 bool GPrintJob::StartDocument()
 {
     if (painter_->begin(device_))
@@ -208,19 +142,8 @@ bool GPrintJob::StartDocument()
 bool GPrintJob::EndDocument(bool abort)
 {
     bool finished = true;
-    if (painter_ && painter_->isActive()) {
-        if (QPrinter* printer = DevicePrinter(); abort && printer)
-            printer->abort();
+    if (painter_ && painter_->isActive())
         finished = painter_->end();
-    }
     painter_.reset();
     return finished && !abort;
 }
-
-void GPrintJob::ResetCopies(bool beforeDocument)
-{
-    if (QPrinter* printer = DevicePrinter(); printer && !beforeDocument)
-        printer->setCopyCount(1);
-}
-
-QPrinter* GPrintJob::DevicePrinter() const { return dynamic_cast<QPrinter*>(device_); }

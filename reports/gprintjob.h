@@ -3,6 +3,11 @@
 // context, starts and ends the document, counts pages and knows where on the page units may print.
 // Concrete jobs derive from it and print their units in PrintBody.
 //
+// The job itself holds no printer and shows no dialog, so that it needs nothing of Qt's widgets:
+// where the document goes is decided by the operations below, which PrinterJob<Job> (the
+// windows' printer and dialogs, printerjob.h) or PdfFileJob<Job> (a PDF file, pdffilejob.h) give.
+// Without either, Print has no printer and fails (2).
+//
 // All lengths are printer pixels. The printer runs at 600 dpi and fonts are given in points, so a
 // 9-point font and a 40-pixel row gap keep their physical size on every printer.
 //
@@ -25,8 +30,6 @@
 
 class QPaintDevice;
 class QPainter;
-class QPrinter;
-class QWidget;
 
 // What the print dialog is prepared with.
 struct PrintDialogSettings {
@@ -68,11 +71,8 @@ public:
     // Returns false when the document could not be started or finished on the device.
     bool RenderDocument(QPaintDevice& device);
 
-    // Shows the job's dialogs over `parent` (none: top level).
-    void SetDialogParent(QWidget* parent) { dialogParent_ = parent; }
-
     // Keeps a printer set up by the user for a job that runs without its print dialog: shows the
-    // print dialog and keeps its printer. Returns false when the user cancelled.
+    // print dialog and keeps its printer. Returns false when there is none or the user cancelled.
     bool SetUpPrinter();
 
     // Index entries: AddIndexEntry appends a copy to the list the index target names and does
@@ -93,7 +93,6 @@ public:
     // Returns false when the device refused a new sheet.
     bool StartPrinterPage();
 
-    QPrinter* Printer() const { return printer_.get(); }
     const QString& OutputFileName() const { return outputFileName_; }
     void SetOutputFileName(const QString& fileName) { outputFileName_ = fileName; }
 
@@ -101,48 +100,51 @@ protected:
     // The print dialog's settings; none (nullptr) skips the dialog and prints on the printer kept by
     // SetUpPrinter.
     virtual PrintDialogSettings* GetPrintDialog();
-    // Raises the page range's maximum to its minimum when lower and makes the job's printer (A4 or
-    // the system's default paper, 600 dpi, 10 mm margins) when it has none. Returns true.
+    // Raises the page range's maximum to its minimum when lower. Returns whether the job has a
+    // printer to print on: here none (false); PrinterJob and PdfFileJob make theirs (A4 or the
+    // system's default paper, 600 dpi, 10 mm margins) and return true.
     virtual bool PreparePrintDialog(PrintDialogSettings& dialog);
-    // Shows the print dialog (with a Preview button) on the job's printer and returns the choice.
-    virtual PrintDialogChoice RunPrintDialog(QPrinter& printer);
-    // Shows the document in Qt's print preview; returns true when the user printed from it.
-    virtual bool RunPreview(QPrinter& printer);
-    // When the printer prints to a file, asks for the file with a save dialog (overwrite prompt)
-    // and keeps its name. Returns false when cancelled, else true.
-    virtual bool AskOutputFile();
-    // Makes the drawing context on the job's printer. Returns false when there is no printer or it
-    // is not usable.
-    virtual bool CreatePrinterContext();
-    virtual void BeginPrinting();
+    // Shows the print dialog (with a Preview button) on the job's printer and returns the choice;
+    // here Cancel.
+    virtual PrintDialogChoice RunPrintDialog() { return PrintDialogChoice::Cancel; }
+    // Shows the document in a print preview; returns true when the user printed from it (here
+    // false).
+    virtual bool RunPreview() { return false; }
+    // When the printer prints to a file, asks for the file and keeps its name. Returns false when
+    // cancelled, else true.
+    virtual bool AskOutputFile() { return true; }
+    // Makes the drawing context on the job's printer (SetPrinterDevice). Returns false when there
+    // is no printer or it is not usable: here always.
+    virtual bool CreatePrinterContext() { return false; }
+    virtual void BeginPrinting() {}
     // Page rectangle = (0, 0, device width, device height); the drawing rectangle is the page
     // rectangle less GetMargins when it supplies any; the body rectangle starts as the drawing one.
     virtual void ComputeDrawingArea();
     // Margins inside the printable area (left, top, right, bottom in printer pixels). Returns false
     // for none.
     virtual bool GetMargins(DeviceRect& margins);
-    // Document name (empty) and the output file, when one was chosen.
-    virtual void FillDocumentInfo();
+    // Document name (empty) and the output file, when one was chosen; here nothing.
+    virtual void FillDocumentInfo() {}
     virtual void BeforeDocument() {}
     // Starts the document on the device. On failure resets the copies, aborts, and returns false.
     virtual bool StartDocument();
     // Ends (or with `abort`, abandons) the document and releases the drawing context. Returns false
     // when the device reported that the document could not be finished.
     virtual bool EndDocument(bool abort);
-    // After the document (`beforeDocument` false) the copy count goes back to 1.
-    virtual void ResetCopies(bool beforeDocument);
+    // After the document (`beforeDocument` false) the copy count goes back to 1; here nothing.
+    virtual void ResetCopies(bool) {}
     // Prints the document's units. Every concrete job overrides it.
     virtual void PrintBody() {}
 
-    QWidget* DialogParent() const { return dialogParent_; }
+    // Draws the document on `device` (the printer, made by CreatePrinterContext); it stays the caller's.
+    void UseDevice(QPaintDevice& device);
+    // The device being drawn on while a document runs (the printer, or RenderDocument's device).
+    QPaintDevice* Device() const { return device_; }
 
 private:
     enum class DialogOutcome { PrintNow, PrintedFromPreview, Cancelled };
     DialogOutcome RunDialogUntilDecided();
     bool RunDocument();
-    QPrinter* DevicePrinter() const;
-
-    std::unique_ptr<QPrinter> printer_;
     std::unique_ptr<QPainter> painter_;
     QPaintDevice* device_ = nullptr;
     std::unique_ptr<PrintInfo> info_;
@@ -153,7 +155,6 @@ private:
     int printerPagesStarted_ = 0;
     IndexList* indexTarget_ = nullptr;
     QString outputFileName_;
-    QWidget* dialogParent_ = nullptr;
 };
 
 // Points a job's index target at a list for the life of the object and restores the previous one.

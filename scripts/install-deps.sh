@@ -11,6 +11,7 @@ packages=(
   poppler-utils fonts-liberation fonts-dejavu-core
   samba samba-common-bin
   qt6-svg-dev help2man dpkg-dev lintian desktop-file-utils appstream shared-mime-info man-db
+  clang-14 libclang-rt-14-dev clang-format-14 # the checks of .ci/run: format, sanitizers, fuzzing
 )
 
 if [ "${1:-}" = "--desktop" ]; then

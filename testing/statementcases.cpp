@@ -3,6 +3,7 @@
 #include "cado.h"
 #include "capturefailures.h"
 #include "tempregister.h"
+#include "valuetext.h"
 
 #include <cctype>
 
@@ -71,5 +72,11 @@ TEST_P(StatementTest, RunsAsWrittenWithTheExpectedResult)
     EXPECT_TRUE(failures.messages().empty()) << failures.all();
     if (!c.check.empty()) {
         EXPECT_EQ(reg.scalar(c.check), c.expected);
+    }
+    if (!c.firstRow.empty()) {
+        std::string row;
+        for (int column = 0; column < columns.lastRow(); ++column)
+            row += (column ? "|" : "") + GetCellText(0, column, rows);
+        EXPECT_EQ(row, c.firstRow);
     }
 }

@@ -17,6 +17,8 @@ struct StatementCase {
     int result;           // the operation's return value
     std::string check;    // a plain SQLite query run afterwards ("" for none)
     std::string expected; // its first cell
+    // A query's first row as the windows read it, its cells' texts joined by "|" ("" unchecked).
+    std::string firstRow = {};
 };
 
 // The known rows: departments 2 'Gym' and 3 'Accounts'; person 2 Sarah O'Brien and person 3 (of

@@ -7,6 +7,7 @@
 #include "listqueries.h"
 #include "pdffilejob.h"
 #include "valuetext.h"
+#include "wholenumber.h"
 
 #include <QGuiApplication>
 #include <cstdlib>
@@ -48,11 +49,10 @@ std::string ReadArguments(int argc, char** argv, ListArguments& args)
             return option + " needs a value.";
         const char* value = argv[i + 1];
         if (option == "--asset") {
-            char* end = nullptr;
-            const long key = std::strtol(value, &end, 10);
-            if (!*value || *end || key < 0 || key > INT32_MAX)
+            const std::optional<int> key = ReadWholeNumber(value, 0, INT32_MAX);
+            if (!key)
                 return std::string("The asset must be a key (a whole number), not ") + value + ".";
-            args.context.assetKey = static_cast<int>(key);
+            args.context.assetKey = *key;
         } else if (option == "--search") {
             args.context.searchCondition = value;
         } else if (option == "--csv") {

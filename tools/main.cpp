@@ -17,11 +17,13 @@
 #include "settingsstore.h"
 #include "sqlscript.h"
 #include "upgradecommand.h"
+#include "wholenumber.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -50,12 +52,9 @@ int Create(const std::string& file)
 
 bool ReadCount(const char* text, int& count)
 {
-    char* end = nullptr;
-    const long value = std::strtol(text, &end, 10);
-    if (!*text || *end || value < 0 || value > 10000000)
-        return false;
-    count = static_cast<int>(value);
-    return true;
+    const std::optional<int> value = ReadWholeNumber(text, 0, 10000000);
+    count = value.value_or(count);
+    return value.has_value();
 }
 
 // The accounts engine is the component library that came with this program.

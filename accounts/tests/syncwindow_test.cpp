@@ -65,8 +65,8 @@ protected:
         EXPECT_TRUE(offered);
     }
 
-    QString Status() const { return window->ControlAs<QLabel>(1113)->text(); }
-    bool BarVisible() const { return window->ControlAs<QProgressBar>(1045)->isVisible(); }
+    QString Status() const { return window->ControlAs<QLabel>(ctl::PositionText)->text(); }
+    bool BarVisible() const { return window->ControlAs<QProgressBar>(ctl::AuditProgress)->isVisible(); }
 
     QString previousFolder = QDir::currentPath();
     std::unique_ptr<CTamberlyDlg> window;
@@ -82,13 +82,13 @@ TEST_F(SyncFromTheWindow, ExchangesTheAssetsAndTheStatusLabelSaysWhatItDid)
 {
     UseLedger(LedgerTable({LedgerRow("T-12", "15", "Kettle (office)", "G1", "", "FIT001")}));
     Open();
-    ASSERT_EQ(window->ControlAs<QLineEdit>(1002)->text(), "Kettle");
+    ASSERT_EQ(window->ControlAs<QLineEdit>(ctl::Description)->text(), "Kettle");
     ChooseSyncFromTheBackgroundMenu();
 
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(Status(), "Sync: 1 read, 2 sent, 0 failed");
     EXPECT_FALSE(BarVisible());
-    EXPECT_EQ(window->ControlAs<QLineEdit>(1002)->text(), "Kettle (office)"); // shown again as imported
+    EXPECT_EQ(window->ControlAs<QLineEdit>(ctl::Description)->text(), "Kettle (office)"); // shown again as imported
     EXPECT_EQ(LedgerRows("T-10").size(), 1u);
     EXPECT_EQ(LedgerRows("T-11").size(), 1u);
 }

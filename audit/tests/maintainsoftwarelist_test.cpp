@@ -6,6 +6,7 @@
 #include "listview.h"
 #include "maintainsoftwarelist.h"
 #include "modalrunner.h"
+#include "windowdriver.h"
 #include "windowfixture.h"
 
 #include <QApplication>
@@ -40,7 +41,7 @@ protected:
         return *list;
     }
     CListView& View() { return list->List(); }
-    QLineEdit& Edit() { return *list->ControlAs<QLineEdit>(CMaintainSoftwareList::kLicenceEdit); }
+    QLineEdit& Edit() { return *list->ControlAs<QLineEdit>(ctl::list::CellEdit); }
     void ClickRow(int row)
     {
         QTest::mouseClick(View().viewport(), Qt::LeftButton, {},
@@ -53,7 +54,7 @@ protected:
         ASSERT_TRUE(Edit().isVisible());
         QTest::keyClicks(&Edit(), count);
     }
-    void Press(int button) { QTest::mouseClick(list->ControlAs<QPushButton>(button), Qt::LeftButton); }
+    void Press(ctl::list::Control button) { Click(*list, button); }
     std::string Licences(int titleId) const
     {
         return fixture.reg.scalar("SELECT Number_Licences FROM Master_Software WHERE Master_Software_ID = " +
@@ -77,7 +78,7 @@ TEST_F(SoftwareList, ShowsEachTitleWithItsInstallationsUnapprovedAndLicences)
     EXPECT_GE(View().columnWidth(0), 300);
     EXPECT_GE(View().columnWidth(3), 90);
     EXPECT_LT(View().columnWidth(3), 150);
-    EXPECT_FALSE(list->Control(1089)->isVisible()) << "Print does nothing here";
+    EXPECT_FALSE(list->Control(ctl::list::Print)->isVisible()) << "Print does nothing here";
 }
 
 TEST_F(SoftwareList, TitlesInstalledMoreOftenThanLicensedAreRed)
@@ -113,7 +114,7 @@ TEST_F(SoftwareList, CountsEditedInPlaceAreSavedByOkWhichCloses)
     EXPECT_EQ(View().ItemText(kFirefox, kLicenceCount), "12");
     EXPECT_EQ(Licences(1), "5");
 
-    Press(1);
+    Press(ctl::list::Ok);
     EXPECT_EQ(Licences(2), "4");
     EXPECT_EQ(Licences(1), "12");
     EXPECT_EQ(Licences(3), "2");
@@ -129,7 +130,7 @@ TEST_F(SoftwareList, ACountEditedToTheSameTextLeavesTheRowUncheckedAndOkOpen)
     EditCount(kZoom, "2");
     ClickRow(kSage);
     EXPECT_FALSE(View().IsChecked(kZoom));
-    Press(1);
+    Press(ctl::list::Ok);
     EXPECT_TRUE(list->isVisible());
     EXPECT_NE(list->result(), QDialog::Accepted);
     EXPECT_TRUE(messages.empty());
@@ -138,9 +139,9 @@ TEST_F(SoftwareList, ACountEditedToTheSameTextLeavesTheRowUncheckedAndOkOpen)
 TEST_F(SoftwareList, OkWithNothingEditedStaysOpenAndCancelCloses)
 {
     Open();
-    Press(1);
+    Press(ctl::list::Ok);
     EXPECT_TRUE(list->isVisible());
-    Press(2);
+    Press(ctl::list::Cancel);
     EXPECT_FALSE(list->isVisible());
     EXPECT_EQ(list->result(), QDialog::Rejected);
 }
@@ -150,7 +151,7 @@ TEST_F(SoftwareList, ACountThatIsNotAWholeNumberIsNamedAndNotWritten)
     Open();
     EditCount(kZoom, "lots");
     ClickRow(kSage);
-    Press(1);
+    Press(ctl::list::Ok);
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_NE(Messages()[0].indexOf("Zoom: \"lots\""), -1) << Messages()[0].toStdString();
     EXPECT_EQ(Licences(3), "2");
@@ -160,7 +161,7 @@ TEST_F(SoftwareList, ACountThatIsNotAWholeNumberIsNamedAndNotWritten)
     ClickRow(kFirefox);
     EXPECT_EQ(Edit().text(), "5");
     QTest::keyClicks(&Edit(), "6");
-    Press(1);
+    Press(ctl::list::Ok);
     EXPECT_EQ(Messages().size(), 2u);
     EXPECT_EQ(Licences(2), "0");
     EXPECT_EQ(Licences(1), "6");
@@ -211,7 +212,7 @@ TEST_F(SoftwareList, NewOpensTheSupplierEditorThenReloads)
         fixture.reg.exec("INSERT INTO Master_Software (Description) VALUES ('Audacity')");
         return static_cast<int>(QDialog::Rejected);
     });
-    Press(1041);
+    Press(ctl::list::New);
     EXPECT_EQ(opened, "Supplier");
     EXPECT_EQ(View().ItemCount(), 5);
     EXPECT_GE(View().columnWidth(0), 300);

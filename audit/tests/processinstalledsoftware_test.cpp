@@ -3,6 +3,7 @@
 
 #include "listview.h"
 #include "processinstalledsoftware.h"
+#include "windowdriver.h"
 #include "windowfixture.h"
 
 #include <QLabel>
@@ -28,7 +29,7 @@ protected:
     }
     CListView& List() { return review->List(); }
     const ListRow& Row(int r) { return List().rows().row(r); }
-    void Press(int button) { QTest::mouseClick(review->ControlAs<QPushButton>(button), Qt::LeftButton); }
+    void Press(ctl::review::Control button) { Click(*review, button); }
     void RightClickList()
     {
         const QPoint inside = List().visualRect(List().model()->index(0, 0)).center();
@@ -97,9 +98,9 @@ TEST_F(ReviewTest, ListsWhatIsInstalledNowInTheComputersOrder)
     EXPECT_EQ(Column(List(), 0), (std::vector<QString>{"Zoom", "Mozilla Firefox", "O'Brien's Scorer"}));
     EXPECT_EQ(Column(List(), 2), (std::vector<QString>{"New Install", "Club licence", "New Install"}));
     EXPECT_EQ(List().SelectedRows(), (std::vector<int>{0, 2}));
-    EXPECT_EQ(review->TextOf(Review::kComputerText), "GYM-PC01: 3 programs installed, 2 not recorded yet");
+    EXPECT_EQ(review->TextOf(ctl::review::ComputerText), "GYM-PC01: 3 programs installed, 2 not recorded yet");
     // Spotify is recorded but gone: it is not listed, and saving leaves it alone.
-    Press(1);
+    Press(ctl::review::Ok);
     EXPECT_EQ(fixture.Installation(10, "Spotify"), "Audit/Group Audit");
     EXPECT_EQ(fixture.Installation(10, "O'Brien's Scorer"), "Audit/New Install");
     EXPECT_EQ(review->result(), QDialog::Accepted);
@@ -120,7 +121,7 @@ TEST_F(ReviewTest, AStateFromTheMenuGoesToTheHighlightedRowsAndOkSavesExactlyTho
         EXPECT_EQ(Row(r).textColour, QColor(255, 255, 200));
     }
     List().SetChecked(3, false); // Notepad++ opened checked as new; the operator leaves it out
-    Press(1);
+    Press(ctl::review::Ok);
     EXPECT_EQ(fixture.Installation(10, "Mozilla Firefox"), "Approved/Club licence");
     EXPECT_EQ(fixture.Installation(10, "Spotify"), "Approved/Group Audit");
     EXPECT_EQ(fixture.Installation(10, "Zoom"), "Approved/New Install");
@@ -169,7 +170,7 @@ TEST_F(ReviewTest, TypingANoteWritesItIntoEveryHighlightedRowOnEachKeystroke)
     fixture.Export("GYM-PC01", {"Mozilla Firefox", "Spotify", "Zoom"});
     Open();
     Highlight(List(), {0, 1});
-    QLineEdit* note = review->ControlAs<QLineEdit>(Review::kNote);
+    QLineEdit* note = review->ControlAs<QLineEdit>(ctl::review::Note);
     note->setFocus();
     QTest::keyClick(note, 'C');
     EXPECT_EQ(Column(List(), 2), (std::vector<QString>{"C", "C", "New Install"}));
@@ -178,7 +179,7 @@ TEST_F(ReviewTest, TypingANoteWritesItIntoEveryHighlightedRowOnEachKeystroke)
     EXPECT_TRUE(List().IsChecked(0));
     EXPECT_EQ(Row(1).textColour, QColor(255, 200, 255));
     EXPECT_EQ(Row(1).background, QColor(20, 20, 20));
-    Press(1);
+    Press(ctl::review::Ok);
     EXPECT_EQ(fixture.Installation(10, "Mozilla Firefox"), "Approved/Club's own");
     EXPECT_EQ(fixture.Installation(10, "Spotify"), "Audit/Club's own");
     EXPECT_EQ(fixture.Installation(10, "Zoom"), "Audit/New Install");
@@ -193,13 +194,37 @@ TEST_F(ReviewTest, SelectAllThenOkRewritesEveryListedInstallationAsShown)
     Highlight(List(), {0});
     OnNextMenu("Select All");
     RightClickList();
-    Press(1);
+    Press(ctl::review::Ok);
     EXPECT_EQ(review->result(), QDialog::Accepted);
     EXPECT_EQ(fixture.Installation(10, "Mozilla Firefox"), "Approved/Club licence");
     EXPECT_EQ(fixture.Installation(10, "Spotify"), "Unapproved/") << "the note shown empty is saved empty";
     EXPECT_EQ(fixture.Installation(10, "Zoom"), "Audit/New Install");
     for (int r = 0; r < List().ItemCount(); ++r)
         EXPECT_FALSE(List().IsChecked(r));
+}
+
+// The database refuses Zoom's installation; the other rows are saved all the same.
+TEST_F(ReviewTest, ARowTheDatabaseRefusesStaysCheckedAndTheWindowStaysOpen)
+{
+    fixture.reg.exec("CREATE TRIGGER RefuseZoom BEFORE INSERT ON Installed_Software_XRef WHEN NEW.Master_Software_ID = "
+                     "(SELECT Master_Software_ID FROM Master_Software WHERE Description = 'Zoom') "
+                     "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END");
+    fixture.Export("GYM-PC01", {"Mozilla Firefox", "Spotify", "Zoom"});
+    Open();
+    Highlight(List(), {0, 1, 2});
+    OnNextMenu("Software Status/Internal");
+    RightClickList();
+    Press(ctl::review::Ok);
+    EXPECT_TRUE(review->isVisible());
+    EXPECT_NE(review->result(), QDialog::Accepted);
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_NE(failures[0].find("refused by the test"), std::string::npos) << failures[0];
+    EXPECT_EQ(fixture.Installation(10, "Mozilla Firefox"), "Internal/Club licence");
+    EXPECT_EQ(fixture.Installation(10, "Spotify"), "Internal/Group Audit");
+    EXPECT_EQ(fixture.Installation(10, "Zoom"), "");
+    EXPECT_FALSE(List().IsChecked(0));
+    EXPECT_FALSE(List().IsChecked(1));
+    EXPECT_TRUE(List().IsChecked(2));
 }
 
 TEST_F(ReviewTest, CancelAfterChangesWritesNothing)
@@ -210,9 +235,9 @@ TEST_F(ReviewTest, CancelAfterChangesWritesNothing)
     Highlight(List(), {0, 1, 2});
     OnNextMenu("Software Status/Internal");
     RightClickList();
-    review->ControlAs<QLineEdit>(Review::kNote)->setFocus();
-    QTest::keyClicks(review->ControlAs<QLineEdit>(Review::kNote), "gone");
-    Press(2);
+    review->ControlAs<QLineEdit>(ctl::review::Note)->setFocus();
+    QTest::keyClicks(review->ControlAs<QLineEdit>(ctl::review::Note), "gone");
+    Press(ctl::review::Cancel);
     EXPECT_EQ(review->result(), QDialog::Rejected);
     EXPECT_EQ(Everything(), before);
 }
@@ -221,7 +246,7 @@ TEST_F(ReviewTest, AnUnreachableComputerGivesAnEmptyListAndNoMessage)
 {
     Open(10, "GYM-PC01");
     EXPECT_EQ(List().ItemCount(), 0);
-    EXPECT_EQ(review->TextOf(Review::kComputerText),
+    EXPECT_EQ(review->TextOf(ctl::review::ComputerText),
               "The programs of GYM-PC01 cannot be read: its registry is not reachable.");
     EXPECT_TRUE(messages.empty());
     EXPECT_TRUE(failures.empty());
@@ -232,7 +257,7 @@ TEST_F(ReviewTest, WithoutAnAssetOkWritesNothingAndStaysOpen)
     fixture.Export("GYM-PC01", {"Zoom"});
     const std::string before = Everything();
     Open(0);
-    Press(1);
+    Press(ctl::review::Ok);
     EXPECT_TRUE(review->isVisible());
     EXPECT_TRUE(List().IsChecked(0));
     EXPECT_EQ(Everything(), before);

@@ -2,6 +2,7 @@
 #include "secretbox.h"
 #include "settingsstore.h"
 #include "tempregister.h"
+#include "testfiles.h"
 #include "trace.h"
 
 #include <QTemporaryDir>
@@ -15,17 +16,12 @@ namespace {
 
 class SettingsStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        keyFile = keys.path().toStdString() + "/settings.key";
-        setenv("TAMBERLY_KEY_FILE", keyFile.c_str(), 1);
-        ASSERT_EQ(store.Connect(reg.connectionText()), 1);
-    }
-    void TearDown() override { unsetenv("TAMBERLY_KEY_FILE"); }
+    void SetUp() override { ASSERT_EQ(store.Connect(reg.connectionText()), 1); }
 
     TempRegister reg;
     QTemporaryDir keys;
-    std::string keyFile;
+    std::string keyFile = keys.path().toStdString() + "/settings.key";
+    EnvironmentScope keyFileSetting{"TAMBERLY_KEY_FILE", keyFile};
     CaptureFailures failures;
     SettingsStore store;
 };
@@ -119,7 +115,7 @@ TEST_F(SettingsStoreTest, APasswordKeptInClearTextIsSealedWhenNextWritten)
 
 TEST_F(SettingsStoreTest, APasswordThatCannotBeSealedIsNotWrittenAtAll)
 {
-    setenv("TAMBERLY_KEY_FILE", "/proc/no-such-folder/settings.key", 1);
+    const EnvironmentScope unusable("TAMBERLY_KEY_FILE", "/proc/no-such-folder/settings.key");
     EXPECT_EQ(store.SetSetting("SagePassword", "open s3same"), -1);
     EXPECT_EQ(reg.scalar("SELECT Value FROM Settings WHERE Setting = 'SagePassword'"), "");
     ASSERT_EQ(failures.messages().size(), 1u);

@@ -2,9 +2,15 @@
 // with apostrophes and other awkward characters in every text, Cancel, refused saves, and the
 // certificate entered from a maintenance visit.
 
-#include "addeditcertificate.h"
+#include "addeditassettypedlg.h"
+#include "addeditcertificatedlg.h"
+#include "addeditdepartmentsdlg.h"
+#include "addeditmaintenancedlg.h"
+#include "addeditpersonsdlg.h"
+#include "addeditsuppliersdlg.h"
 #include "cado.h"
 #include "datepicker.h"
+#include "editorfactory.h"
 #include "editorsfixture.h"
 #include "listview.h"
 #include "trace.h"
@@ -22,7 +28,7 @@ namespace {
 // What the user does in an editor: types a text, picks an entry, or ticks a box.
 struct Entry {
     enum Kind { Text, Choice, Tick } kind;
-    int id;
+    ControlId id;
     QString value;
 };
 
@@ -45,13 +51,13 @@ void Fill(CDialog& editor, const std::vector<Entry>& entries)
     for (const Entry& e : entries) {
         switch (e.kind) {
         case Entry::Text:
-            EditorsTest::Type(editor, e.id, e.value);
+            Type(editor, e.id, e.value);
             break;
         case Entry::Choice:
-            EditorsTest::Choose(editor, e.id, e.value);
+            Choose(editor, e.id, e.value);
             break;
         case Entry::Tick:
-            EditorsTest::Tick(editor, e.id, e.value == "1");
+            Tick(editor, e.id, e.value == "1");
             break;
         }
     }
@@ -68,7 +74,7 @@ TEST_P(EachEditor, AddsAndChangesRecordsKeepingEveryTextVerbatim)
         Fill(editor, c.added);
         return Accept(editor);
     });
-    QTest::mouseClick(list->ControlAs<QPushButton>(1041), Qt::LeftButton);
+    Click(*list, ctl::list::New);
     EXPECT_TRUE(messages.empty()) << messages.front().text.toStdString();
     EXPECT_EQ(Scalar(c.addedCheck), c.addedRow);
     EXPECT_EQ(list->List().ItemCount(), before + 1); // the list reloads after the editor
@@ -91,87 +97,87 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         EditorCase{"person",
                    "PERSON:",
-                   {{Entry::Text, 1033, "E'9"},
-                    {Entry::Text, 1115, "D'Arcy"},
-                    {Entry::Text, 1035, kAwkward},
-                    {Entry::Text, 1037, "Prefer not to say"},
-                    {Entry::Choice, 1001, "Bar"},
-                    {Entry::Text, 1146, "d'arcy@club.example"}},
+                   {{Entry::Text, ctl::person::EmployeeNumber, "E'9"},
+                    {Entry::Text, ctl::person::FirstName, "D'Arcy"},
+                    {Entry::Text, ctl::person::LastName, kAwkward},
+                    {Entry::Text, ctl::person::Gender, "Prefer not to say"},
+                    {Entry::Choice, ctl::person::Department, "Bar"},
+                    {Entry::Text, ctl::person::Email, "d'arcy@club.example"}},
                    "SELECT Employee_Number || '|' || First_Name || '|' || Last_Name || '|' || Gender || '|' || "
                    "Department_ID || '|' || Date_Left || '|' || Email_Address FROM Person WHERE Person_ID = 3",
                    "E'9|D'Arcy|" + kAwkwardStored + "|Prefer not to say|4|9999-12-31 00:00:00|d'arcy@club.example",
                    "E002",
-                   {{Entry::Text, 1115, "Sara"}, {Entry::Choice, 1037, "Female"}},
+                   {{Entry::Text, ctl::person::FirstName, "Sara"}, {Entry::Choice, ctl::person::Gender, "Female"}},
                    "SELECT First_Name || Last_Name || Department_ID || Gender FROM Person WHERE Person_ID = 2",
                    "SaraO'Brien2Female"},
         EditorCase{"department",
                    "DEPTMT:",
-                   {{Entry::Text, 1133, kAwkward}, {Entry::Text, 1024, "C'1"}},
+                   {{Entry::Text, ctl::department::Name, kAwkward}, {Entry::Text, ctl::department::Code, "C'1"}},
                    "SELECT Description || '|' || Department_Code || '|' || Company_ID FROM Department "
                    "WHERE Department_ID = 5",
                    kAwkwardStored + "|C'1|1",
                    "Gym",
-                   {{Entry::Text, 1133, "Gym 'n' Swim"}},
+                   {{Entry::Text, ctl::department::Name, "Gym 'n' Swim"}},
                    "SELECT Description || Department_Code FROM Department WHERE Department_ID = 2",
                    "Gym 'n' SwimG1"},
         EditorCase{"supplier",
                    "SUPPLR:",
-                   {{Entry::Text, 1107, kAwkward},
-                    {Entry::Text, 1111, "R'1"},
-                    {Entry::Text, 1116, "1 Mill's Lane"},
-                    {Entry::Text, 1105, "Leeds"},
-                    {Entry::Text, 1045, "LS1"},
-                    {Entry::Text, 1150, "Dev O'Hara"},
-                    {Entry::Text, 1043, "0113"},
-                    {Entry::Text, 1047, "dev@s.c"}},
+                   {{Entry::Text, ctl::supplier::Name, kAwkward},
+                    {Entry::Text, ctl::supplier::Reference, "R'1"},
+                    {Entry::Text, ctl::supplier::Address1, "1 Mill's Lane"},
+                    {Entry::Text, ctl::supplier::Address5, "Leeds"},
+                    {Entry::Text, ctl::supplier::PostCode, "LS1"},
+                    {Entry::Text, ctl::supplier::Contact, "Dev O'Hara"},
+                    {Entry::Text, ctl::supplier::Phone, "0113"},
+                    {Entry::Text, ctl::supplier::Email, "dev@s.c"}},
                    "SELECT Description || '|' || Address_1 || '|' || Address_2 || '|' || Address_5 || '|' || "
                    "Contact || '|' || Email_1 FROM Supplier WHERE Supplier_ID = 3",
                    kAwkwardStored + "|1 Mill's Lane||Leeds|Dev O'Hara|dev@s.c",
                    "Fitness Supplies",
-                   {{Entry::Text, 1047, "new@x.y"}},
+                   {{Entry::Text, ctl::supplier::Email, "new@x.y"}},
                    "SELECT Email_1 || '|' || Phone_Number_2 || '|' || Email_2 FROM Supplier WHERE Supplier_ID = 2",
                    "new@x.y|0114|d@e.f"},
         EditorCase{"equipment type",
                    "ASTTYP:",
-                   {{Entry::Text, 1133, kAwkward},
-                    {Entry::Tick, 1030, "1"},
-                    {Entry::Tick, 1136, "1"},
-                    {Entry::Tick, 1110, "1"},
-                    {Entry::Tick, 1106, "1"}},
+                   {{Entry::Text, ctl::assettype::Description, kAwkward},
+                    {Entry::Tick, ctl::assettype::Electrical, "1"},
+                    {Entry::Tick, ctl::assettype::Computer, "1"},
+                    {Entry::Tick, ctl::assettype::Networked, "1"},
+                    {Entry::Tick, ctl::assettype::Safety, "1"}},
                    "SELECT Description || '|' || Is_Electrical || Is_Computer || Is_Networked || Is_Safety FROM "
                    "Asset_Type WHERE Asset_Type_ID = 3",
                    kAwkwardStored + "|-1-1-1-1",
                    "Treadmill",
-                   {{Entry::Tick, 1030, "0"}, {Entry::Tick, 1110, "1"}},
+                   {{Entry::Tick, ctl::assettype::Electrical, "0"}, {Entry::Tick, ctl::assettype::Networked, "1"}},
                    "SELECT Is_Electrical || Is_Networked || Is_Safety FROM Asset_Type WHERE Asset_Type_ID = 2",
                    "0-1-1"},
         EditorCase{"certificate",
                    "CERTCTE:",
-                   {{Entry::Text, 1093, kAwkward},
-                    {Entry::Text, 1069, "C'2"},
-                    {Entry::Choice, 1011, "Fitness Supplies"},
-                    {Entry::Text, 1072, " 365 "},
-                    {Entry::Text, 1023, "Don't lose it"}},
+                   {{Entry::Text, ctl::certificate::Description, kAwkward},
+                    {Entry::Text, ctl::certificate::Number, "C'2"},
+                    {Entry::Choice, ctl::certificate::Supplier, "Fitness Supplies"},
+                    {Entry::Text, ctl::certificate::Period, " 365 "},
+                    {Entry::Text, ctl::certificate::Notes, "Don't lose it"}},
                    "SELECT Description || '|' || Certificate_Number || '|' || Certificate_Validation_Period || '|' || "
                    "Supplier_ID || '|' || Asset_ID || '|' || Note FROM Certificate WHERE Certificate_ID = 2",
                    kAwkwardStored + "|C'2|365|2|10|Don't lose it",
                    "PAT test",
-                   {{Entry::Text, 1069, "C-9"}},
+                   {{Entry::Text, ctl::certificate::Number, "C-9"}},
                    "SELECT Certificate_Number || Asset_ID || Supplier_ID FROM Certificate WHERE Certificate_ID = 1",
                    "C-9102"},
         EditorCase{"maintenance visit",
                    "MAINTCE:",
-                   {{Entry::Text, 1083, kAwkward},
-                    {Entry::Text, 1079, "Belt's worn"},
-                    {Entry::Tick, 1080, "1"},
-                    {Entry::Choice, 1078, "Fitness Supplies"},
-                    {Entry::Choice, 1081, "PAT test"}},
+                   {{Entry::Text, ctl::maintenance::Description, kAwkward},
+                    {Entry::Text, ctl::maintenance::Notes, "Belt's worn"},
+                    {Entry::Tick, ctl::maintenance::TestFailed, "1"},
+                    {Entry::Choice, ctl::maintenance::Supplier, "Fitness Supplies"},
+                    {Entry::Choice, ctl::maintenance::Certificate, "PAT test"}},
                    "SELECT Description || '|' || Notes || '|' || Test_Failed || '|' || Supplier_ID || '|' || "
                    "Certificate_ID || '|' || Asset_ID || '|' || Equipment_Tested FROM Maintenance WHERE "
                    "Maintenance_ID = 2",
                    kAwkwardStored + "|Belt's worn|-1|2|1|10|9999-12-31 00:00:00",
                    "Annual service",
-                   {{Entry::Tick, 1080, "1"}, {Entry::Text, 1079, ""}},
+                   {{Entry::Tick, ctl::maintenance::TestFailed, "1"}, {Entry::Text, ctl::maintenance::Notes, ""}},
                    "SELECT Test_Failed || '|' || Notes || '|' || Certificate_ID FROM Maintenance WHERE "
                    "Maintenance_ID = 1",
                    "-1||1"}),
@@ -183,13 +189,42 @@ INSTANTIATE_TEST_SUITE_P(
 
 using Editors = EditorsTest;
 
+struct EditorControls {
+    const char* name;
+    EditorNumber editor;
+    QMetaEnum controls;
+};
+
+void PrintTo(const EditorControls& c, std::ostream* os) { *os << c.name; }
+
+class EditorWindow : public ::testing::TestWithParam<EditorControls> {};
+
+TEST_P(EditorWindow, HasEveryNamedControl)
+{
+    const std::unique_ptr<CEditorDlg> editor = MakeEditor(GetParam().editor, nullptr);
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(MissingControls(*editor, GetParam().controls), std::vector<std::string>{});
+    EXPECT_TRUE(editor->Control(ctl::editor::Accept) && editor->Control(ctl::editor::Cancel));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Editors, EditorWindow,
+    ::testing::Values(
+        EditorControls{"person", EditorNumber::Person, QMetaEnum::fromType<ctl::person::Control>()},
+        EditorControls{"department", EditorNumber::Department, QMetaEnum::fromType<ctl::department::Control>()},
+        EditorControls{"supplier", EditorNumber::Supplier, QMetaEnum::fromType<ctl::supplier::Control>()},
+        EditorControls{"assettype", EditorNumber::EquipmentType, QMetaEnum::fromType<ctl::assettype::Control>()},
+        EditorControls{"certificate", EditorNumber::Certificate, QMetaEnum::fromType<ctl::certificate::Control>()},
+        EditorControls{"maintenance", EditorNumber::Maintenance, QMetaEnum::fromType<ctl::maintenance::Control>()}),
+    [](const ::testing::TestParamInfo<EditorControls>& info) { return std::string(info.param.name); });
+
 TEST_F(Editors, CancelWritesNothing)
 {
     OpenList("DEPTMT:");
     SelectRow("Gym");
     OnNextWindow([](CDialog& editor) {
-        Type(editor, 1133, "Never saved");
-        QTest::mouseClick(editor.ControlAs<QAbstractButton>(2), Qt::LeftButton);
+        Type(editor, ctl::department::Name, "Never saved");
+        Click(editor, ctl::editor::Cancel);
         return editor.result();
     });
     EXPECT_TRUE(ChooseFromMenu("Edit Selected Item"));
@@ -206,10 +241,10 @@ TEST_F(Editors, ARefusedSaveKeepsTheEditorOpenWithWhatWasTyped)
     ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
     CADO::SetBusyTimeout(0);
     OnNextWindow([&](CDialog& editor) {
-        Type(editor, 1133, "Gym & Pool");
+        Type(editor, ctl::department::Name, "Gym & Pool");
         EXPECT_NE(Accept(editor), QDialog::Accepted);
         EXPECT_TRUE(editor.isVisible());
-        EXPECT_EQ(editor.TextOf(1133), "Gym & Pool");
+        EXPECT_EQ(editor.TextOf(ctl::department::Name), "Gym & Pool");
         sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
         return Accept(editor); // the user tries again once the other program is done
     });
@@ -225,17 +260,17 @@ TEST_F(Editors, APeriodThatIsNoWholeNumberIsRefusedAndTheTypingStays)
 {
     OpenList("CERTCTE:");
     OnNextWindow([&](CDialog& editor) {
-        EXPECT_EQ(editor.TextOf(1072), " "); // a new certificate starts with a blank
-        EXPECT_EQ(editor.ControlAs<QComboBox>(1011)->currentIndex(), -1);
+        EXPECT_EQ(editor.TextOf(ctl::certificate::Period), " "); // a new certificate starts with a blank
+        EXPECT_EQ(editor.ControlAs<QComboBox>(ctl::certificate::Supplier)->currentIndex(), -1);
         for (const char* typed : {"", "12 days", "1.5", "99999999999"}) {
-            Type(editor, 1072, typed);
+            Type(editor, ctl::certificate::Period, typed);
             EXPECT_NE(Accept(editor), QDialog::Accepted) << typed;
         }
-        EXPECT_EQ(editor.TextOf(1072), "99999999999");
-        Type(editor, 1072, "-30");
+        EXPECT_EQ(editor.TextOf(ctl::certificate::Period), "99999999999");
+        Type(editor, ctl::certificate::Period, "-30");
         return Accept(editor);
     });
-    QTest::mouseClick(list->ControlAs<QPushButton>(1041), Qt::LeftButton);
+    Click(*list, ctl::list::New);
     EXPECT_EQ(Messages(), std::vector<QString>(4, CAddEditCertificate::kPeriodMessage));
     EXPECT_EQ(Scalar("SELECT Certificate_Validation_Period || '|' || Supplier_ID FROM Certificate "
                      "WHERE Certificate_ID = 2"),
@@ -247,14 +282,14 @@ TEST_F(Editors, ACertificateEnteredFromAVisitIsChosenForIt)
     OpenList("MAINTCE:");
     SelectRow("Annual service");
     OnNextWindow([&](CDialog& visit) {
-        auto* certificates = visit.ControlAs<QComboBox>(1081);
+        auto* certificates = visit.ControlAs<QComboBox>(ctl::maintenance::Certificate);
         EXPECT_EQ(certificates->currentText(), "PAT test");
         OnNextWindow([&](CDialog& certificate) {
-            Type(certificate, 1093, "Lift's check");
-            Type(certificate, 1072, "90");
+            Type(certificate, ctl::certificate::Description, "Lift's check");
+            Type(certificate, ctl::certificate::Period, "90");
             return Accept(certificate);
         });
-        QTest::mouseClick(visit.ControlAs<QPushButton>(1120), Qt::LeftButton);
+        Click(visit, ctl::maintenance::EnterCertificate);
         EXPECT_EQ(certificates->currentText(), "Lift's check");
         EXPECT_EQ(certificates->count(), 2);
         return Accept(visit);
@@ -270,20 +305,20 @@ TEST_F(Editors, ANewPersonStartsTodayUntilTheEndOfTime)
 {
     OpenList("PERSON:");
     OnNextWindow([&](CDialog& person) {
-        EXPECT_EQ(person.TextOf(1147), "Adding New Person");
-        EXPECT_EQ(person.TextOf(1037), "");
-        EXPECT_EQ(person.TextOf(1001), "Unassigned");
-        EXPECT_EQ(person.ControlAs<CDatePicker>(1104)->date(), QDate::currentDate());
-        EXPECT_EQ(person.ControlAs<CDatePicker>(1039)->date(), QDate(9999, 12, 31));
-        EXPECT_FALSE(person.Control(1053)); // the person editor has no minimise button
+        EXPECT_EQ(person.TextOf(ctl::person::TopLine), "Adding New Person");
+        EXPECT_EQ(person.TextOf(ctl::person::Gender), "");
+        EXPECT_EQ(person.TextOf(ctl::person::Department), "Unassigned");
+        EXPECT_EQ(person.ControlAs<CDatePicker>(ctl::person::DateJoined)->date(), QDate::currentDate());
+        EXPECT_EQ(person.ControlAs<CDatePicker>(ctl::person::DateLeft)->date(), QDate(9999, 12, 31));
+        EXPECT_FALSE(person.Control(ctl::editor::MinimizeBox)); // the person editor has no minimise button
         return static_cast<int>(QDialog::Rejected);
     });
-    QTest::mouseClick(list->ControlAs<QPushButton>(1041), Qt::LeftButton);
+    Click(*list, ctl::list::New);
     SelectRow("E002");
     OnNextWindow([&](CDialog& person) {
-        EXPECT_EQ(person.TextOf(1147), "Sarah O'Brien");
-        Type(person, 1115, "Sally");
-        EXPECT_EQ(person.TextOf(1147), "Sarah O'Brien"); // the name as loaded
+        EXPECT_EQ(person.TextOf(ctl::person::TopLine), "Sarah O'Brien");
+        Type(person, ctl::person::FirstName, "Sally");
+        EXPECT_EQ(person.TextOf(ctl::person::TopLine), "Sarah O'Brien"); // the name as loaded
         return static_cast<int>(QDialog::Rejected);
     });
     EXPECT_TRUE(ChooseFromMenu("Edit Selected Item"));
@@ -294,10 +329,10 @@ TEST_F(Editors, LongTextsAreStoredWhole)
     const QString longName = QString(5000, 'x') + "'#[--";
     OpenList("DEPTMT:");
     OnNextWindow([&](CDialog& editor) {
-        editor.ControlAs<QLineEdit>(1133)->setText(longName); // as pasted
+        editor.ControlAs<QLineEdit>(ctl::department::Name)->setText(longName); // as pasted
         return Accept(editor);
     });
-    QTest::mouseClick(list->ControlAs<QPushButton>(1041), Qt::LeftButton);
+    Click(*list, ctl::list::New);
     EXPECT_EQ(Scalar("SELECT Description FROM Department WHERE Department_ID = 5"), longName.toStdString());
 }
 
@@ -307,11 +342,11 @@ TEST_F(Editors, TheWindowRunsTheStatementItsRecordGives)
     SetTraceDestination(traceFile);
     OpenList("DEPTMT:");
     OnNextWindow([&](CDialog& editor) {
-        Type(editor, 1133, "Bar's back room");
-        Type(editor, 1024, "B'2");
+        Type(editor, ctl::department::Name, "Bar's back room");
+        Type(editor, ctl::department::Code, "B'2");
         return Accept(editor);
     });
-    QTest::mouseClick(list->ControlAs<QPushButton>(1041), Qt::LeftButton);
+    Click(*list, ctl::list::New);
     SetTraceDestination("");
     std::ifstream trace(traceFile);
     const std::string text((std::istreambuf_iterator<char>(trace)), std::istreambuf_iterator<char>());

@@ -1,5 +1,7 @@
 #include "editorsfixture.h"
 
+#include "editordlg.h"
+
 #include "listview.h"
 #include "menurunner.h"
 
@@ -95,43 +97,10 @@ bool EditorsTest::ChooseFromMenu(const QString& command)
 
 void EditorsTest::OnNextWindow(std::function<int(CDialog&)> answer) { nextWindow_ = std::move(answer); }
 
-void EditorsTest::Type(CDialog& dialog, int id, const QString& text)
+int EditorsTest::Accept(CDialog& editor)
 {
-    QWidget* box = dialog.Control(id);
-    ASSERT_TRUE(box && box->isVisible()) << "no box " << id;
-    if (auto* combo = qobject_cast<QComboBox*>(box); combo && combo->isEditable())
-        box = combo->lineEdit();
-    box->setFocus();
-    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(box, Qt::Key_Delete);
-    QTest::keyClicks(box, text);
-}
-
-void EditorsTest::Choose(CDialog& dialog, int id, const QString& entry)
-{
-    auto* list = dialog.ControlAs<QComboBox>(id);
-    ASSERT_TRUE(list) << "no list " << id;
-    const int index = list->findText(entry);
-    ASSERT_GE(index, 0) << "no entry " << entry.toStdString() << " in list " << id;
-    list->setCurrentIndex(index);
-}
-
-void EditorsTest::Tick(CDialog& dialog, int id, bool on)
-{
-    auto* box = dialog.ControlAs<QCheckBox>(id);
-    ASSERT_TRUE(box) << "no check box " << id;
-    if (box->isChecked() == on)
-        return;
-    QStyleOptionButton option;
-    option.initFrom(box);
-    const QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
-    QTest::mouseClick(box, Qt::LeftButton, {}, indicator.center());
-}
-
-int EditorsTest::Accept(CDialog& dialog)
-{
-    QTest::mouseClick(dialog.ControlAs<QAbstractButton>(1135), Qt::LeftButton);
-    return dialog.result();
+    Click(editor, ctl::editor::Accept);
+    return editor.result();
 }
 
 std::vector<QString> EditorsTest::Messages() const

@@ -10,6 +10,7 @@
 #include "messagebox.h"
 #include "modalrunner.h"
 #include "tempregister.h"
+#include "windowdriver.h"
 
 #include <QMessageBox>
 #include <QString>
@@ -20,11 +21,7 @@
 
 class EditorsTest : public ::testing::Test {
 public:
-    // Typing into an editor's controls, as the user would.
-    static void Type(CDialog& dialog, int id, const QString& text);
-    static void Choose(CDialog& dialog, int id, const QString& entry);
-    static void Tick(CDialog& dialog, int id, bool on);
-    static int Accept(CDialog& dialog); // presses Accept; returns the editor's result
+    static int Accept(CDialog& editor); // presses Accept; returns the editor's result
 
 protected:
     EditorsTest();

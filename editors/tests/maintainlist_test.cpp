@@ -1,6 +1,7 @@
 // The list window over each of the main window's lists: what it shows, its menu, deleting with a
 // question first, exporting and printing.
 
+#include "addeditdepartmentsdlg.h"
 #include "cado.h"
 #include "csvexport.h"
 #include "editorsfixture.h"
@@ -48,7 +49,7 @@ TEST_P(EightLists, ShowTheirRowsLastFirstAndOpenTheirEditor)
         opened = editor.windowTitle();
         return static_cast<int>(QDialog::Rejected);
     });
-    QTest::mouseClick(window.ControlAs<QPushButton>(1041), Qt::LeftButton);
+    Click(window, ctl::list::New);
     EXPECT_EQ(opened, c.editor);
     EXPECT_EQ(windowsOpened, *c.editor ? 1 : 0);
     EXPECT_EQ(window.List().ItemCount(), c.rows);
@@ -89,10 +90,10 @@ TEST_F(ListWindow, NoSelectedRowShowsNoMenuAndNewStillAdds)
     OpenList("DEPTMT:");
     EXPECT_FALSE(ChooseFromMenu("Add Item"));
     OnNextWindow([](CDialog& editor) {
-        Type(editor, 1133, "Pool");
+        Type(editor, ctl::department::Name, "Pool");
         return Accept(editor);
     });
-    QTest::mouseClick(list->ControlAs<QPushButton>(1041), Qt::LeftButton);
+    Click(*list, ctl::list::New);
     EXPECT_EQ(Scalar("SELECT count(*) FROM Department WHERE Description = 'Pool'"), "1");
     EXPECT_EQ(list->List().ItemCount(), 5);
 }
@@ -208,7 +209,7 @@ TEST_F(ListWindow, PrintHandsTheListAndItsTextsToAPrintJobThatPrintsItsRows)
             pdf.SetPageHeading(texts.pageHeading);
             return pdf.Print();
         });
-        QTest::mouseClick(list->ControlAs<QPushButton>(1089), Qt::LeftButton);
+        Click(*list, ctl::list::Print);
     }
     EXPECT_EQ(texts.query, list->Query());
     EXPECT_EQ(texts.listTitle, "Equipment List");

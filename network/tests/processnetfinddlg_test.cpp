@@ -8,6 +8,7 @@
 #include "statementcases.h"
 #include "tempregister.h"
 #include "testdomain.h"
+#include "windowdriver.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
@@ -30,19 +31,14 @@ protected:
         dialog.show();
     }
 
-    void Click(int id)
-    {
-        auto* button = dialog.ControlAs<QPushButton>(id);
-        ASSERT_TRUE(button && button->isVisible() && button->isEnabled()) << "button " << id;
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
+    void Click(ctl::netfind::Control id) { ::Click(dialog, id); }
 
     void Search(const std::string& domainName)
     {
-        auto* box = dialog.ControlAs<QLineEdit>(netfind::Domain);
+        auto* box = dialog.ControlAs<QLineEdit>(ctl::netfind::Domain);
         box->selectAll();
         QTest::keyClicks(box, QString::fromStdString(domainName));
-        Click(netfind::Search);
+        Click(ctl::netfind::Search);
         dialog.FinishSearch();
     }
 
@@ -71,7 +67,7 @@ TEST_F(NetFindWindow, ASearchListsEachComputerFoundCheckedUnderFiveColumns)
     domain.AddComputer("GYM-PC01", "Gym", "192.168.1.21");
     const CListView& list = dialog.Computers();
     EXPECT_EQ(list.rows().columnCount(), 0);
-    EXPECT_FALSE(dialog.Control(netfind::Progress)->isVisible());
+    EXPECT_FALSE(dialog.Control(ctl::netfind::Progress)->isVisible());
 
     Search(domain.name());
     ASSERT_EQ(list.rows().columnCount(), 5);
@@ -86,7 +82,7 @@ TEST_F(NetFindWindow, ASearchListsEachComputerFoundCheckedUnderFiveColumns)
     EXPECT_TRUE(list.IsChecked(0));
     EXPECT_TRUE(list.IsChecked(1));
     EXPECT_TRUE(list.IsSelected(1)); // the row found last is highlighted
-    auto* progress = dialog.ControlAs<QProgressBar>(netfind::Progress);
+    auto* progress = dialog.ControlAs<QProgressBar>(ctl::netfind::Progress);
     EXPECT_TRUE(progress->isVisible());
     EXPECT_EQ(progress->value(), progress->maximum());
     EXPECT_EQ(progress->maximum(), 3);
@@ -126,7 +122,7 @@ TEST_F(NetFindWindow, SearchingAgainShowsOnlyTheNewResultUnderOneSetOfColumns)
 
 TEST_F(NetFindWindow, OkBeforeAnySearchAddsNothingAndCloses)
 {
-    Click(netfind::Ok);
+    Click(ctl::netfind::Ok);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(AssetCount(), "3");
@@ -143,7 +139,7 @@ TEST_F(NetFindWindow, OkAddsTheCheckedNewComputersWithTheirNoteAndLeavesKnownOne
     ToggleCheck(2);
     ASSERT_FALSE(dialog.Computers().IsChecked(2));
 
-    Click(netfind::Ok);
+    Click(ctl::netfind::Ok);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(AssetCount(), "5");
     EXPECT_EQ(reg.scalar("SELECT count(*) FROM Asset WHERE Net_Name = 'LEFT-OUT'"), "0");
@@ -162,7 +158,7 @@ TEST_F(NetFindWindow, CancelWritesNothing)
 {
     domain.AddComputer("PC01", "Office", "10.0.0.4");
     Search(domain.name());
-    Click(netfind::Cancel);
+    Click(ctl::netfind::Cancel);
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_EQ(AssetCount(), "3");
 }
@@ -183,19 +179,19 @@ TEST_F(NetFindWindow, RowsShowWhileTheSearchGoesOn)
         }
         return known(name, address);
     });
-    QTest::keyClicks(dialog.ControlAs<QLineEdit>(netfind::Domain), QString::fromStdString(domain.name()));
-    Click(netfind::Search);
+    QTest::keyClicks(dialog.ControlAs<QLineEdit>(ctl::netfind::Domain), QString::fromStdString(domain.name()));
+    Click(ctl::netfind::Search);
     lookingUpSlow.get_future().wait();
     QCoreApplication::sendPostedEvents(&dialog, QEvent::MetaCall);
     EXPECT_TRUE(dialog.Searching());
     EXPECT_EQ(dialog.Computers().ItemCount(), 1);
-    EXPECT_FALSE(dialog.ControlAs<QPushButton>(netfind::Search)->isEnabled());
+    EXPECT_FALSE(dialog.ControlAs<QPushButton>(ctl::netfind::Search)->isEnabled());
 
     answer.set_value();
     dialog.FinishSearch();
     EXPECT_FALSE(dialog.Searching());
     EXPECT_EQ(dialog.Computers().ItemCount(), 2);
-    EXPECT_TRUE(dialog.ControlAs<QPushButton>(netfind::Search)->isEnabled());
+    EXPECT_TRUE(dialog.ControlAs<QPushButton>(ctl::netfind::Search)->isEnabled());
 }
 
 } // namespace

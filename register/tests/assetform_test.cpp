@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QTest>
+#include <optional>
 #include <sqlite3.h>
 
 namespace {
@@ -45,75 +46,80 @@ protected:
 TEST_F(AssetForm, StepsThroughTheSetAndStopsAtBothEnds)
 {
     const struct {
-        int button;
+        ctl::Control button;
         const char* position;
         const char* description;
     } steps[] = {
-        {27, "Current Record is 1 of 3", "Alpha bike"},    {28, "Current Record is 2 of 3", "Beta rower"},
-        {28, "Current Record is 3 of 3", "Gamma weights"}, {28, "Current Record is 3 of 3", "Gamma weights"},
-        {23, "Current Record is 1 of 3", "Alpha bike"},    {29, "Current Record is 3 of 3", "Gamma weights"},
-        {21, "Current Record is 3 of 3", "Gamma weights"}, // Del deletes nothing: it shows the asset again
+        {ctl::Previous, "Current Record is 1 of 3", "Alpha bike"},
+        {ctl::Next, "Current Record is 2 of 3", "Beta rower"},
+        {ctl::Next, "Current Record is 3 of 3", "Gamma weights"},
+        {ctl::Next, "Current Record is 3 of 3", "Gamma weights"},
+        {ctl::First, "Current Record is 1 of 3", "Alpha bike"},
+        {ctl::Last, "Current Record is 3 of 3", "Gamma weights"},
+        {ctl::Del, "Current Record is 3 of 3", "Gamma weights"}, // Del deletes nothing: it shows the asset again
     };
     for (const auto& step : steps) {
+        const char* button = ControlId(step.button).Name();
         Click(step.button);
-        EXPECT_EQ(Position(), step.position) << step.button;
-        EXPECT_EQ(Text(1002), step.description) << step.button;
+        EXPECT_EQ(Position(), step.position) << button;
+        EXPECT_EQ(Text(ctl::Description), step.description) << button;
     }
     EXPECT_EQ(reg.scalar("SELECT count(*) FROM Asset"), "3");
 }
 
 TEST_F(AssetForm, ShowsTheNetworkNameOnlyForComputers)
 {
-    EXPECT_FALSE(Visible(1044));
-    EXPECT_FALSE(Visible(1101));
-    Click(28);
-    EXPECT_TRUE(Visible(1044));
-    EXPECT_EQ(Text(1044), "GYM-PC01");
-    EXPECT_TRUE(Visible(1101));
-    EXPECT_EQ(Text(1008), "Keep dry");
-    Click(28);
-    EXPECT_FALSE(Visible(1044));
-    EXPECT_FALSE(Visible(1101));
-    EXPECT_EQ(Text(1008), ""); // a Null note is an empty box, not the word NULL
+    EXPECT_FALSE(Visible(ctl::NetNameLabel));
+    EXPECT_FALSE(Visible(ctl::AuditSoftware));
+    Click(ctl::Next);
+    EXPECT_TRUE(Visible(ctl::NetNameLabel));
+    EXPECT_EQ(Text(ctl::NetNameLabel), "GYM-PC01");
+    EXPECT_TRUE(Visible(ctl::AuditSoftware));
+    EXPECT_EQ(Text(ctl::Notes), "Keep dry");
+    Click(ctl::Next);
+    EXPECT_FALSE(Visible(ctl::NetNameLabel));
+    EXPECT_FALSE(Visible(ctl::AuditSoftware));
+    EXPECT_EQ(Text(ctl::Notes), ""); // a Null note is an empty box, not the word NULL
 }
 
 TEST_F(AssetForm, AnEditCanBeCancelled)
 {
-    Type(1002, "Changed bike");
+    Type(ctl::Description, "Changed bike");
     EXPECT_TRUE(window->Modified());
-    EXPECT_TRUE(Visible(22));
-    EXPECT_TRUE(Visible(24));
-    for (int hidden : {23, 27, 28, 29, 20, 21, 1017, 1118, 1031, 1091, 1141, 1050})
-        EXPECT_FALSE(Visible(hidden)) << hidden;
-    Click(24);
+    EXPECT_TRUE(Visible(ctl::Accept));
+    EXPECT_TRUE(Visible(ctl::Cancel));
+    for (ctl::Control hidden : {ctl::First, ctl::Previous, ctl::Next, ctl::Last, ctl::New, ctl::Del, ctl::Find,
+                                ctl::DueTest, ctl::CertExp, ctl::Maintenance, ctl::Certificates, ctl::AssetList})
+        EXPECT_FALSE(Visible(hidden)) << ControlId(hidden).Name();
+    Click(ctl::Cancel);
     EXPECT_FALSE(window->Modified());
-    EXPECT_EQ(Text(1002), "Alpha bike");
-    EXPECT_TRUE(Visible(28));
+    EXPECT_EQ(Text(ctl::Description), "Alpha bike");
+    EXPECT_TRUE(Visible(ctl::Next));
     EXPECT_EQ(Column("Description", 10), "Alpha bike");
 }
 
 TEST_F(AssetForm, EscapeWhileEditingCancelsTheEditAndKeepsTheWindowOpen)
 {
-    Type(1002, "Half typed");
-    QTest::keyClick(window->Control(1002), Qt::Key_Escape);
+    Type(ctl::Description, "Half typed");
+    QTest::keyClick(window->Control(ctl::Description), Qt::Key_Escape);
     EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(window->Modified());
-    EXPECT_EQ(Text(1002), "Alpha bike");
-    QTest::keyClick(window->Control(1002), Qt::Key_Escape);
+    EXPECT_EQ(Text(ctl::Description), "Alpha bike");
+    QTest::keyClick(window->Control(ctl::Description), Qt::Key_Escape);
     EXPECT_FALSE(window->isVisible()); // in browse mode Escape is Exit
 }
 
 TEST_F(AssetForm, AcceptSavesEveryFieldAsTyped)
 {
-    Type(1002, "Alpha bike's frame");
-    Choose(1001, "Accounts");
-    Type(1007, "1234.5");
-    Type(1029, "40000");
-    EXPECT_EQ(Text(1029), "32000");
-    Click(22);
+    Type(ctl::Description, "Alpha bike's frame");
+    Choose(ctl::Department, "Accounts");
+    Type(ctl::PurchaseValue, "1234.5");
+    Type(ctl::TestValid, "40000");
+    EXPECT_EQ(Text(ctl::TestValid), "32000");
+    Click(ctl::Accept);
     EXPECT_TRUE(messages.empty());
     EXPECT_FALSE(window->Modified());
-    EXPECT_FALSE(Visible(22));
+    EXPECT_FALSE(Visible(ctl::Accept));
     EXPECT_EQ(Column("Description", 10), "Alpha bike's frame");
     EXPECT_EQ(Column("Department_ID", 10), "3");
     EXPECT_EQ(Column("Purchase_Value", 10), "1234.5");
@@ -123,41 +129,41 @@ TEST_F(AssetForm, AcceptSavesEveryFieldAsTyped)
     EXPECT_EQ(Column("Notes", 10), "");                             // not the word NULL
     EXPECT_EQ(Column("Last_Devalue", 10), "<null>");                // a date that was never set stays unset
     EXPECT_EQ(Column("Group_Manager_ID", 10), "0");
-    EXPECT_EQ(Text(1002), "Alpha bike's frame");
+    EXPECT_EQ(Text(ctl::Description), "Alpha bike's frame");
 }
 
 TEST_F(AssetForm, AKeyMissingFromItsListIsShownAsNoChoiceAndKeptWhenSaving)
 {
-    Click(28); // Beta rower: held by person 99, who is no longer in the list
-    auto* employee = window->ControlAs<QComboBox>(1005);
+    Click(ctl::Next); // Beta rower: held by person 99, who is no longer in the list
+    auto* employee = window->ControlAs<QComboBox>(ctl::Employee);
     EXPECT_EQ(employee->currentIndex(), -1);
-    EXPECT_EQ(Text(1005), "");
-    Type(1008, "Keep dry, oil weekly");
-    Click(22);
+    EXPECT_EQ(Text(ctl::Employee), "");
+    Type(ctl::Notes, "Keep dry, oil weekly");
+    Click(ctl::Accept);
     EXPECT_EQ(Column("Person_ID", 11), "99");
     EXPECT_EQ(Column("Notes", 11), "Keep dry, oil weekly");
 
-    Type(1008, "Moved");
-    Choose(1005, "Sarah Jones");
-    Click(22);
+    Type(ctl::Notes, "Moved");
+    Choose(ctl::Employee, "Sarah Jones");
+    Click(ctl::Accept);
     EXPECT_EQ(Column("Person_ID", 11), "2"); // a choice the user makes is saved
 }
 
 TEST_F(AssetForm, NewAssetsAreAddedWithApostrophesInEveryText)
 {
-    Click(20);
+    Click(ctl::New);
     EXPECT_TRUE(window->NewMode());
-    EXPECT_EQ(Text(1002), "");
-    EXPECT_EQ(Text(1007), "0");
-    EXPECT_EQ(Text(1001), "Accounts"); // the alphabetically first entry
-    Type(1003, "O'T-13");
-    Type(1002, "O'Brien's bike");
-    Type(1004, "S'N 1");
-    Type(1008, "It's new");
-    Type(1020, "12.75");
-    Choose(1001, "Sales");
+    EXPECT_EQ(Text(ctl::Description), "");
+    EXPECT_EQ(Text(ctl::PurchaseValue), "0");
+    EXPECT_EQ(Text(ctl::Department), "Accounts"); // the alphabetically first entry
+    Type(ctl::AssetTag, "O'T-13");
+    Type(ctl::Description, "O'Brien's bike");
+    Type(ctl::SerialNumber, "S'N 1");
+    Type(ctl::Notes, "It's new");
+    Type(ctl::CurrentValue, "12.75");
+    Choose(ctl::Department, "Sales");
     EXPECT_FALSE(window->Modified()); // typing in a new asset is not a change of the shown one
-    Click(22);
+    Click(ctl::Accept);
     EXPECT_TRUE(messages.empty());
     EXPECT_FALSE(window->NewMode());
     EXPECT_EQ(window->CurrentAssetID(), 13);
@@ -167,38 +173,38 @@ TEST_F(AssetForm, NewAssetsAreAddedWithApostrophesInEveryText)
     EXPECT_EQ(Column("Notes", 13), "It's new");
     EXPECT_EQ(Column("Current_Value", 13), "12.75");
     EXPECT_EQ(Column("Department_ID", 13), "2");
-    EXPECT_EQ(Text(1002), "O'Brien's bike");
+    EXPECT_EQ(Text(ctl::Description), "O'Brien's bike");
     EXPECT_EQ(window->RecordCount(), 4);
     EXPECT_EQ(Position(), "Current Record is 4 of 4"); // the counter follows the new asset
-    auto* bar = window->ControlAs<QProgressBar>(1015);
+    auto* bar = window->ControlAs<QProgressBar>(ctl::PositionBar);
     EXPECT_EQ(bar->value(), bar->maximum()); // full at the last asset
-    Click(23);
+    Click(ctl::First);
     EXPECT_GT(bar->value(), bar->minimum()); // and not empty at the first
 }
 
 TEST_F(AssetForm, ANewAssetOutsideTheSelectionIsShownAndSaysSo)
 {
-    Click(1017);
-    Type(1002, "Beta");
-    Click(22);
+    Click(ctl::Find);
+    Type(ctl::Description, "Beta");
+    Click(ctl::Accept);
     ASSERT_EQ(window->RecordCount(), 1);
-    Click(20);
-    Type(1002, "Delta mat");
-    Click(22);
-    EXPECT_EQ(Text(1002), "Delta mat");
+    Click(ctl::New);
+    Type(ctl::Description, "Delta mat");
+    Click(ctl::Accept);
+    EXPECT_EQ(Text(ctl::Description), "Delta mat");
     EXPECT_EQ(Position(), "New asset, not in this selection of 1");
-    Click(23);
-    EXPECT_EQ(Text(1002), "Beta rower");
+    Click(ctl::First);
+    EXPECT_EQ(Text(ctl::Description), "Beta rower");
 }
 
 TEST_F(AssetForm, CancellingANewAssetReturnsToTheOneShownBefore)
 {
-    Click(28);
-    Click(20);
-    Type(1002, "Never saved");
-    Click(24);
+    Click(ctl::Next);
+    Click(ctl::New);
+    Type(ctl::Description, "Never saved");
+    Click(ctl::Cancel);
     EXPECT_FALSE(window->NewMode());
-    EXPECT_EQ(Text(1002), "Beta rower");
+    EXPECT_EQ(Text(ctl::Description), "Beta rower");
     EXPECT_EQ(reg.scalar("SELECT count(*) FROM Asset"), "3");
 }
 
@@ -208,16 +214,16 @@ TEST_F(AssetForm, ASaveTheDatabaseRefusesKeepsWhatWasTyped)
     ASSERT_EQ(sqlite3_open(reg.path().c_str(), &holder), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
     CADO::SetBusyTimeout(0);
-    Type(1002, "Typed while locked");
-    Click(22);
+    Type(ctl::Description, "Typed while locked");
+    Click(ctl::Accept);
     CADO::SetBusyTimeout(5000);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].text.contains("database is locked")) << messages[0].text.toStdString();
     EXPECT_TRUE(window->Modified());
-    EXPECT_EQ(Text(1002), "Typed while locked");
+    EXPECT_EQ(Text(ctl::Description), "Typed while locked");
     sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(holder);
-    Click(22);
+    Click(ctl::Accept);
     EXPECT_EQ(Column("Description", 10), "Typed while locked");
 }
 
@@ -225,12 +231,12 @@ class HugeAmounts : public AssetForm, public ::testing::WithParamInterface<const
 
 TEST_P(HugeAmounts, AreRefusedNamingTheFieldAndTheTypingStays)
 {
-    Type(1007, GetParam());
-    Click(22);
+    Type(ctl::PurchaseValue, GetParam());
+    Click(ctl::Accept);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].text.contains("Purchase Value")) << messages[0].text.toStdString();
     EXPECT_TRUE(window->Modified());
-    EXPECT_EQ(Text(1007), GetParam());
+    EXPECT_EQ(Text(ctl::PurchaseValue), GetParam());
     EXPECT_EQ(Column("Purchase_Value", 10), "100.5");
 }
 
@@ -240,16 +246,16 @@ INSTANTIATE_TEST_SUITE_P(AssetForm, HugeAmounts,
 TEST_F(AssetForm, AStoredAmountBeyondTheRangeIsShownAsItIsAndNeverSavedWrapped)
 {
     reg.exec("UPDATE Asset SET Current_Value = 1e20 WHERE Asset_ID = 10");
-    Click(28);
-    Click(27);
-    EXPECT_EQ(Text(1020), "100000000000000000000");
-    Type(1008, "Serviced");
-    Click(22);
+    Click(ctl::Next);
+    Click(ctl::Previous);
+    EXPECT_EQ(Text(ctl::CurrentValue), "100000000000000000000");
+    Type(ctl::Notes, "Serviced");
+    Click(ctl::Accept);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].text.contains("Current Depreciated Value")) << messages[0].text.toStdString();
     EXPECT_EQ(Column("Current_Value", 10), "1.0e+20");
-    Type(1020, "12345.67");
-    Click(22);
+    Type(ctl::CurrentValue, "12345.67");
+    Click(ctl::Accept);
     EXPECT_EQ(Column("Current_Value", 10), "12345.67");
     EXPECT_EQ(Column("Notes", 10), "Serviced");
 }
@@ -270,11 +276,11 @@ class ForeignDatesOnTheForm : public AssetForm, public ::testing::WithParamInter
 TEST_P(ForeignDatesOnTheForm, ShowTheDateOrTheTextAndSurviveASave)
 {
     reg.exec(std::string("UPDATE Asset SET Last_Test = ") + GetParam().stored + " WHERE Asset_ID = 10");
-    Click(29);
-    Click(23); // shows the asset as stored now
-    EXPECT_EQ(window->ControlAs<QDateTimeEdit>(1121)->text(), GetParam().shown);
-    Type(1008, "Serviced");
-    Click(22);
+    Click(ctl::Last);
+    Click(ctl::First); // shows the asset as stored now
+    EXPECT_EQ(window->ControlAs<QDateTimeEdit>(ctl::LastTest)->text(), GetParam().shown);
+    Type(ctl::Notes, "Serviced");
+    Click(ctl::Accept);
     EXPECT_TRUE(messages.empty()) << messages[0].text.toStdString();
     EXPECT_EQ(Column("Notes", 10), "Serviced");
     EXPECT_EQ(Column("Last_Test", 10), GetParam().saved);
@@ -293,11 +299,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(AssetForm, ASaveKeepsEveryPennyOfAnAmountItDidNotChange)
 {
     reg.exec("UPDATE Asset SET Purchase_Value = 123456789012.34, Current_Value = 98765432109.87 WHERE Asset_ID = 10");
-    Click(29);
-    Click(23);
-    EXPECT_EQ(Text(1007), "123456789012.34");
-    Type(1008, "Serviced");
-    Click(22);
+    Click(ctl::Last);
+    Click(ctl::First);
+    EXPECT_EQ(Text(ctl::PurchaseValue), "123456789012.34");
+    Type(ctl::Notes, "Serviced");
+    Click(ctl::Accept);
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(Column("Purchase_Value", 10), "123456789012.34");
     EXPECT_EQ(Column("Current_Value", 10), "98765432109.87");
@@ -305,31 +311,31 @@ TEST_F(AssetForm, ASaveKeepsEveryPennyOfAnAmountItDidNotChange)
 
 TEST_F(AssetForm, TestValidTakesWholeDaysFromNoneTo32000)
 {
-    Type(1029, "-12x5");
-    EXPECT_EQ(Text(1029), "125"); // signs and letters cannot be typed
+    Type(ctl::TestValid, "-12x5");
+    EXPECT_EQ(Text(ctl::TestValid), "125"); // signs and letters cannot be typed
     reg.exec("UPDATE Asset SET Test_Valid_Period = -2147483648 WHERE Asset_ID = 11");
-    Click(24);
-    Click(28);
-    EXPECT_EQ(Text(1029), "-2147483648");
-    Type(1002, "Beta rower mk2");
-    Click(22);
+    Click(ctl::Cancel);
+    Click(ctl::Next);
+    EXPECT_EQ(Text(ctl::TestValid), "-2147483648");
+    Type(ctl::Description, "Beta rower mk2");
+    Click(ctl::Accept);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].text.contains("Test Valid")) << messages[0].text.toStdString();
     EXPECT_EQ(Column("Description", 11), "Beta rower");
-    Type(1029, "0");
-    Click(22);
+    Type(ctl::TestValid, "0");
+    Click(ctl::Accept);
     EXPECT_EQ(Column("Test_Valid_Period", 11), "0");
 }
 
 TEST_F(AssetForm, AcceptOnAnAssetDeletedBehindTheWindowSaysSoAndKeepsTheTyping)
 {
     reg.exec("DELETE FROM Asset WHERE Asset_ID = 10");
-    Type(1002, "Alpha bike, new saddle");
-    Click(22);
+    Type(ctl::Description, "Alpha bike, new saddle");
+    Click(ctl::Accept);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].text.contains("no longer in the register")) << messages[0].text.toStdString();
     EXPECT_TRUE(window->Modified());
-    EXPECT_EQ(Text(1002), "Alpha bike, new saddle");
+    EXPECT_EQ(Text(ctl::Description), "Alpha bike, new saddle");
     EXPECT_EQ(reg.scalar("SELECT count(*) FROM Asset"), "2");
 }
 
@@ -342,8 +348,8 @@ TEST_F(AssetForm, ASecondWindowsSaveAsksBeforeOverwritingTheFirstsChange)
     Open();
     std::unique_ptr<CTamberlyDlg> second = std::move(window);
     window = std::move(first);
-    Type(1002, "Alpha bike (A)");
-    Click(22);
+    Type(ctl::Description, "Alpha bike (A)");
+    Click(ctl::Accept);
     ASSERT_EQ(Column("Description", 10), "Alpha bike (A)");
 
     window.swap(second); // B still shows "Alpha bike"
@@ -352,29 +358,29 @@ TEST_F(AssetForm, ASecondWindowsSaveAsksBeforeOverwritingTheFirstsChange)
         messages.push_back(request);
         return answer;
     });
-    Type(1004, "SN-B");
-    Click(22);
+    Type(ctl::SerialNumber, "SN-B");
+    Click(ctl::Accept);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].text.contains("changed by someone else")) << messages[0].text.toStdString();
     EXPECT_EQ(messages[0].buttons, MessageButtons::YesNoCancel);
     EXPECT_TRUE(window->Modified()); // Cancel: back to the typing, nothing written
-    EXPECT_EQ(Text(1004), "SN-B");
+    EXPECT_EQ(Text(ctl::SerialNumber), "SN-B");
     EXPECT_EQ(Column("Serial_Number", 10), "SN-A");
 
     answer = QMessageBox::No; // drop B's change and show the stored asset
-    Click(22);
+    Click(ctl::Accept);
     EXPECT_FALSE(window->Modified());
-    EXPECT_EQ(Text(1002), "Alpha bike (A)");
-    EXPECT_EQ(Text(1004), "SN-A");
+    EXPECT_EQ(Text(ctl::Description), "Alpha bike (A)");
+    EXPECT_EQ(Text(ctl::SerialNumber), "SN-A");
     EXPECT_EQ(Column("Description", 10), "Alpha bike (A)");
 
     window.swap(second); // A changes again; B, now up to date, must ask again
-    Type(1008, "A's note");
-    Click(22);
+    Type(ctl::Notes, "A's note");
+    Click(ctl::Accept);
     window.swap(second);
     answer = QMessageBox::Yes; // overwrite
-    Type(1004, "SN-B2");
-    Click(22);
+    Type(ctl::SerialNumber, "SN-B2");
+    Click(ctl::Accept);
     EXPECT_EQ(messages.size(), 3u);
     EXPECT_FALSE(window->Modified());
     EXPECT_EQ(Column("Serial_Number", 10), "SN-B2");
@@ -398,12 +404,13 @@ class ExitWithTyping : public AssetForm, public ::testing::WithParamInterface<Ex
 TEST_P(ExitWithTyping, AsksToSaveFirst)
 {
     const ExitCase& c = GetParam();
-    for (int closer : {2, 1054, 0}) {
-        SCOPED_TRACE(closer);
+    const std::optional<ctl::Control> closers[] = {ctl::Exit, ctl::CloseBox, std::nullopt}; // none: close()
+    for (const auto& closer : closers) {
+        SCOPED_TRACE(closer ? ControlId(*closer).Name() : "close()");
         Open();
         if (c.newAsset)
-            Click(20);
-        Type(1002, c.name);
+            Click(ctl::New);
+        Type(ctl::Description, c.name);
         messages.clear();
         {
             const HandlerGuard answers(SetMessageHandler, [&](const MessageRequest& request) {
@@ -411,7 +418,7 @@ TEST_P(ExitWithTyping, AsksToSaveFirst)
                 return c.answer;
             });
             if (closer)
-                Click(closer);
+                Click(*closer);
             else
                 window->close();
         }
@@ -419,7 +426,7 @@ TEST_P(ExitWithTyping, AsksToSaveFirst)
         EXPECT_EQ(messages[0].buttons, MessageButtons::YesNoCancel);
         EXPECT_EQ(window->isVisible(), !c.closes);
         if (!c.closes) {
-            EXPECT_EQ(Text(1002), c.name); // still there to finish
+            EXPECT_EQ(Text(ctl::Description), c.name); // still there to finish
         }
         EXPECT_EQ(reg.scalar(std::string("SELECT count(*) FROM Asset WHERE Description = '") + c.name + "'"),
                   c.saved ? "1" : "0");

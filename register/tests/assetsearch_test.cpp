@@ -1,5 +1,4 @@
 #include "registerfixture.h"
-#include "selections.h"
 
 namespace {
 
@@ -29,10 +28,10 @@ protected:
     std::vector<QString> SetDescriptions()
     {
         std::vector<QString> descriptions;
-        Click(23);
+        Click(ctl::First);
         for (int i = 0; i < window->RecordCount(); ++i) {
-            descriptions.push_back(Text(1002));
-            Click(28);
+            descriptions.push_back(Text(ctl::Description));
+            Click(ctl::Next);
         }
         return descriptions;
     }
@@ -40,18 +39,20 @@ protected:
 
 TEST_F(AssetSearch, EmptyBoxesSelectEveryAssetWithATag)
 {
-    Click(1017);
+    Click(ctl::Find);
     EXPECT_TRUE(window->FindMode());
-    EXPECT_TRUE(Visible(1065));
-    for (int hidden : {1007, 1008, 1020, 1001, 1005, 1011, 1021, 1016, 1114, 1121, 1012, 23, 20})
-        EXPECT_FALSE(Visible(hidden)) << hidden;
-    EXPECT_EQ(Text(1002), "");
-    EXPECT_EQ(Text(1020), "0");
-    Click(22);
+    EXPECT_TRUE(Visible(ctl::NetNameSearch));
+    for (ctl::Control hidden : {ctl::PurchaseValue, ctl::Notes, ctl::CurrentValue, ctl::Department, ctl::Employee,
+                                ctl::Supplier, ctl::EquipmentType, ctl::DatePurchased, ctl::LastDepreciation,
+                                ctl::LastTest, ctl::DepartmentDots, ctl::First, ctl::New})
+        EXPECT_FALSE(Visible(hidden)) << ControlId(hidden).Name();
+    EXPECT_EQ(Text(ctl::Description), "");
+    EXPECT_EQ(Text(ctl::CurrentValue), "0");
+    Click(ctl::Accept);
     EXPECT_FALSE(window->FindMode());
-    EXPECT_FALSE(Visible(1065));
+    EXPECT_FALSE(Visible(ctl::NetNameSearch));
     EXPECT_EQ(window->RecordCount(), 7);
-    EXPECT_EQ(window->SearchCondition(), SearchCondition({}));
+    EXPECT_EQ(window->SearchCondition(), "Asset.Company_Asset_ID like '%%'");
     EXPECT_EQ(window->SearchDescription(), "General Search matching  ... , , ");
     EXPECT_EQ(Position(), "Current Record is 1 of 7");
 }
@@ -59,108 +60,115 @@ TEST_F(AssetSearch, EmptyBoxesSelectEveryAssetWithATag)
 TEST_F(AssetSearch, PartsOfTheTextsFindTheirAssets)
 {
     const struct {
-        int box;
+        ctl::Control box;
         const char* typed;
         const char* found;
     } cases[] = {
-        {1002, "o'neil", "G never tested O'Neil's"},
-        {1002, "30 DAYS", "D due in 30 days"},
-        {1003, "T-5", "E due in exactly 60 days"},
-        {1065, "gym", "B tested this morning, 1 day"},
+        {ctl::Description, "o'neil", "G never tested O'Neil's"},
+        {ctl::Description, "30 DAYS", "D due in 30 days"},
+        {ctl::AssetTag, "T-5", "E due in exactly 60 days"},
+        {ctl::NetNameSearch, "gym", "B tested this morning, 1 day"},
     };
     for (const auto& c : cases) {
-        Click(1017);
+        Click(ctl::Find);
         Type(c.box, c.typed);
-        Click(22);
+        Click(ctl::Accept);
         EXPECT_EQ(window->RecordCount(), 1) << c.typed;
-        EXPECT_EQ(Text(1002), c.found) << c.typed;
+        EXPECT_EQ(Text(ctl::Description), c.found) << c.typed;
     }
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(window->SearchDescription(), "General Search matching  ... , , gym");
-    EXPECT_EQ(window->CurrentQuery(), SelectionQuery(SearchCondition({"", "", "", "gym"})));
+    EXPECT_EQ(window->CurrentQuery(), "Select [Asset].* from [Asset] where Asset.Company_Asset_ID like '%%' And "
+                                      "Asset.Net_Name like '%gym%' Order By [Description]");
 }
 
 TEST_F(AssetSearch, NoMatchKeepsThePreviousSetAndAsset)
 {
-    Click(28);
-    Click(1017);
-    Type(1002, "nothing like this");
-    Click(22);
+    Click(ctl::Next);
+    Click(ctl::Find);
+    Type(ctl::Description, "nothing like this");
+    Click(ctl::Accept);
     EXPECT_EQ(Messages(), std::vector<QString>{"No Records were returned"});
     EXPECT_EQ(window->RecordCount(), 8);
-    EXPECT_EQ(Text(1002), "B tested this morning, 1 day");
+    EXPECT_EQ(Text(ctl::Description), "B tested this morning, 1 day");
     EXPECT_FALSE(window->FindMode());
     EXPECT_NE(window->SearchCondition().find("nothing like this"), std::string::npos);
 }
 
 TEST_F(AssetSearch, CancelLeavesTheSearchWithTheSetAsItWas)
 {
-    Click(28);
-    Click(1017);
-    Type(1002, "G never");
-    Click(24);
+    Click(ctl::Next);
+    Click(ctl::Find);
+    Type(ctl::Description, "G never");
+    Click(ctl::Cancel);
     EXPECT_FALSE(window->FindMode());
-    EXPECT_FALSE(Visible(1065));
-    EXPECT_TRUE(Visible(1016));
-    EXPECT_EQ(Text(1002), "B tested this morning, 1 day");
+    EXPECT_FALSE(Visible(ctl::NetNameSearch));
+    EXPECT_TRUE(Visible(ctl::DatePurchased));
+    EXPECT_EQ(Text(ctl::Description), "B tested this morning, 1 day");
     EXPECT_EQ(window->RecordCount(), 8);
 }
 
 TEST_F(AssetSearch, DueTestListsWhatFallsDueBeforeThisTimeTomorrow)
 {
-    Click(1118);
+    Click(ctl::DueTest);
     EXPECT_EQ(SetDescriptions(), (std::vector<QString>{"A tested yesterday, 1 day", "B tested this morning, 1 day"}));
     EXPECT_EQ(window->SearchDescription(), "Items currently needing checking (Out of Date)");
-    EXPECT_EQ(window->SearchCondition(), OverdueCondition(46372 + 10.0 / 24));
+    EXPECT_EQ(window->SearchCondition(),
+              " DateAdd('d',Asset.Test_Valid_Period,Asset.Last_Test) < DateAdd('d',1,#16/Dec/2026 10:00:00#)");
 }
 
 TEST_F(AssetSearch, CertExpListsWhatFallsDueInTheNextSixtyDays)
 {
-    Click(1031);
+    Click(ctl::CertExp);
     EXPECT_EQ(SetDescriptions(),
               (std::vector<QString>{"C due tomorrow after this time", "D due in 30 days", "E due in exactly 60 days"}));
     EXPECT_EQ(window->SearchDescription(), "Items due to be checked");
-    EXPECT_EQ(window->CurrentQuery(), SelectionQuery(DueSoonCondition(46372 + 10.0 / 24)));
+    EXPECT_EQ(
+        window->CurrentQuery(),
+        "Select [Asset].* from [Asset] where  DateAdd('d',Asset.Test_Valid_Period,Asset.Last_Test) between "
+        "DateAdd('d',60,#16/Dec/2026 10:00:00#) and DateAdd('d',1,#16/Dec/2026 10:00:00#) Order By [Description]");
 }
 
 TEST_F(AssetSearch, CertExpDuringASearchKeepsTheSearchAndAcceptSearchesForTheShownAsset)
 {
-    Click(1017);
-    Click(1031);
+    Click(ctl::Find);
+    Click(ctl::CertExp);
     EXPECT_TRUE(window->FindMode());
     EXPECT_EQ(window->RecordCount(), 3);
-    EXPECT_EQ(Text(1002), "C due tomorrow after this time");
-    for (int shown : {22, 24, 1065, 1031})
-        EXPECT_TRUE(Visible(shown)) << shown;
-    for (int hidden : {20, 21, 23, 28, 1017, 1118, 1007, 1001, 1016, 1044})
-        EXPECT_FALSE(Visible(hidden)) << hidden;
+    EXPECT_EQ(Text(ctl::Description), "C due tomorrow after this time");
+    for (ctl::Control shown : {ctl::Accept, ctl::Cancel, ctl::NetNameSearch, ctl::CertExp})
+        EXPECT_TRUE(Visible(shown)) << ControlId(shown).Name();
+    for (ctl::Control hidden : {ctl::New, ctl::Del, ctl::First, ctl::Next, ctl::Find, ctl::DueTest, ctl::PurchaseValue,
+                                ctl::Department, ctl::DatePurchased, ctl::NetNameLabel})
+        EXPECT_FALSE(Visible(hidden)) << ControlId(hidden).Name();
 
-    Click(22);
+    Click(ctl::Accept);
     EXPECT_FALSE(window->FindMode());
-    EXPECT_EQ(window->SearchCondition(), SearchCondition({"T-3", "C due tomorrow after this time", "", ""}));
+    EXPECT_EQ(window->SearchCondition(),
+              "Asset.Company_Asset_ID like '%T-3%' And Asset.Description like '%C due tomorrow after this time%'");
     EXPECT_EQ(window->RecordCount(), 1);
-    for (int shown : {20, 23, 1017, 1007})
-        EXPECT_TRUE(Visible(shown)) << shown;
-    EXPECT_FALSE(Visible(22));
+    for (ctl::Control shown : {ctl::New, ctl::First, ctl::Find, ctl::PurchaseValue})
+        EXPECT_TRUE(Visible(shown)) << ControlId(shown).Name();
+    EXPECT_FALSE(Visible(ctl::Accept));
 }
 
 TEST_F(AssetSearch, ADueListThatFindsNothingDuringASearchKeepsTheSearch)
 {
     reg.exec("DELETE FROM Asset WHERE Asset_ID IN (3, 4, 5)");
-    Click(1017);
-    Click(1031);
+    Click(ctl::Find);
+    Click(ctl::CertExp);
     EXPECT_EQ(Messages(), std::vector<QString>{"No Records were returned"});
     EXPECT_TRUE(window->FindMode());
-    for (int shown : {22, 24, 1065})
-        EXPECT_TRUE(Visible(shown)) << shown;
-    for (int hidden : {20, 23, 1017, 1007})
-        EXPECT_FALSE(Visible(hidden)) << hidden;
-    EXPECT_EQ(Text(1003), "T-1"); // the asset shown again fills the search texts
-    Type(1003, "");
-    Type(1002, "never");
-    EXPECT_FALSE(Visible(1031)); // typing a search text is a change: the due lists wait
-    Click(22);
-    EXPECT_EQ(Text(1002), "G never tested O'Neil's");
+    for (ctl::Control shown : {ctl::Accept, ctl::Cancel, ctl::NetNameSearch})
+        EXPECT_TRUE(Visible(shown)) << ControlId(shown).Name();
+    for (ctl::Control hidden : {ctl::New, ctl::First, ctl::Find, ctl::PurchaseValue})
+        EXPECT_FALSE(Visible(hidden)) << ControlId(hidden).Name();
+    EXPECT_EQ(Text(ctl::AssetTag), "T-1"); // the asset shown again fills the search texts
+    Type(ctl::AssetTag, "");
+    Type(ctl::Description, "never");
+    EXPECT_FALSE(Visible(ctl::CertExp)); // typing a search text is a change: the due lists wait
+    Click(ctl::Accept);
+    EXPECT_EQ(Text(ctl::Description), "G never tested O'Neil's");
 }
 
 TEST_F(AssetSearch, AnAssetWhoseDueDateLiesBeyondTheCalendarIsInNeitherListAndTheOthersStill)
@@ -168,10 +176,10 @@ TEST_F(AssetSearch, AnAssetWhoseDueDateLiesBeyondTheCalendarIsInNeitherListAndTh
     reg.exec("INSERT INTO Asset (Asset_ID, Company_Asset_ID, Description, Last_Test, Test_Valid_Period) VALUES "
              "(9, 'T-9', 'I tested in the year 9999', '9999-12-01 00:00:00', 365), "
              "(10, 'T-10', 'J with a period of minus two thousand million days', '2026-12-01 00:00:00', -2147483648)");
-    Click(1118);
+    Click(ctl::DueTest);
     EXPECT_TRUE(messages.empty()) << messages.front().text.toStdString();
     EXPECT_EQ(SetDescriptions(), (std::vector<QString>{"A tested yesterday, 1 day", "B tested this morning, 1 day"}));
-    Click(1031);
+    Click(ctl::CertExp);
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(window->RecordCount(), 3);
 }

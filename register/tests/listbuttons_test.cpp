@@ -2,6 +2,7 @@
 // choice after OK, keeping what was chosen; the other three open the lists of the current set
 // and of the shown asset.
 
+#include "expectmodal.h"
 #include "handlerguard.h"
 #include "listqueries.h"
 #include "maintainlist.h"
@@ -23,8 +24,8 @@ INSERT INTO Asset (Asset_ID, Company_Asset_ID, Description, Department_ID, Perso
 
 struct DotsCase {
     const char* name;
-    int button;
-    int choice;
+    ctl::Control button;
+    ctl::Control choice;
     const char* listCode;
     const char* added; // a row the user adds while the list is open (sorting before the chosen one)
     const char* newEntry;
@@ -49,11 +50,10 @@ TEST_P(DotsButtons, RefillTheirChoiceAfterOkKeepingTheChosenEntry)
     const QString chosen = choice->currentText();
     for (const bool ok : {false, true}) {
         std::string opened;
-        const HandlerGuard listWindow(SetModalHandler, [&](CDialog& dialog) {
-            auto* list = dynamic_cast<CMaintainList*>(&dialog);
-            opened = list ? list->Query() : "";
+        const ExpectModal<CMaintainList> listWindow([&](CMaintainList& list) {
+            opened = list.Query();
             reg.exec(c.added);
-            return static_cast<int>(ok ? QDialog::Accepted : QDialog::Rejected);
+            return ok ? QDialog::Accepted : QDialog::Rejected;
         });
         Click(c.button);
         ListConfig expected;
@@ -68,15 +68,15 @@ TEST_P(DotsButtons, RefillTheirChoiceAfterOkKeepingTheChosenEntry)
 INSTANTIATE_TEST_SUITE_P(
     MainWindow, DotsButtons,
     ::testing::Values(
-        DotsCase{"department", 1012, 1001,
+        DotsCase{"department", ctl::DepartmentDots, ctl::Department,
                  "DEPTMT:", "INSERT OR IGNORE INTO Department VALUES (3, 'Aardvarks', 'A', 1)", "Aardvarks"},
-        DotsCase{"employee", 1013, 1005, "PERSON:",
+        DotsCase{"employee", ctl::EmployeeDots, ctl::Employee, "PERSON:",
                  "INSERT OR IGNORE INTO Person (Person_ID, First_Name, Last_Name) VALUES (3, 'Abe', 'Ng')", "Abe Ng"},
-        DotsCase{"supplier", 1014, 1011,
+        DotsCase{"supplier", ctl::SupplierDots, ctl::Supplier,
                  "SUPPLR:", "INSERT OR IGNORE INTO Supplier (Supplier_ID, Description) VALUES (3, 'Acme')", "Acme"},
-        DotsCase{"type", 1022, 1021, "ASTTYP:",
+        DotsCase{"type", ctl::TypeDots, ctl::EquipmentType, "ASTTYP:",
                  "INSERT OR IGNORE INTO Asset_Type (Asset_Type_ID, Description) VALUES (3, 'Abacus')", "Abacus"},
-        DotsCase{"status", 1123, 1025,
+        DotsCase{"status", ctl::StatusDots, ctl::Status,
                  "STATUS:", "INSERT OR IGNORE INTO Asset_Status (Asset_Status_ID, Description) VALUES (6, 'Awaiting')",
                  "Awaiting"}),
     [](const ::testing::TestParamInfo<DotsCase>& info) { return std::string(info.param.name); });
@@ -87,17 +87,16 @@ TEST_F(ListButtons, OpenTheCurrentSetAndTheShownAssetsRecords)
 {
     reg.exec(kRows);
     Open();
-    Click(1017);
-    Type(1002, "Rower");
-    Click(22);
+    Click(ctl::Find);
+    Type(ctl::Description, "Rower");
+    Click(ctl::Accept);
     ASSERT_EQ(window->CurrentAssetID(), 11);
     std::vector<std::string> opened;
-    const HandlerGuard listWindow(SetModalHandler, [&](CDialog& dialog) {
-        auto* list = dynamic_cast<CMaintainList*>(&dialog);
-        opened.push_back(list ? list->Query() + " | " + list->windowTitle().toStdString() : "");
-        return static_cast<int>(QDialog::Accepted);
+    const ExpectModal<CMaintainList> listWindow([&](CMaintainList& list) {
+        opened.push_back(list.Query() + " | " + list.windowTitle().toStdString());
+        return QDialog::Accepted;
     });
-    for (int button : {1050, 1141, 1091})
+    for (ctl::Control button : {ctl::AssetList, ctl::Certificates, ctl::Maintenance})
         Click(button);
     EXPECT_EQ(opened, (std::vector<std::string>{EquipmentListQuery(window->SearchCondition()) + " | Equipment List",
                                                 CertificateListQuery(11) + " | ", MaintenanceListQuery(11) + " | "}));

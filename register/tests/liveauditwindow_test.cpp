@@ -1,7 +1,8 @@
 // The main window's audit with live reading on, against a private Samba server: 127.0.0.1 is the
 // server, 127.0.0.2 refuses.
 
-#include "auditallrun.h"
+#include "auditwindowrun.h"
+#include "expectmodal.h"
 #include "handlerguard.h"
 #include "listview.h"
 #include "liveaudit.h"
@@ -10,6 +11,7 @@
 #include "registerfixture.h"
 #include "sambasuite.h"
 #include "testfiles.h"
+#include "windowdriver.h"
 
 #include <QCoreApplication>
 #include <QMenu>
@@ -45,7 +47,7 @@ protected:
     AuditSummary AuditAllFromTheMenu(bool stopAtOnce)
     {
         Open();
-        auto* run = window->findChild<CAuditAllRun*>();
+        auto* run = window->findChild<CAuditWindowRun*>();
         if (!run) {
             ADD_FAILURE() << "the window has no audit run";
             return {};
@@ -95,16 +97,14 @@ TEST_F(LiveAuditWindow, AuditSoftwareReviewsTheShownComputerLive)
 {
     SwitchOn(server->Password());
     Open();
-    ASSERT_EQ(Text(1044), "127.0.0.1");
+    ASSERT_EQ(Text(ctl::NetNameLabel), "127.0.0.1");
     QStringList listed;
-    const HandlerGuard answer(SetModalHandler, [&](CDialog& dialog) {
-        if (auto* review = dynamic_cast<CProcessInstalledSoftware*>(&dialog))
-            for (int r = 0; r < review->List().ItemCount(); ++r)
-                listed << review->List().ItemText(r, 0);
-        dialog.reject();
-        return dialog.result();
+    const ExpectModal<CProcessInstalledSoftware> answer([&](CProcessInstalledSoftware& review) {
+        listed = ColumnTexts(review.List(), 0);
+        review.reject();
+        return review.result();
     });
-    Click(1101);
+    Click(ctl::AuditSoftware);
     EXPECT_EQ(listed, QStringList{"O'Brien's Planner"});
 }
 
@@ -120,7 +120,7 @@ TEST_P(TestConnectionCommand, SaysWhatHappenedForTheShownComputer)
 {
     SwitchOn(GetParam().rightPassword ? server->Password() : "wrong");
     Open();
-    ASSERT_EQ(Text(1044), "127.0.0.1");
+    ASSERT_EQ(Text(ctl::NetNameLabel), "127.0.0.1");
     SystemMenuItem("Test &Connection")->trigger();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].caption, "Test Connection");

@@ -1,9 +1,11 @@
 #include "aboutdlg.h"
+#include "expectmodal.h"
 #include "handlerguard.h"
 #include "helpwindow.h"
 #include "modalrunner.h"
 #include "olderregister.h"
 #include "registerfixture.h"
+#include "windowdriver.h"
 
 #include "trace.h"
 #include <QComboBox>
@@ -33,19 +35,23 @@ TEST_F(MainWindow, OpensADemoRegisterOnItsFirstAssetByDescription)
     EXPECT_TRUE(Messages().empty());
     EXPECT_EQ(Position(), "Current Record is 1 of 60");
     const std::string first = reg.scalar("SELECT Description FROM Asset ORDER BY Description LIMIT 1");
-    EXPECT_EQ(Text(1002).toStdString(), first);
+    EXPECT_EQ(Text(ctl::Description).toStdString(), first);
     EXPECT_EQ(window->CurrentAssetID(),
               std::stoi(reg.scalar("SELECT Asset_ID FROM Asset ORDER BY Description LIMIT 1")));
     EXPECT_EQ(window->CurrentQuery(), "Select * from Asset order by description");
     EXPECT_TRUE(window->SearchCondition().empty());
 
-    for (int hidden : {22, 24, 1045, 1065, 1144, 1048, 1152, 1130, 1051, 1127, 1053})
-        EXPECT_FALSE(Visible(hidden)) << hidden;
-    for (int shown : {23, 27, 28, 29, 20, 21, 1017, 1118, 1031, 1050, 1141, 1091, 2, 57670, 1054, 1012})
-        EXPECT_TRUE(Visible(shown)) << shown;
-    EXPECT_EQ(window->ControlAs<QLineEdit>(1003)->maxLength(), 20);
-    EXPECT_EQ(window->ControlAs<QLineEdit>(1002)->maxLength(), 100);
-    EXPECT_EQ(window->ControlAs<QLineEdit>(1004)->maxLength(), 50);
+    for (ctl::Control hidden :
+         {ctl::Accept, ctl::Cancel, ctl::AuditProgress, ctl::NetNameSearch, ctl::AuditAll, ctl::PrintAudit,
+          ctl::SoftwareList, ctl::NetFindAll, ctl::SyncSage, ctl::Depreciate, ctl::MinimizeBox})
+        EXPECT_FALSE(Visible(hidden)) << ControlId(hidden).Name();
+    for (ctl::Control shown : {ctl::First, ctl::Previous, ctl::Next, ctl::Last, ctl::New, ctl::Del, ctl::Find,
+                               ctl::DueTest, ctl::CertExp, ctl::AssetList, ctl::Certificates, ctl::Maintenance,
+                               ctl::Exit, ctl::Help, ctl::CloseBox, ctl::DepartmentDots})
+        EXPECT_TRUE(Visible(shown)) << ControlId(shown).Name();
+    EXPECT_EQ(window->ControlAs<QLineEdit>(ctl::AssetTag)->maxLength(), 20);
+    EXPECT_EQ(window->ControlAs<QLineEdit>(ctl::Description)->maxLength(), 100);
+    EXPECT_EQ(window->ControlAs<QLineEdit>(ctl::SerialNumber)->maxLength(), 50);
     EXPECT_FALSE(window->Modified());
 
     // A look at the finished window, kept beside the test for whoever wants to see it.
@@ -73,7 +79,7 @@ TEST_F(MainWindow, AnOlderRegisterIsUpgradedOnOpeningAndSaysSoOnce)
     EXPECT_EQ(messages[0].text.toStdString(), "The register VELMOR.adb was upgraded from version 1 to version 2 for "
                                               "this program. A copy of it as it was is VELMOR.adb.before-upgrade-1.");
     EXPECT_EQ(messages[0].icon, MessageIcon::Information);
-    EXPECT_EQ(Text(1002), "Rower");
+    EXPECT_EQ(Text(ctl::Description), "Rower");
     EXPECT_EQ(reg.scalar("PRAGMA user_version"), "2");
     EXPECT_EQ(RegisterScalar(reg.path() + ".before-upgrade-1", "SELECT Description FROM Asset"), "Rower");
     Open();
@@ -107,10 +113,10 @@ TEST_P(NewerRegister, IsOpenedForReadingOnlyWhenTheUserAgrees)
     EXPECT_TRUE(asked[0].text.startsWith("The register VELMOR.adb is of version 3, made by a newer program; this "
                                          "program knows registers up to version 2"))
         << asked[0].text.toStdString();
-    EXPECT_EQ(Text(1002), GetParam().shown);
+    EXPECT_EQ(Text(ctl::Description), GetParam().shown);
     if (GetParam().answer == QMessageBox::Yes) {
-        Type(1002, "Changed");
-        Click(22);
+        Type(ctl::Description, "Changed");
+        Click(ctl::Accept);
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_TRUE(messages[0].text.contains("readonly")) << messages[0].text.toStdString();
     }
@@ -123,13 +129,19 @@ INSTANTIATE_TEST_SUITE_P(MainWindow, NewerRegister,
                                            NewerAnswer{"No", QMessageBox::No, ""}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(MainWindow, EveryNamedControlIsOnTheWindow)
+{
+    Open();
+    EXPECT_EQ(MissingControls(*window, QMetaEnum::fromType<ctl::Control>()), std::vector<std::string>{});
+}
+
 TEST_F(MainWindow, StartUpRunsEachQueryOnceAndAStepOnlyTheAssetQuery)
 {
     UseDemoRegister(30);
     const std::string traceFile = reg.folder() + "/trace.txt";
     SetTraceDestination(traceFile);
     Open();
-    Click(28);
+    Click(ctl::Next);
     SetTraceDestination("");
     std::ifstream trace(traceFile);
     std::vector<std::string> statements;
@@ -150,11 +162,11 @@ TEST_F(MainWindow, AnEmptyRegisterOpensOnAnEmptyFormAtOneOfNone)
     EXPECT_EQ(Messages(), std::vector<QString>{"No Records were returned"});
     EXPECT_EQ(messages[0].caption, "Items List");
     EXPECT_EQ(Position(), "Current Record is 1 of 0");
-    EXPECT_EQ(Text(1002), "");
-    EXPECT_FALSE(Visible(22)); // browse mode, not edit mode
-    Click(29);
+    EXPECT_EQ(Text(ctl::Description), "");
+    EXPECT_FALSE(Visible(ctl::Accept)); // browse mode, not edit mode
+    Click(ctl::Last);
     EXPECT_EQ(Position(), "Current Record is 0 of 0");
-    Click(23);
+    Click(ctl::First);
     EXPECT_EQ(Position(), "Current Record is 1 of 0");
 }
 
@@ -166,8 +178,8 @@ TEST_F(MainWindow, AMissingRegisterIsOneMessageSayingWhereAndHowToMakeOne)
     EXPECT_TRUE(messages[0].text.contains(QDir::currentPath())) << messages[0].text.toStdString();
     EXPECT_TRUE(messages[0].text.contains("tamberly-db create")) << messages[0].text.toStdString();
     EXPECT_EQ(Position(), "Current Record is 1 of 0");
-    Click(20); // the steps that can only fail the same way say nothing more
-    Click(24);
+    Click(ctl::New); // the steps that can only fail the same way say nothing more
+    Click(ctl::Cancel);
     EXPECT_EQ(messages.size(), 1u);
 }
 
@@ -177,7 +189,7 @@ TEST_F(MainWindow, AFileThatIsNoRegisterIsOneMessage)
     Open();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].text.startsWith("SetConnection")) << messages[0].text.toStdString();
-    Click(20);
+    Click(ctl::New);
     EXPECT_EQ(messages.size(), 1u);
 }
 
@@ -185,21 +197,20 @@ TEST_F(MainWindow, AnEmptyNetworkNameShowsNoNameInTheTitleBand)
 {
     reg.exec("INSERT INTO Asset (Asset_ID, Description, Net_Name) VALUES (1, 'Bare', ''), (2, 'Named', 'GYM-PC01')");
     Open();
-    EXPECT_FALSE(Visible(1044));
-    Click(28);
-    EXPECT_TRUE(Visible(1044));
-    EXPECT_EQ(Text(1044), "GYM-PC01");
+    EXPECT_FALSE(Visible(ctl::NetNameLabel));
+    Click(ctl::Next);
+    EXPECT_TRUE(Visible(ctl::NetNameLabel));
+    EXPECT_EQ(Text(ctl::NetNameLabel), "GYM-PC01");
 }
 
 TEST_F(MainWindow, TheBackgroundMenuOpensTheAboutBox)
 {
     Open();
     QString seen;
-    const HandlerGuard answer(SetModalHandler, [&](CDialog& dialog) {
+    const ExpectModal<CAboutDlg> answer([&](CAboutDlg& dialog) {
         seen = dialog.windowTitle();
-        EXPECT_TRUE(dynamic_cast<CAboutDlg*>(&dialog));
         EXPECT_NE(dialog.findChild<QLabel*>()->parent(), nullptr);
-        return static_cast<int>(QDialog::Accepted);
+        return QDialog::Accepted;
     });
     QAction* about = nullptr;
     for (QAction* action : window->SystemMenu()->actions())
@@ -214,14 +225,11 @@ TEST_F(MainWindow, HelpOpensTheUserGuide)
 {
     Open();
     QString title;
-    const HandlerGuard answer(SetModalHandler, [&](CDialog& dialog) {
-        auto* help = dynamic_cast<CHelpWindow*>(&dialog);
-        EXPECT_TRUE(help);
-        if (help)
-            title = help->browser()->documentTitle();
-        return static_cast<int>(QDialog::Rejected);
+    const ExpectModal<CHelpWindow> answer([&](CHelpWindow& help) {
+        title = help.browser()->documentTitle();
+        return QDialog::Rejected;
     });
-    Click(57670);
+    Click(ctl::Help);
     EXPECT_EQ(title, "Tamberly Help");
 }
 
@@ -244,10 +252,10 @@ TEST(UserGuide, EveryPageItLinksToIsThere)
 
 TEST_F(MainWindow, ExitAndCloseEndTheWindow)
 {
-    for (int button : {2, 1054}) {
+    for (ctl::Control button : {ctl::Exit, ctl::CloseBox}) {
         Open();
         Click(button);
-        EXPECT_FALSE(window->isVisible()) << button;
+        EXPECT_FALSE(window->isVisible()) << ControlId(button).Name();
         EXPECT_EQ(window->result(), QDialog::Rejected);
     }
 }
@@ -269,11 +277,11 @@ TEST_F(MainWindow, ARegisterOnAReadOnlyMediumOpensForBrowsingAndSaysWhySavesFail
         Open();
         if (!messages.empty())
             _exit(kMessagesAtStart);
-        Click(29);
-        if (Position() != "Current Record is 2 of 2" || Text(1002) != "Rower")
+        Click(ctl::Last);
+        if (Position() != "Current Record is 2 of 2" || Text(ctl::Description) != "Rower")
             _exit(kNotAllShown);
-        Type(1002, "Rower, serviced");
-        Click(22);
+        Type(ctl::Description, "Rower, serviced");
+        Click(ctl::Accept);
         const bool refused = messages.size() == 1 && messages[0].text.contains("readonly") && window->Modified();
         _exit(refused ? kBrowsedAndRefused : kSaveNotRefused);
     }

@@ -3,6 +3,7 @@
 
 #include "captureddiagnostics.h"
 #include "demonetwork.h"
+#include "expectmodal.h"
 #include "handlerguard.h"
 #include "menurunner.h"
 #include "modalrunner.h"
@@ -10,6 +11,7 @@
 #include "registerfixture.h"
 #include "statementcases.h"
 #include "testdomain.h"
+#include "windowdriver.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -28,33 +30,22 @@ protected:
     {
         QAction* action = FindMenuAction(*window->SystemMenu(), "Ne&t Find All");
         ASSERT_TRUE(action);
-        bool shown = false;
-        const HandlerGuard modal(SetModalHandler, [&](CDialog& dialog) {
-            auto* search = dynamic_cast<CProcessNetFindDlg*>(&dialog);
-            EXPECT_TRUE(search);
-            if (!search)
-                return static_cast<int>(QDialog::Rejected);
-            shown = true;
-            EXPECT_EQ(search->windowTitle(), "Dialog");
-            EXPECT_TRUE(search->TextOf(netfind::Domain).isEmpty());
-            answer(*search);
-            return search->result();
+        const ExpectModal<CProcessNetFindDlg> searchWindow([&](CProcessNetFindDlg& search) {
+            EXPECT_EQ(search.windowTitle(), "Dialog");
+            EXPECT_TRUE(search.TextOf(ctl::netfind::Domain).isEmpty());
+            answer(search);
+            return search.result();
         });
         action->trigger();
-        EXPECT_TRUE(shown);
-    }
-
-    static void Press(CProcessNetFindDlg& search, int id)
-    {
-        QTest::mouseClick(search.ControlAs<QPushButton>(id), Qt::LeftButton);
+        EXPECT_EQ(searchWindow.Opened(), 1);
     }
 
     static void SearchAndAdd(CProcessNetFindDlg& search, const std::string& domainName)
     {
-        QTest::keyClicks(search.ControlAs<QLineEdit>(netfind::Domain), QString::fromStdString(domainName));
-        Press(search, netfind::Search);
+        QTest::keyClicks(search.ControlAs<QLineEdit>(ctl::netfind::Domain), QString::fromStdString(domainName));
+        ::Click(search, ctl::netfind::Search);
         search.FinishSearch();
-        Press(search, netfind::Ok);
+        ::Click(search, ctl::netfind::Ok);
     }
 
     CapturedDiagnostics diagnostics;
@@ -78,15 +69,15 @@ protected:
 TEST_F(NetFindAll, AddsTheNewComputersAndShowsTheFirstAssetOfTheSetLoadedAgain)
 {
     OpenOnKnownRows();
-    Click(28); // away from position 1
+    Click(ctl::Next); // away from position 1
     RunNetFind([&](CProcessNetFindDlg& search) {
         search.SetHostLookup(domain.LookUp());
         SearchAndAdd(search, domain.name());
     });
     EXPECT_TRUE(Messages().empty()) << Messages().front().toStdString();
     EXPECT_EQ(Position(), "Current Record is 1 of 5");
-    EXPECT_EQ(Text(1002), "AAA-PC First by description");
-    EXPECT_EQ(Text(1044), "AAA-PC");
+    EXPECT_EQ(Text(ctl::Description), "AAA-PC First by description");
+    EXPECT_EQ(Text(ctl::NetNameLabel), "AAA-PC");
 }
 
 TEST_F(NetFindAll, AFailedUserQueryShowsTheSystemsTextAndTheSetIsLoadedAgain)
@@ -94,7 +85,7 @@ TEST_F(NetFindAll, AFailedUserQueryShowsTheSystemsTextAndTheSetIsLoadedAgain)
     OpenOnKnownRows();
     reg.exec("INSERT INTO Settings (Setting, Value) VALUES ('NetDomain', 'ELSEWHERE')");
     reg.exec("INSERT INTO Asset (Description, Net_Name) VALUES ('Added meanwhile', 'X')");
-    RunNetFind([](CProcessNetFindDlg& search) { Press(search, netfind::Ok); });
+    RunNetFind([](CProcessNetFindDlg& search) { ::Click(search, ctl::netfind::Ok); });
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, "The network path was not found.\n");
     EXPECT_EQ(messages[0].buttons, MessageButtons::Ok);
@@ -105,7 +96,7 @@ TEST_F(NetFindAll, CancelReadsNoUserAccounts)
 {
     OpenOnKnownRows();
     reg.exec("INSERT INTO Settings (Setting, Value) VALUES ('NetDomain', 'ELSEWHERE')");
-    RunNetFind([](CProcessNetFindDlg& search) { Press(search, netfind::Cancel); });
+    RunNetFind([](CProcessNetFindDlg& search) { ::Click(search, ctl::netfind::Cancel); });
     EXPECT_TRUE(Messages().empty());
     EXPECT_EQ(Position(), "Current Record is 1 of 3");
 }
@@ -119,26 +110,22 @@ TEST_F(NetFindAll, ARightClickOnTheBackgroundRunsTheChosenCommandOnce)
     const QPoint background(window->width() / 2, window->height() - 6);
     QWidget* under = window->childAt(background);
     ASSERT_TRUE(!under || qobject_cast<QLabel*>(under)) << under->objectName().toStdString();
-    int opened = 0;
-    const HandlerGuard modal(SetModalHandler, [&](CDialog& dialog) {
-        opened += dynamic_cast<CProcessNetFindDlg*>(&dialog) != nullptr;
-        return static_cast<int>(QDialog::Rejected);
-    });
+    const ExpectModal<CProcessNetFindDlg> searchWindow([](CProcessNetFindDlg&) { return QDialog::Rejected; });
     QMenu* menu = window->SystemMenu();
     QCoreApplication::postEvent(menu, new QKeyEvent(QEvent::KeyPress, Qt::Key_T, Qt::NoModifier, "t")); // Ne&t
     QContextMenuEvent click(QContextMenuEvent::Mouse, background, window->mapToGlobal(background));
     QCoreApplication::sendEvent(window.get(), &click);
-    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(searchWindow.Opened(), 1);
 }
 
 TEST_F(NetFindAll, AnAssetBeingAddedKeepsItsTyping)
 {
     OpenOnKnownRows();
-    Click(20); // New
-    Type(1002, "Rowing machine");
-    RunNetFind([](CProcessNetFindDlg& search) { Press(search, netfind::Cancel); });
+    Click(ctl::New); // New
+    Type(ctl::Description, "Rowing machine");
+    RunNetFind([](CProcessNetFindDlg& search) { ::Click(search, ctl::netfind::Cancel); });
     EXPECT_TRUE(window->NewMode());
-    EXPECT_EQ(Text(1002), "Rowing machine");
+    EXPECT_EQ(Text(ctl::Description), "Rowing machine");
 }
 
 class NetFindOnTheDemo : public NetFindFromTheMenu {
@@ -158,8 +145,8 @@ TEST_F(NetFindOnTheDemo, FindsTheDemoDomainBesideTheRegisterWithoutASetting)
     Open();
     const int before = window->RecordCount();
     RunNetFind([](CProcessNetFindDlg& search) {
-        QTest::keyClicks(search.ControlAs<QLineEdit>(netfind::Domain), "RIVERSIDE");
-        Press(search, netfind::Search);
+        QTest::keyClicks(search.ControlAs<QLineEdit>(ctl::netfind::Domain), "RIVERSIDE");
+        ::Click(search, ctl::netfind::Search);
         search.FinishSearch();
         const auto found = search.ListedComputers(false);
         ASSERT_FALSE(found.empty());
@@ -167,7 +154,7 @@ TEST_F(NetFindOnTheDemo, FindsTheDemoDomainBesideTheRegisterWithoutASetting)
         EXPECT_EQ(found[0].ipAddress, "127.0.0.1");
         for (const auto& computer : found)
             EXPECT_EQ(computer.netName.find(".invalid"), std::string::npos);
-        Press(search, netfind::Ok);
+        ::Click(search, ctl::netfind::Ok);
     });
     EXPECT_TRUE(Messages().empty()) << Messages().front().toStdString();
     EXPECT_GT(window->RecordCount(), before);

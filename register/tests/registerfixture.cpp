@@ -3,6 +3,7 @@
 #include "demoregister.h"
 #include "failure.h"
 #include "failuremessages.h"
+#include "windowdriver.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -50,33 +51,13 @@ CTamberlyDlg& RegisterWindowTest::Open(const QDateTime& now)
     return *window;
 }
 
-void RegisterWindowTest::Click(int id)
-{
-    auto* button = window->ControlAs<QAbstractButton>(id);
-    ASSERT_TRUE(button) << "no button " << id;
-    ASSERT_TRUE(button->isVisible()) << "button " << id << " is hidden";
-    QTest::mouseClick(button, Qt::LeftButton);
-}
+void RegisterWindowTest::Click(ControlId id) { ::Click(*window, id); }
 
-void RegisterWindowTest::Type(int id, const QString& text)
-{
-    QWidget* box = window->Control(id);
-    ASSERT_TRUE(box && box->isVisible()) << "box " << id << " is not there to type into";
-    box->setFocus();
-    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(box, Qt::Key_Delete);
-    QTest::keyClicks(box, text);
-}
+void RegisterWindowTest::Type(ControlId id, const QString& text) { ::Type(*window, id, text); }
 
-void RegisterWindowTest::Choose(int listId, const QString& entry)
-{
-    auto* list = window->ControlAs<QComboBox>(listId);
-    const int index = list->findText(entry);
-    ASSERT_GE(index, 0) << "no entry " << entry.toStdString() << " in list " << listId;
-    list->setCurrentIndex(index); // as the user's pick from the drop-down
-}
+void RegisterWindowTest::Choose(ControlId listId, const QString& entry) { ::Choose(*window, listId, entry); }
 
-QString RegisterWindowTest::Text(int id) const { return window->TextOf(id); }
+QString RegisterWindowTest::Text(ControlId id) const { return window->TextOf(id); }
 
 QAction* RegisterWindowTest::SystemMenuItem(const QString& text) const
 {
@@ -87,7 +68,12 @@ QAction* RegisterWindowTest::SystemMenuItem(const QString& text) const
     return nullptr;
 }
 
-bool RegisterWindowTest::Visible(int id) const { return window->Control(id)->isVisible(); }
+bool RegisterWindowTest::Visible(ControlId id) const
+{
+    QWidget* control = window->Control(id);
+    EXPECT_TRUE(control) << "no control " << id.Name();
+    return control && control->isVisible();
+}
 
 std::vector<QString> RegisterWindowTest::Messages() const
 {

@@ -22,14 +22,14 @@ protected:
     // Opens the window on the register, its clock at `now`.
     CTamberlyDlg& Open(const QDateTime& now = QDateTime(QDate(2026, 12, 16), QTime(10, 0)));
 
-    void Click(int id);
-    void Type(int id, const QString& text); // replaces the box's text as the user would
-    void Choose(int listId, const QString& entry);
-    QString Text(int id) const;
+    void Click(ControlId id);
+    void Type(ControlId id, const QString& text); // replaces the box's text as the user would
+    void Choose(ControlId listId, const QString& entry);
+    QString Text(ControlId id) const;
     // The item of the window's background menu with this text (the test fails without one).
     QAction* SystemMenuItem(const QString& text) const;
-    bool Visible(int id) const;
-    QString Position() const { return Text(1113); }
+    bool Visible(ControlId id) const;
+    QString Position() const { return Text(ctl::PositionText); }
     std::vector<QString> Messages() const;
 
     TempRegister reg;

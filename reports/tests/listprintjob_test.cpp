@@ -5,6 +5,7 @@
 #include "listprintjob.h"
 #include "printdialogs.h"
 #include "printtesting.h"
+#include "qtwarnings.h"
 #include "tempregister.h"
 
 #include <QDate>
@@ -17,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -200,6 +202,9 @@ TEST_F(ListPrintJobTest, DialogAnswersGiveTheirResults)
         Configure(job, kAssetQuery, QString::fromUtf8(c.file));
         job.answers.printDialog = {c.dialog};
         job.answers.acceptFile = c.acceptFile;
+        std::optional<ExpectQtWarning> refused; // the printer cannot open its file
+        if (c.result == GPrintJob::kFailed)
+            refused.emplace("QPainter::begin(): Returned false");
         EXPECT_EQ(job.Print(), c.result);
         EXPECT_EQ(job.fileAsks > 0, c.fileAsked);
         const QFileInfo written(job.answers.file);

@@ -4,6 +4,7 @@
 
 #include "gprintjob.h"
 #include "pdftext.h"
+#include "printerjob.h"
 
 #include <QImage>
 #include <QPrinter>
@@ -24,22 +25,22 @@ struct DialogAnswers {
     std::function<bool(GPrintJob&, QPrinter&)> preview;
 };
 
-template <class Job> class AnsweredJob : public Job {
+template <class Job> class AnsweredJob : public PrinterJob<Job> {
 public:
-    using Job::Job;
+    using PrinterJob<Job>::PrinterJob;
     DialogAnswers answers;
     int fileAsks = 0;
 
 protected:
-    PrintDialogChoice RunPrintDialog(QPrinter& printer) override
+    PrintDialogChoice RunPrintDialog() override
     {
-        printer.setOutputFormat(QPrinter::PdfFormat);
+        this->Printer()->setOutputFormat(QPrinter::PdfFormat);
         const PrintDialogChoice choice = answers.printDialog.front();
         if (answers.printDialog.size() > 1)
             answers.printDialog.pop_front();
         return choice;
     }
-    bool RunPreview(QPrinter& printer) override { return answers.preview && answers.preview(*this, printer); }
+    bool RunPreview() override { return answers.preview && answers.preview(*this, *this->Printer()); }
     bool AskOutputFile() override
     {
         ++fileAsks;

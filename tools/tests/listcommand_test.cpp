@@ -3,7 +3,9 @@
 #include "demoregister.h"
 #include "pdftext.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -56,6 +58,22 @@ TEST_F(ListCommand, WritesAListAsCsvWithTheRowsTheWindowShows)
     EXPECT_EQ(Read("none.csv"), "Description,Number,Date,Validation,Supplier\r\n");
 }
 
+// A link planted where a fixed temporary name (out.csv.part) used to be written is neither followed
+// nor left in the output's place.
+TEST_F(ListCommand, ALinkPlantedBesideTheOutputIsNotFollowed)
+{
+    const QString victim = dir.path() + "/victim.txt";
+    QFile(victim).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QFile::link(victim, dir.path() + "/out.csv.part"));
+    const ToolRun run = List({file, "STATUS:", "--csv", dir.path() + "/out.csv"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(Read("victim.txt"), "");
+    EXPECT_FALSE(QFileInfo(dir.path() + "/out.csv").isSymLink());
+    EXPECT_TRUE(Read("out.csv").startsWith("Description\r\nDisposed\r\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 4) // no temporary left
+        << QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).join(' ').toStdString();
+}
+
 TEST_F(ListCommand, PrintsAListToPdfThroughThePrintJob)
 {
     const QString pdf = dir.path() + "/people.pdf";
@@ -64,6 +82,19 @@ TEST_F(ListCommand, PrintsAListToPdfThroughThePrintJob)
     const std::vector<QString> pages = PdfPages(pdf);
     ASSERT_FALSE(pages.empty());
     EXPECT_TRUE(pages[0].contains("Employee No")) << pages[0].toStdString();
+}
+
+// The print engine takes no widget: the command line prints without Qt's widgets (and so without
+// a display's libraries) being loaded.
+TEST(ListCommandProgram, LinksNoQtWidgets)
+{
+    QProcess ldd;
+    ldd.start("ldd", {TAMBERLY_DB});
+    ASSERT_TRUE(ldd.waitForFinished(30000));
+    const QString libraries = ldd.readAllStandardOutput();
+    ASSERT_TRUE(libraries.contains("libQt6Core")) << libraries.toStdString();
+    EXPECT_FALSE(libraries.contains("libQt6Widgets")) << libraries.toStdString();
+    EXPECT_FALSE(libraries.contains("libQt6PrintSupport")) << libraries.toStdString();
 }
 
 struct Mistake {

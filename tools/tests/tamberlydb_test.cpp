@@ -7,6 +7,7 @@
 #include "settingsstore.h"
 #include "sqlscript.h"
 #include "tempregister.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -352,11 +353,10 @@ TEST(TamberlyDb, SetSecretStoresTheValueSealed)
     EXPECT_EQ(raw.out.find("pa55"), std::string::npos);
     EXPECT_NE(raw.out.find("enc:"), std::string::npos);
 
-    setenv("TAMBERLY_KEY_FILE", key.toUtf8().constData(), 1);
+    const EnvironmentScope keyFile("TAMBERLY_KEY_FILE", key.toStdString());
     SettingsStore store;
     ASSERT_EQ(store.Connect(ConnectionTextFor(file.toStdString())), 1);
     EXPECT_EQ(store.GetSetting("SagePassword"), "pa55'word");
-    unsetenv("TAMBERLY_KEY_FILE");
 }
 
 // The demo's accounts company, synchronised from the command line as an administrator would.

@@ -1,7 +1,8 @@
 // The software audit from the main window: "A&udit All" and "&Software List" from the background
 // menu, and "Audit Software" for the shown computer.
 
-#include "auditallrun.h"
+#include "auditwindowrun.h"
+#include "expectmodal.h"
 #include "handlerguard.h"
 #include "listview.h"
 #include "maintainsoftwarelist.h"
@@ -10,6 +11,7 @@
 #include "registerfixture.h"
 #include "testfiles.h"
 #include "uninstallexports.h"
+#include "windowdriver.h"
 
 #include <QCoreApplication>
 #include <QMenu>
@@ -39,7 +41,7 @@ protected:
         ASSERT_TRUE(WriteUninstallExport(registry.path(), "POOL-PC02", {{"A", "Spotify"}}, error));
     }
 
-    void FinishRun(CAuditAllRun& run)
+    void FinishRun(CAuditWindowRun& run)
     {
         for (int turns = 0; run.Running() && turns < 100; ++turns)
             QCoreApplication::processEvents();
@@ -61,27 +63,27 @@ TEST_F(AuditCommands, TheBackgroundMenuOffersTheHiddenCommandsBeforeTheAboutBox)
     EXPECT_LT(texts.indexOf("A&udit All"), texts.indexOf("&Software List"));
     EXPECT_LT(texts.indexOf("&Software List"), texts.indexOf("&About Tamberly..."));
     EXPECT_FALSE(texts.contains("S&top the Audit")) << "offered only while a run goes on";
-    EXPECT_FALSE(Visible(1144));
-    EXPECT_FALSE(Visible(1152));
+    EXPECT_FALSE(Visible(ctl::AuditAll));
+    EXPECT_FALSE(Visible(ctl::SoftwareList));
 }
 
 TEST_F(AuditCommands, AuditAllRunsComputerByComputerAndCanBeStoppedBetweenThem)
 {
     Open();
-    auto* run = window->findChild<CAuditAllRun*>();
+    auto* run = window->findChild<CAuditWindowRun*>();
     ASSERT_TRUE(run);
     SystemMenuItem("A&udit All")->trigger();
     ASSERT_TRUE(run->Running());
     run->Step(); // the first computer, as the event loop would run it
     EXPECT_EQ(Position(), "Auditing computer ... GYM-PC01");
-    EXPECT_TRUE(Visible(1045));
-    EXPECT_EQ(window->ControlAs<QProgressBar>(1045)->maximum(), 2);
+    EXPECT_TRUE(Visible(ctl::AuditProgress));
+    EXPECT_EQ(window->ControlAs<QProgressBar>(ctl::AuditProgress)->maximum(), 2);
     EXPECT_FALSE(SystemMenuItem("A&udit All")->isVisible());
     ASSERT_TRUE(SystemMenuItem("S&top the Audit")->isVisible());
     SystemMenuItem("S&top the Audit")->trigger();
     FinishRun(*run);
     EXPECT_EQ(Position(), "Audit stopped ... ");
-    EXPECT_FALSE(Visible(1045));
+    EXPECT_FALSE(Visible(ctl::AuditProgress));
     EXPECT_TRUE(SystemMenuItem("A&udit All")->isVisible());
     EXPECT_FALSE(SystemMenuItem("S&top the Audit")->isVisible());
     EXPECT_EQ(reg.scalar("SELECT Last_Audit FROM Asset WHERE Asset_ID = 10"), "2026-12-16 10:00:00");
@@ -101,19 +103,14 @@ TEST_F(AuditCommands, AuditAllRunsComputerByComputerAndCanBeStoppedBetweenThem)
 TEST_F(AuditCommands, AuditSoftwareReviewsTheShownComputer)
 {
     Open();
-    ASSERT_EQ(Text(1044), "GYM-PC01");
+    ASSERT_EQ(Text(ctl::NetNameLabel), "GYM-PC01");
     QStringList listed;
-    const HandlerGuard answer(SetModalHandler, [&](CDialog& dialog) {
-        auto* review = dynamic_cast<CProcessInstalledSoftware*>(&dialog);
-        EXPECT_TRUE(review);
-        if (!review)
-            return static_cast<int>(QDialog::Rejected);
-        for (int r = 0; r < review->List().ItemCount(); ++r)
-            listed << review->List().ItemText(r, 0);
-        review->accept();
-        return review->result();
+    const ExpectModal<CProcessInstalledSoftware> answer([&](CProcessInstalledSoftware& review) {
+        listed = ColumnTexts(review.List(), 0);
+        review.accept();
+        return review.result();
     });
-    Click(1101);
+    Click(ctl::AuditSoftware);
     EXPECT_EQ(listed, (QStringList{"Mozilla Firefox", "Zoom"}));
     EXPECT_EQ(reg.scalar("SELECT Approved || '/' || Description FROM Installed_Software_XRef WHERE Asset_ID = 10 AND "
                          "Master_Software_ID = 2"),
@@ -124,13 +121,10 @@ TEST_F(AuditCommands, SoftwareListOpensTheLicenceList)
 {
     Open();
     QStringList titles;
-    const HandlerGuard answer(SetModalHandler, [&](CDialog& dialog) {
-        auto* list = dynamic_cast<CMaintainSoftwareList*>(&dialog);
-        EXPECT_TRUE(list);
-        if (list)
-            for (int r = 0; r < list->List().ItemCount(); ++r)
-                titles << list->List().ItemText(r, 0) + " " + list->List().ItemText(r, 1);
-        return static_cast<int>(QDialog::Rejected);
+    const ExpectModal<CMaintainSoftwareList> answer([&](CMaintainSoftwareList& list) {
+        for (int r = 0; r < list.List().ItemCount(); ++r)
+            titles << list.List().ItemText(r, 0) + " " + list.List().ItemText(r, 1);
+        return QDialog::Rejected;
     });
     SystemMenuItem("&Software List")->trigger();
     EXPECT_EQ(titles, QStringList{"Mozilla Firefox 2"});

@@ -4,6 +4,13 @@
 #include "editordlg.h"
 #include "editorstatements.h"
 
+// The controls of the certificate editor, by number.
+namespace ctl::certificate {
+Q_NAMESPACE
+enum Control : int { Description = 1093, Number = 1069, Supplier = 1011, Date = 1071, Period = 1072, Notes = 1023 };
+Q_ENUM_NS(Control)
+} // namespace ctl::certificate
+
 class CAddEditCertificate : public CEditorDlg {
     Q_OBJECT
 public:

@@ -4,7 +4,7 @@
 
 #include "tamberlydlg.h"
 
-#include "auditallrun.h"
+#include "auditwindowrun.h"
 #include "datepicker.h"
 #include "licences.h"
 #include "liveaudit.h"
@@ -22,7 +22,7 @@
 void CTamberlyDlg::ConnectAuditCommands()
 {
     auto* run =
-        new CAuditAllRun(*ControlAs<QLabel>(ctl::PositionText), *ControlAs<QProgressBar>(ctl::AuditProgress), this);
+        new CAuditWindowRun(*ControlAs<QLabel>(ctl::PositionText), *ControlAs<QProgressBar>(ctl::AuditProgress), this);
     connect(ControlAs<QPushButton>(ctl::AuditAll), &QPushButton::clicked, this, [this, run] {
         run->SetClock([this] { return DayCountFromDateTime(clock_()); });
         run->Start(connectionText_);
@@ -30,20 +30,15 @@ void CTamberlyDlg::ConnectAuditCommands()
     connect(ControlAs<QPushButton>(ctl::SoftwareList), &QPushButton::clicked, this, &CTamberlyDlg::OpenSoftwareList);
     connect(ControlAs<QPushButton>(ctl::AuditSoftware), &QPushButton::clicked, this, &CTamberlyDlg::OpenSoftwareReview);
 
-    // The hidden buttons' commands, ahead of the separator and "&About Tamberly...".
-    QAction* first = systemMenu_->actions().value(0);
-    QAction* auditAll = new QAction("A&udit All", systemMenu_);
-    QAction* stop = new QAction("S&top the Audit", systemMenu_);
-    QAction* softwareList = new QAction("&Software List", systemMenu_);
-    QAction* testConnection = new QAction("Test &Connection", systemMenu_);
-    systemMenu_->insertActions(first, {auditAll, stop, softwareList, testConnection});
-    connect(testConnection, &QAction::triggered, this, &CTamberlyDlg::TestLiveConnection);
-    stop->setVisible(false);
+    QAction* auditAll = MenuAction(MenuCommand::AuditAll);
+    QAction* stop = MenuAction(MenuCommand::StopAudit);
+    connect(MenuAction(MenuCommand::TestConnection), &QAction::triggered, this, &CTamberlyDlg::TestLiveConnection);
     connect(auditAll, &QAction::triggered, ControlAs<QPushButton>(ctl::AuditAll), &QPushButton::click);
-    connect(stop, &QAction::triggered, run, &CAuditAllRun::Stop);
-    connect(softwareList, &QAction::triggered, ControlAs<QPushButton>(ctl::SoftwareList), &QPushButton::click);
+    connect(stop, &QAction::triggered, run, &CAuditWindowRun::Stop);
+    connect(MenuAction(MenuCommand::SoftwareList), &QAction::triggered, ControlAs<QPushButton>(ctl::SoftwareList),
+            &QPushButton::click);
     // While a run goes on the menu offers to stop it instead of starting another.
-    connect(run, &CAuditAllRun::runningChanged, this, [auditAll, stop](bool running) {
+    connect(run, &CAuditWindowRun::runningChanged, this, [auditAll, stop](bool running) {
         auditAll->setVisible(!running);
         stop->setVisible(running);
     });

@@ -4,7 +4,7 @@
 // shows "Auditing computer ... NAME" in a status label and each computer's names in a progress
 // bar, then "Audit complete ... " (or "Audit stopped ... ") with the bar hidden.
 //
-//   CAuditAllRun run(*statusLabel, *progressBar, window);
+//   CAuditWindowRun run(*statusLabel, *progressBar, window);
 //   run.Start(connectionText);   // returns at once; the computers follow as events
 //   run.Stop();                  // before the next computer
 //
@@ -23,11 +23,11 @@ class CADO;
 class QLabel;
 class QProgressBar;
 
-class CAuditAllRun : public QObject {
+class CAuditWindowRun : public QObject {
     Q_OBJECT
 public:
-    CAuditAllRun(QLabel& status, QProgressBar& progress, QObject* parent = nullptr);
-    ~CAuditAllRun() override;
+    CAuditWindowRun(QLabel& status, QProgressBar& progress, QObject* parent = nullptr);
+    ~CAuditWindowRun() override;
 
     // The time computers are stamped with (the current local time unless set).
     void SetClock(std::function<double()> clock) { clock_ = std::move(clock); }

@@ -1,18 +1,18 @@
-#include "auditallrun.h"
+#include "auditwindowrun.h"
 
 #include "cado.h"
 
 #include <QLabel>
 #include <QProgressBar>
 
-CAuditAllRun::CAuditAllRun(QLabel& status, QProgressBar& progress, QObject* parent)
+CAuditWindowRun::CAuditWindowRun(QLabel& status, QProgressBar& progress, QObject* parent)
     : QObject(parent), status_(status), progress_(progress)
 {
 }
 
-CAuditAllRun::~CAuditAllRun() = default;
+CAuditWindowRun::~CAuditWindowRun() = default;
 
-bool CAuditAllRun::Start(const std::string& connectionText)
+bool CAuditWindowRun::Start(const std::string& connectionText)
 {
     if (Running())
         return false;
@@ -23,25 +23,25 @@ bool CAuditAllRun::Start(const std::string& connectionText)
     run_ = std::make_unique<AuditRun>(*connection_, Watcher(), clock_);
     // The fetching threads call back to queue a step on this object's thread.
     live_ = std::make_unique<LiveRun>(*run_, ReadLiveAuditSettings(connectionText), [this] {
-        QMetaObject::invokeMethod(this, &CAuditAllRun::Step, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &CAuditWindowRun::Step, Qt::QueuedConnection);
     });
     run_->Start();
     emit runningChanged(true);
     // Queued rather than run here: the window repaints and takes input between computers.
-    QMetaObject::invokeMethod(this, &CAuditAllRun::Step, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &CAuditWindowRun::Step, Qt::QueuedConnection);
     return true;
 }
 
-void CAuditAllRun::Stop()
+void CAuditWindowRun::Stop()
 {
     if (!run_)
         return;
     run_->Stop();
     // A run waiting for a computer's fetch has no step queued: this one ends it.
-    QMetaObject::invokeMethod(this, &CAuditAllRun::Step, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &CAuditWindowRun::Step, Qt::QueuedConnection);
 }
 
-AuditWatcher CAuditAllRun::Watcher()
+AuditWatcher CAuditWindowRun::Watcher()
 {
     AuditWatcher watcher;
     watcher.auditing = [this](const std::string& netName) {
@@ -55,7 +55,7 @@ AuditWatcher CAuditAllRun::Watcher()
     return watcher;
 }
 
-void CAuditAllRun::Step()
+void CAuditWindowRun::Step()
 {
     if (!run_)
         return;
@@ -66,10 +66,10 @@ void CAuditAllRun::Step()
     if (!run_->NextReady())
         return;
     run_->AuditNext();
-    QMetaObject::invokeMethod(this, &CAuditAllRun::Step, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &CAuditWindowRun::Step, Qt::QueuedConnection);
 }
 
-void CAuditAllRun::Finish()
+void CAuditWindowRun::Finish()
 {
     summary_ = run_->Summary();
     run_.reset();
