@@ -80,6 +80,8 @@ void AppendIcalLine(const std::string& line, std::string& out)
         size_t end = start + limit;
         while (end > start && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80)
             --end;
+        if (end == start) // no character starts in the window: bytes that are no UTF-8
+            end = start + limit;
         out += line.substr(start, end - start) + "\r\n ";
         start = end;
         limit = 74; // the leading blank of a continuation counts

@@ -93,7 +93,11 @@ TEST(DueCalendar, KeepsItsUidsFromRunToRun)
 TEST(DueCalendar, EndsLinesWithCrLfAndFoldsThemAt75Octets)
 {
     DueRegister fixture;
-    const std::string ics = DueCalendar(fixture.Items(), 1773144000);
+    std::vector<DueItem> items = fixture.Items();
+    DueItem broken = items.front(); // a description of bytes that are no UTF-8, as another program may leave
+    broken.description = std::string(200, '\x80');
+    items.push_back(broken);
+    const std::string ics = DueCalendar(items, 1773144000);
     size_t start = 0, folded = 0;
     while (start < ics.size()) {
         const size_t end = ics.find("\r\n", start);
