@@ -48,6 +48,7 @@ std::map<std::string, Event> ParseEvents(const std::string& ics, int& calendarEr
         EXPECT_FALSE(icaltime_is_null_time(icalcomponent_get_dtstamp(c)));
         events[text(icalcomponent_get_uid(c))] = event;
     }
+    icalmemory_free_ring(); // libical's buffers of this thread, so that the leak check sees none
     return events;
 }
 
