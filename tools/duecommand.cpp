@@ -17,6 +17,9 @@
 
 namespace {
 
+// The command only reads: an older register is listed as it is, not upgraded by a cron job.
+std::string ReadOnlyConnection(const std::string& file) { return ConnectionTextFor(file) + ";Mode=Read"; }
+
 enum class DueForm { None, Text, Csv, Calendar, Mail };
 
 struct DueArguments {
@@ -110,7 +113,7 @@ int Mail(const DueArguments& args, const std::vector<DueItem>& items)
         return 0;
     }
     SettingsStore settings;
-    if (settings.Connect(ConnectionTextFor(args.file)) != 1)
+    if (settings.Connect(ReadOnlyConnection(args.file)) != 1)
         return 1;
     ReminderMail mail;
     std::string error;
@@ -141,7 +144,7 @@ int DueCommand(int argc, char** argv)
     if (!problem.empty())
         return ArgumentError(problem);
     CADO connection;
-    if (connection.SetConnection(ConnectionTextFor(args.file) + ";Mode=Read") != 1)
+    if (connection.SetConnection(ReadOnlyConnection(args.file)) != 1)
         return 1;
     std::vector<DueItem> items;
     if (ReadDueItems(connection, LocalNowDayCount(), args.days, items) < 0)
