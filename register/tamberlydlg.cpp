@@ -38,6 +38,7 @@ CTamberlyDlg::CTamberlyDlg(QWidget* parent) : CDialog(parent), clock_([] { retur
     BuildSystemMenu();
     ConnectButtons();
     ConnectListButtons();
+    ConnectDueCounts();
     ConnectAuditCommands();
     ConnectFieldChanges();
 }
@@ -155,6 +156,7 @@ void CTamberlyDlg::OnInitDialog()
     ClearForm();
     LoadSet(currentQuery_);
     Navigate(FormAction::First);
+    ShowDueCounts();
 
     ControlAs<QProgressBar>(ctl::AuditProgress)->hide();
     for (ctl::Control hidden :
