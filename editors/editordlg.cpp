@@ -104,7 +104,8 @@ void CEditorDlg::LoadRecord(int key)
     if (newRecord_)
         return;
     CADO connection;
-    connection.SetConnection(connectionText_);
+    if (connection.SetConnection(connectionText_) != 1)
+        return; // the failure to open has been shown: one message, not one a step
     ColumnTable columns;
     ResultTable row;
     if (connection.GetADOData(LoadQuery(key), columns, row) > 0)
@@ -117,7 +118,8 @@ void CEditorDlg::SaveRecord()
     if (!ComposeSave(statement))
         return;
     CADO connection;
-    connection.SetConnection(connectionText_);
+    if (connection.SetConnection(connectionText_) != 1)
+        return;
     if (newRecord_) {
         ResultTable result;
         if (connection.ExecuteSQLGetID(statement, result) > 0) {

@@ -135,16 +135,22 @@ void CMaintainList::OnInitDialog()
 void CMaintainList::keyPressEvent(QKeyEvent* event)
 {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && List().hasFocus() && editor_ != EditorNumber::None && SelectedKey() != 0) {
+    if (enter && List().hasFocus() && rowsOpenEditor_ && editor_ != EditorNumber::None && SelectedKey() != 0) {
         EditSelected();
         return;
     }
     CDialog::keyPressEvent(event);
 }
 
+void CMaintainList::KeepRowsAsListed()
+{
+    rowsOpenEditor_ = false;
+    List().EnableSortingByHeading(false);
+}
+
 void CMaintainList::EditSelected()
 {
-    if (editor_ == EditorNumber::None || SelectedKey() == 0)
+    if (!rowsOpenEditor_ || editor_ == EditorNumber::None || SelectedKey() == 0)
         return;
     OpenEditor(editor_, false);
     ReloadList();
@@ -170,7 +176,8 @@ void CMaintainList::LayOut()
 void CMaintainList::ReloadList()
 {
     CADO connection;
-    connection.SetConnection(connectionText_);
+    if (connection.SetConnection(connectionText_) != 1)
+        return; // the failure to open has been shown: one message, not one a step
     ColumnTable columns;
     ResultTable rows;
     const int count = connection.GetADOData(query_, columns, rows);
@@ -253,7 +260,8 @@ void CMaintainList::DeleteSelected()
         return;
     }
     CADO connection;
-    connection.SetConnection(connectionText_);
+    if (connection.SetConnection(connectionText_) != 1)
+        return;
     const QString shownName = List().ItemText(SelectedRow(), NameColumnOf(tableName_));
     const std::string question = DeleteQuestion(connection, tableName_, key, shownName.toStdString());
     // There is no undo: Enter keeps the record.

@@ -70,6 +70,10 @@ public:
     void PrintList();
 
 protected:
+    // For a window whose rows are edited in place: a double click, Enter or a heading's click
+    // then does nothing of its own, and the rows stay in the order the query gives them.
+    void KeepRowsAsListed();
+
     void OnInitDialog() override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -95,5 +99,6 @@ private:
     std::string footerLeft_;
     std::string footerMiddle_;
     std::string caption_;
+    bool rowsOpenEditor_ = true;
     QMenu* menu_ = nullptr;
 };

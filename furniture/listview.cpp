@@ -223,10 +223,13 @@ std::vector<int> CListView::SelectedRows() const
     return selected;
 }
 
-void CListView::EnableSortingByHeading()
+void CListView::EnableSortingByHeading(bool on)
 {
-    horizontalHeader()->setSectionsClickable(true);
-    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &CListView::SortBy);
+    horizontalHeader()->setSectionsClickable(on);
+    if (on)
+        connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &CListView::SortBy, Qt::UniqueConnection);
+    else
+        disconnect(horizontalHeader(), &QHeaderView::sectionClicked, this, &CListView::SortBy);
 }
 
 void CListView::SortBy(int column)

@@ -91,7 +91,7 @@ public:
 
     // A click on a heading sorts the rows by that column, a second click the other way round;
     // until then the rows keep the order in which they were filled.
-    void EnableSortingByHeading();
+    void EnableSortingByHeading(bool on = true);
     // Sorts rows filled afresh as the user last asked; nothing when the user never did.
     void ReapplySort();
 

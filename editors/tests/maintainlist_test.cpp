@@ -215,6 +215,16 @@ TEST_F(ListWindow, ADoubleClickOrEnterOnARowEditsItAndEnterDoesNotCloseTheList)
     EXPECT_EQ(Scalar("SELECT count(*) FROM Department"), "4");
 }
 
+TEST_F(ListWindow, AMissingRegisterIsOneMessageInPlainWords)
+{
+    std::remove(reg.path().c_str());
+    OpenList("DEPTMT:");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.startsWith("The register cannot be found or opened"))
+        << messages[0].text.toStdString();
+    EXPECT_EQ(list->List().ItemCount(), 0);
+}
+
 TEST_F(ListWindow, EquipmentIsNotDeletedFromTheEquipmentList)
 {
     OpenList("ASSETS:");
