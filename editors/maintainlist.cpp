@@ -132,8 +132,13 @@ void CMaintainList::OnInitDialog()
 }
 
 // Enter on a row of a list with an editor opens it, as a double click does; elsewhere it is OK.
+// Delete on a row is "Delete Selected Item".
 void CMaintainList::keyPressEvent(QKeyEvent* event)
 {
+    if (event->key() == Qt::Key_Delete && List().hasFocus() && rowsOpenEditor_ && SelectedKey() != 0) {
+        DeleteSelected();
+        return;
+    }
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && List().hasFocus() && rowsOpenEditor_ && editor_ != EditorNumber::None && SelectedKey() != 0) {
         EditSelected();

@@ -184,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "SELECT count(*) FROM Department WHERE Department_ID = 4"}),
     [](const ::testing::TestParamInfo<DeleteCase>& info) { return std::string(info.param.name); });
 
-TEST_F(ListWindow, ADoubleClickOrEnterOnARowEditsItAndEnterDoesNotCloseTheList)
+TEST_F(ListWindow, ADoubleClickOrEnterOnARowEditsItEnterDoesNotCloseTheListAndDeleteDeletes)
 {
     OpenList("DEPTMT:");
     list->activateWindow();
@@ -213,6 +213,12 @@ TEST_F(ListWindow, ADoubleClickOrEnterOnARowEditsItAndEnterDoesNotCloseTheList)
     EXPECT_TRUE(list->isVisible());
     EXPECT_EQ(windowsOpened, 2);
     EXPECT_EQ(Scalar("SELECT count(*) FROM Department"), "4");
+
+    SelectRow("Bar"); // and Delete deletes it, once the question is answered Yes
+    Press(*list, Qt::Key_Delete);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.startsWith("Delete the department \"Bar\"?")) << messages[0].text.toStdString();
+    EXPECT_EQ(Scalar("SELECT count(*) FROM Department WHERE Department_ID = 4"), "0");
 }
 
 TEST_F(ListWindow, AMissingRegisterIsOneMessageInPlainWords)
