@@ -67,10 +67,10 @@ const ctl::Control kNotSearched[] = {ctl::DepartmentDots,
 
 QString AmountMessage(const QString& field, const std::string& reason)
 {
-    const QLocale locale;
-    return QString("The %1 %2.\n\nType an amount such as %3 or %4, which the register can hold (up to "
-                   "922,337,203,685,477). Nothing was saved; please correct it.")
-        .arg(field, QString::fromStdString(reason), locale.toString(1234.5, 'f', 2), locale.toCurrencyString(-99.99));
+    return QString("The %1 %2.\n\nType an amount such as %3 (your currency sign, and brackets for an amount "
+                   "below nothing, may go with it) that the register can hold, up to 922,337,203,685,477. Nothing "
+                   "was saved; please correct it.")
+        .arg(field, QString::fromStdString(reason), QLocale().toString(1234.5, 'f', 2));
 }
 
 // An amount read from its box as the user's locale writes it; an empty box is 0.
