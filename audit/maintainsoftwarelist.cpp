@@ -25,6 +25,7 @@ CMaintainSoftwareList::CMaintainSoftwareList(QWidget* parent) : CMaintainList(pa
 {
     setWindowTitle(kCaption);
     List().setContextMenuPolicy(Qt::NoContextMenu);
+    KeepRowsAsListed(); // a click edits a row's count in place, and New's editor is the supplier's
     List().installEventFilter(this);
     connect(&List(), &QAbstractItemView::clicked, this, &CMaintainSoftwareList::StartEdit);
     Edit().installEventFilter(this);

@@ -7,7 +7,8 @@ CAddEditAssetTypeDlg::CAddEditAssetTypeDlg(QWidget* parent)
 {
     FormBuilder& form = Form();
     form.AddCaption("Equipment Type", kLabelX, FieldRow(1), kLabelWidth);
-    form.AddTextBox(ctl::assettype::Description, kFieldX, FieldRow(1), kFieldWidth);
+    form.AddTextBox(ctl::assettype::Description, kFieldX, FieldRow(1), kFieldWidth,
+                    EquipmentTypeRecord::kDescriptionSize);
     const std::pair<ctl::assettype::Control, const char*> boxes[] = {{ctl::assettype::Electrical, "Is Electrical"},
                                                                      {ctl::assettype::Computer, "Is Computer"},
                                                                      {ctl::assettype::Networked, "Is Networked"},
@@ -37,11 +38,13 @@ void CAddEditAssetTypeDlg::ShowRow(const ResultTable& row)
 
 bool CAddEditAssetTypeDlg::ComposeSave(std::string& statement)
 {
-    const EquipmentTypeRecord t{TextOf(ctl::assettype::Description).toStdString(),
+    const EquipmentTypeRecord t{Field(ctl::assettype::Description),
                                 ControlAs<QCheckBox>(ctl::assettype::Networked)->isChecked(),
                                 ControlAs<QCheckBox>(ctl::assettype::Computer)->isChecked(),
                                 ControlAs<QCheckBox>(ctl::assettype::Electrical)->isChecked(),
                                 ControlAs<QCheckBox>(ctl::assettype::Safety)->isChecked()};
+    if (!Required(t.description, "Equipment Type"))
+        return false;
     statement = NewRecord() ? EquipmentTypeInsert(t) : EquipmentTypeUpdate(t, GetRecordId());
     return true;
 }

@@ -11,9 +11,10 @@ CAddEditCertificate::CAddEditCertificate(QWidget* parent)
 {
     FormBuilder& form = Form();
     form.AddCaption("Certificate Description", kLabelX, FieldRow(0), kLabelWidth);
-    form.AddTextBox(ctl::certificate::Description, kFieldX, FieldRow(0), kFieldWidth);
+    form.AddTextBox(ctl::certificate::Description, kFieldX, FieldRow(0), kFieldWidth,
+                    CertificateRecord::kDescriptionSize);
     form.AddCaption("Certificate Number", kLabelX, FieldRow(1), kLabelWidth);
-    form.AddTextBox(ctl::certificate::Number, kFieldX, FieldRow(1), 100);
+    form.AddTextBox(ctl::certificate::Number, kFieldX, FieldRow(1), 100, CertificateRecord::kNumberSize);
     form.AddCaption("Supplier / Tester", kLabelX, FieldRow(2), kLabelWidth);
     form.AddList(ctl::certificate::Supplier, kFieldX, FieldRow(2), kFieldWidth);
     form.AddCaption("Date Certificate Awarded", kLabelX, FieldRow(3), kLabelWidth);
@@ -29,7 +30,7 @@ void CAddEditCertificate::ClearFields()
 {
     for (auto id :
          {ctl::certificate::Description, ctl::certificate::Number, ctl::certificate::Period, ctl::certificate::Notes})
-        SetTextBox(id, " ");
+        SetTextBox(id, "");
     ControlAs<CDatePicker>(ctl::certificate::Date)->setDateTime(QDateTime::currentDateTime());
     auto* suppliers = ControlAs<QComboBox>(ctl::certificate::Supplier);
     LookupLoader(ConnectionText()).FillSupplierList(*suppliers, 0);
@@ -49,19 +50,21 @@ void CAddEditCertificate::ShowRow(const ResultTable& row)
 
 bool CAddEditCertificate::ComposeSave(std::string& statement)
 {
+    CertificateRecord c;
+    c.description = Field(ctl::certificate::Description);
+    if (!Required(c.description, "Certificate Description"))
+        return false;
     const std::optional<int> period = ValidationPeriodFromText(TextOf(ctl::certificate::Period).toStdString());
     if (!period) {
         ShowMessage(kPeriodMessage, {}, MessageButtons::Ok, MessageIcon::Warning);
         return false;
     }
-    CertificateRecord c;
-    c.description = TextOf(ctl::certificate::Description).toStdString();
-    c.number = TextOf(ctl::certificate::Number).toStdString();
+    c.number = Field(ctl::certificate::Number);
     c.date = ControlAs<CDatePicker>(ctl::certificate::Date)->Value();
     c.validationPeriod = *period;
     c.supplierKey = LookupLoader::ShownKey(*ControlAs<QComboBox>(ctl::certificate::Supplier));
     c.assetKey = AssetId();
-    c.notes = TextOf(ctl::certificate::Notes).toStdString();
+    c.notes = Field(ctl::certificate::Notes);
     statement = NewRecord() ? CertificateInsert(c) : CertificateUpdate(c, GetRecordId());
     return true;
 }

@@ -8,9 +8,9 @@ CAddEditDepartmentsDlg::CAddEditDepartmentsDlg(QWidget* parent)
 {
     FormBuilder& form = Form();
     form.AddCaption("Department Name", kLabelX, FieldRow(1), kLabelWidth);
-    form.AddTextBox(ctl::department::Name, kFieldX, FieldRow(1), kFieldWidth);
+    form.AddTextBox(ctl::department::Name, kFieldX, FieldRow(1), kFieldWidth, DepartmentRecord::kNameSize);
     form.AddCaption("Department Code", kLabelX, FieldRow(2), kLabelWidth);
-    form.AddTextBox(ctl::department::Code, kFieldX, FieldRow(2), 100);
+    form.AddTextBox(ctl::department::Code, kFieldX, FieldRow(2), 100, DepartmentRecord::kCodeSize);
     form.AddLabel(ctl::department::UnusedCodeLabel, "Department Code", kLabelX, FieldRow(3), kLabelWidth)->hide();
     form.AddList(ctl::department::UnusedCodeList, kFieldX, FieldRow(3), 100)->hide();
 }
@@ -30,7 +30,9 @@ void CAddEditDepartmentsDlg::ShowRow(const ResultTable& row)
 
 bool CAddEditDepartmentsDlg::ComposeSave(std::string& statement)
 {
-    const DepartmentRecord d{TextOf(ctl::department::Name).toStdString(), TextOf(ctl::department::Code).toStdString()};
+    const DepartmentRecord d{Field(ctl::department::Name), Field(ctl::department::Code)};
+    if (!Required(d.name, "Department Name"))
+        return false;
     statement = NewRecord() ? DepartmentInsert(d) : DepartmentUpdate(d, GetRecordId());
     return true;
 }

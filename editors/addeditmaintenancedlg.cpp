@@ -20,14 +20,15 @@ CAddEditMaintenanceDlg::CAddEditMaintenanceDlg(QWidget* parent)
 {
     FormBuilder& form = Form();
     form.AddCaption("Description", kLabelX, FieldRow(0), kLabelWidth);
-    form.AddTextBox(ctl::maintenance::Description, kFieldX, FieldRow(0), kFieldWidth);
+    form.AddTextBox(ctl::maintenance::Description, kFieldX, FieldRow(0), kFieldWidth,
+                    MaintenanceRecord::kDescriptionSize);
     form.AddCaption("Notes", kLabelX, FieldRow(1), kLabelWidth);
     form.AddTextBox(ctl::maintenance::Notes, kFieldX, FieldRow(1), kFieldWidth);
     form.AddCaption("Supplier", kLabelX, FieldRow(2), kLabelWidth);
     form.AddList(ctl::maintenance::Supplier, kFieldX, FieldRow(2), kFieldWidth);
-    QCheckBox* failed =
-        form.AddCheckBox(ctl::maintenance::TestFailed, "Test Failed", kLabelX, FieldRow(3), kFieldX - kLabelX + 10);
-    failed->setLayoutDirection(Qt::RightToLeft); // its text on the left, like the labels
+    // The text in the labels' column, the box in the fields': in line with both.
+    form.AddCaption("Test Failed", kLabelX, FieldRow(3), kLabelWidth);
+    form.AddCheckBox(ctl::maintenance::TestFailed, "", kFieldX, FieldRow(3), 20)->setAccessibleName("Test Failed");
     form.AddCaption("Sent Away", kLabelX, FieldRow(4), kLabelWidth);
     form.AddDatePicker(ctl::maintenance::SentAway, kFieldX, FieldRow(4), 100);
     form.AddCaption("Returned", kFieldX + 106, FieldRow(4), 44);
@@ -48,8 +49,8 @@ void CAddEditMaintenanceDlg::FillCertificates(int keyToShow)
 
 void CAddEditMaintenanceDlg::ClearFields()
 {
-    SetTextBox(ctl::maintenance::Description, " ");
-    SetTextBox(ctl::maintenance::Notes, " ");
+    SetTextBox(ctl::maintenance::Description, "");
+    SetTextBox(ctl::maintenance::Notes, "");
     ControlAs<QCheckBox>(ctl::maintenance::TestFailed)->setChecked(false);
     ControlAs<CDatePicker>(ctl::maintenance::Returned)->SetDayCount(kNotReturned);
     ControlAs<CDatePicker>(ctl::maintenance::SentAway)->setDateTime(QDateTime::currentDateTime());
@@ -74,8 +75,10 @@ void CAddEditMaintenanceDlg::ShowRow(const ResultTable& row)
 bool CAddEditMaintenanceDlg::ComposeSave(std::string& statement)
 {
     MaintenanceRecord m;
-    m.description = TextOf(ctl::maintenance::Description).toStdString();
-    m.notes = TextOf(ctl::maintenance::Notes).toStdString();
+    m.description = Field(ctl::maintenance::Description);
+    if (!Required(m.description, "Description"))
+        return false;
+    m.notes = Field(ctl::maintenance::Notes);
     m.supplierKey = LookupLoader::ShownKey(*ControlAs<QComboBox>(ctl::maintenance::Supplier));
     m.testFailed = ControlAs<QCheckBox>(ctl::maintenance::TestFailed)->isChecked();
     m.certificateKey = std::max(LookupLoader::ShownKey(*ControlAs<QComboBox>(ctl::maintenance::Certificate)), 0);

@@ -19,11 +19,11 @@ CAddEditPersonsDlg::CAddEditPersonsDlg(QWidget* parent)
     QLabel* top = form.AddLabel(ctl::person::TopLine, "", kLabelX, FieldRow(0), kFieldX + kFieldWidth - kLabelX, 12);
     top->setProperty("role", "position");
     form.AddCaption("Employee Number", kLabelX, FieldRow(1), kLabelWidth);
-    form.AddTextBox(ctl::person::EmployeeNumber, kFieldX, FieldRow(1), 100);
+    form.AddTextBox(ctl::person::EmployeeNumber, kFieldX, FieldRow(1), 100, PersonRecord::kNumberSize);
     form.AddCaption("Name (First)", kLabelX, FieldRow(2), kLabelWidth);
-    form.AddTextBox(ctl::person::FirstName, kFieldX, FieldRow(2), 100);
+    form.AddTextBox(ctl::person::FirstName, kFieldX, FieldRow(2), 100, PersonRecord::kNameSize);
     form.AddCaption("(Last)", kFieldX + 106, FieldRow(2), 24);
-    form.AddTextBox(ctl::person::LastName, kFieldX + 132, FieldRow(2), kFieldWidth - 132);
+    form.AddTextBox(ctl::person::LastName, kFieldX + 132, FieldRow(2), kFieldWidth - 132, PersonRecord::kNameSize);
     form.AddCaption("Gender", kLabelX, FieldRow(3), kLabelWidth);
     form.AddEditableCombo(ctl::person::Gender, kFieldX, FieldRow(3), 100, {"Male", "Female"});
     form.AddCaption("Date Joined", kLabelX, FieldRow(4), kLabelWidth);
@@ -33,7 +33,7 @@ CAddEditPersonsDlg::CAddEditPersonsDlg(QWidget* parent)
     form.AddCaption("Department", kLabelX, FieldRow(5), kLabelWidth);
     form.AddList(ctl::person::Department, kFieldX, FieldRow(5), kFieldWidth);
     form.AddCaption("Email Address", kLabelX, FieldRow(6), kLabelWidth);
-    form.AddTextBox(ctl::person::Email, kFieldX, FieldRow(6), kFieldWidth);
+    form.AddTextBox(ctl::person::Email, kFieldX, FieldRow(6), kFieldWidth, PersonRecord::kEmailSize);
 }
 
 void CAddEditPersonsDlg::ClearFields()
@@ -63,18 +63,22 @@ void CAddEditPersonsDlg::ShowRow(const ResultTable& row)
 
 PersonRecord CAddEditPersonsDlg::Read() const
 {
-    return {TextOf(ctl::person::EmployeeNumber).toStdString(),
-            TextOf(ctl::person::FirstName).toStdString(),
-            TextOf(ctl::person::LastName).toStdString(),
-            TextOf(ctl::person::Gender).toStdString(),
+    return {Field(ctl::person::EmployeeNumber),
+            Field(ctl::person::FirstName),
+            Field(ctl::person::LastName),
+            Field(ctl::person::Gender).substr(0, PersonRecord::kGenderSize),
             ControlAs<CDatePicker>(ctl::person::DateJoined)->Value(),
             ControlAs<CDatePicker>(ctl::person::DateLeft)->Value(),
             LookupLoader::ShownKey(*ControlAs<QComboBox>(ctl::person::Department)),
-            TextOf(ctl::person::Email).toStdString()};
+            Field(ctl::person::Email)};
 }
 
 bool CAddEditPersonsDlg::ComposeSave(std::string& statement)
 {
-    statement = NewRecord() ? PersonInsert(Read()) : PersonUpdate(Read(), GetRecordId());
+    const PersonRecord person = Read();
+    // Either half of a name will do: some people go by one.
+    if (!Required(person.firstName + person.lastName, "Name"))
+        return false;
+    statement = NewRecord() ? PersonInsert(person) : PersonUpdate(person, GetRecordId());
     return true;
 }

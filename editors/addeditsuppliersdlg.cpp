@@ -21,20 +21,20 @@ CAddEditSuppliersDlg::CAddEditSuppliersDlg(QWidget* parent)
 {
     FormBuilder& form = Form();
     form.AddCaption("Supplier Name", kLabelX, FieldRow(0, kStep), kLabelWidth);
-    form.AddTextBox(ctl::supplier::Name, kFieldX, FieldRow(0, kStep), kFieldWidth);
+    form.AddTextBox(ctl::supplier::Name, kFieldX, FieldRow(0, kStep), kFieldWidth, SupplierRecord::kNameSize);
     form.AddCaption("Supplier Reference", kLabelX, FieldRow(1, kStep), kLabelWidth);
-    form.AddTextBox(ctl::supplier::Reference, kFieldX, FieldRow(1, kStep), 100);
+    form.AddTextBox(ctl::supplier::Reference, kFieldX, FieldRow(1, kStep), 100, SupplierRecord::kReferenceSize);
     form.AddCaption("Supplier Address", kLabelX, FieldRow(2, kStep), kLabelWidth);
     for (int line = 0; line < 5; ++line)
-        form.AddTextBox(kAddress[line], kFieldX, FieldRow(2 + line, kStep), kFieldWidth);
+        form.AddTextBox(kAddress[line], kFieldX, FieldRow(2 + line, kStep), kFieldWidth, SupplierRecord::kAddressSize);
     form.AddCaption("Post Code", kLabelX, FieldRow(7, kStep), kLabelWidth);
-    form.AddTextBox(ctl::supplier::PostCode, kFieldX, FieldRow(7, kStep), 100);
+    form.AddTextBox(ctl::supplier::PostCode, kFieldX, FieldRow(7, kStep), 100, SupplierRecord::kPostCodeSize);
     form.AddCaption("Contact Name", kLabelX, FieldRow(8, kStep), kLabelWidth);
-    form.AddTextBox(ctl::supplier::Contact, kFieldX, FieldRow(8, kStep), kFieldWidth);
+    form.AddTextBox(ctl::supplier::Contact, kFieldX, FieldRow(8, kStep), kFieldWidth, SupplierRecord::kContactSize);
     form.AddCaption("Contact Phone", kLabelX, FieldRow(9, kStep), kLabelWidth);
-    form.AddTextBox(ctl::supplier::Phone, kFieldX, FieldRow(9, kStep), 100);
+    form.AddTextBox(ctl::supplier::Phone, kFieldX, FieldRow(9, kStep), 100, SupplierRecord::kPhoneSize);
     form.AddCaption("Contact Email", kLabelX, FieldRow(10, kStep), kLabelWidth);
-    form.AddTextBox(ctl::supplier::Email, kFieldX, FieldRow(10, kStep), kFieldWidth);
+    form.AddTextBox(ctl::supplier::Email, kFieldX, FieldRow(10, kStep), kFieldWidth, SupplierRecord::kEmailSize);
 }
 
 void CAddEditSuppliersDlg::OnInitDialog()
@@ -67,14 +67,16 @@ void CAddEditSuppliersDlg::ShowRow(const ResultTable& row)
 bool CAddEditSuppliersDlg::ComposeSave(std::string& statement)
 {
     SupplierRecord s;
-    s.name = TextOf(ctl::supplier::Name).toStdString();
-    s.reference = TextOf(ctl::supplier::Reference).toStdString();
+    s.name = Field(ctl::supplier::Name);
+    s.reference = Field(ctl::supplier::Reference);
     for (int line = 0; line < 5; ++line)
-        s.address[line] = TextOf(kAddress[line]).toStdString();
-    s.postCode = TextOf(ctl::supplier::PostCode).toStdString();
-    s.contact = TextOf(ctl::supplier::Contact).toStdString();
-    s.phone = TextOf(ctl::supplier::Phone).toStdString();
-    s.email = TextOf(ctl::supplier::Email).toStdString();
+        s.address[line] = Field(kAddress[line]);
+    s.postCode = Field(ctl::supplier::PostCode);
+    s.contact = Field(ctl::supplier::Contact);
+    s.phone = Field(ctl::supplier::Phone);
+    s.email = Field(ctl::supplier::Email);
+    if (!Required(s.name, "Supplier Name"))
+        return false;
     statement = NewRecord() ? SupplierInsert(s) : SupplierUpdate(s, GetRecordId());
     return true;
 }

@@ -77,7 +77,8 @@ std::string UsageSentence(const std::vector<std::pair<int, RecordUse>>& counts, 
         sentence += parts[i];
     }
     const bool one = parts.size() == 1 && parts[0].rfind("1 ", 0) == 0;
-    return sentence + (one ? " uses" : " use") + " this " + noun + ".";
+    return sentence + (one ? " uses" : " use") + " this " + noun + ": " + (one ? "it" : "they") + " will show no " +
+           noun + ".";
 }
 
 std::string DeleteQuestion(CADO& connection, const std::string& tableName, int key, const std::string& shownName)

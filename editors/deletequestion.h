@@ -21,7 +21,8 @@ struct RecordUse {
 };
 std::vector<RecordUse> RecordUses(const std::string& tableName, int key);
 
-// "3 assets and 2 people use this department."; "" when every count is 0.
+// "3 assets and 2 people use this department: they will show no department."; "" when every count
+// is 0.
 std::string UsageSentence(const std::vector<std::pair<int, RecordUse>>& counts, const std::string& noun);
 
 // The whole question: 'Delete the department "Gym"?' followed by the usage sentence. The counts

@@ -2,14 +2,16 @@
 // CEditorDlg: what the six editors share. An editor adds a record, or changes one, of a reference
 // table: its opener configures it, shows it modally and gets OK when a save succeeded. The window
 // is caption-less and shaped by its background picture, dragged by its background, with Accept
-// (Enter), Cancel (Escape) and a close button.
+// (Enter), Cancel (Escape) and a close button. It opens with the keyboard in its first field; Tab
+// goes through the fields top to bottom, then Accept and Cancel.
 //
 // An editor is its controls and its statements: it builds its controls in its constructor and
 // overrides the four steps below; loading and saving are done here.
 //
 //   LoadRecord(key):  ClearFields; for a change, run LoadQuery(key) and ShowRow the row found.
 //   SaveRecord:       ComposeSave (false: refused, nothing runs); run the statement on a new
-//                     connection; saved: OK (a new record's key kept); refused: the editor stays.
+//                     connection; saved: OK (a new record's key kept); refused, or a change to a
+//                     record that is gone: the editor stays with the typing.
 
 #include "cdialog.h"
 #include "formbuilder.h"
@@ -66,10 +68,17 @@ protected:
     // The insert or update to run; false when the typing cannot be saved (say why first).
     virtual bool ComposeSave(std::string& statement) = 0;
 
+    // A box's text as it is stored: blanks at either end dropped.
+    std::string Field(ControlId id) const;
+    // True when `text` is not empty; otherwise says that `field` must be filled in.
+    static bool Required(const std::string& text, const QString& field);
+
     void OnInitDialog() override;
 
 private:
     void BuildFrame(const Frame& frame);
+    void ArrangeFocus();
+    void SayRecordIsGone();
 
     std::unique_ptr<FormBuilder> form_;
     bool newRecord_ = false;

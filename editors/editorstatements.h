@@ -9,7 +9,10 @@
 #include <optional>
 #include <string>
 
+// A record's k...Size constants: the characters its text columns hold, so what an editor's box takes.
+
 struct PersonRecord {
+    static constexpr int kNumberSize = 20, kNameSize = 50, kGenderSize = 20, kEmailSize = 100;
     std::string employeeNumber;
     std::string firstName;
     std::string lastName;
@@ -21,11 +24,14 @@ struct PersonRecord {
 };
 
 struct DepartmentRecord {
+    static constexpr int kNameSize = 50, kCodeSize = 20;
     std::string name;
     std::string code;
 };
 
 struct SupplierRecord {
+    static constexpr int kNameSize = 100, kReferenceSize = 20, kAddressSize = 50, kPostCodeSize = 20, kContactSize = 50,
+                         kPhoneSize = 30, kEmailSize = 100;
     std::string name;
     std::string reference;
     std::string address[5];
@@ -36,6 +42,7 @@ struct SupplierRecord {
 };
 
 struct EquipmentTypeRecord {
+    static constexpr int kDescriptionSize = 50;
     std::string description;
     bool networked = false;
     bool computer = false;
@@ -44,6 +51,7 @@ struct EquipmentTypeRecord {
 };
 
 struct CertificateRecord {
+    static constexpr int kDescriptionSize = 100, kNumberSize = 50;
     std::string description;
     std::string number;
     CellValue date;
@@ -54,6 +62,7 @@ struct CertificateRecord {
 };
 
 struct MaintenanceRecord {
+    static constexpr int kDescriptionSize = 100;
     std::string description;
     std::string notes;
     int supplierKey = -1;

@@ -17,9 +17,10 @@ namespace {
 
 using namespace listcode;
 
-ListConfig Reference(const char* code, const char* table, EditorNumber editor, std::string query)
+ListConfig Reference(const char* code, const char* table, EditorNumber editor, std::string query, std::string caption)
 {
     ListConfig config;
+    config.caption = std::move(caption);
     config.listCode = code;
     config.tableName = table;
     config.editor = editor;
@@ -41,28 +42,29 @@ const std::vector<std::string>& ListCodes()
 bool ListConfigFor(const std::string& code, const ListContext& context, ListConfig& config)
 {
     if (code == kDepartment)
-        config = Reference(kDepartment, "Department", EditorNumber::Department, DepartmentListQuery());
+        config = Reference(kDepartment, "Department", EditorNumber::Department, DepartmentListQuery(), "Departments");
     else if (code == kPerson)
-        config = Reference(kPerson, "Person", EditorNumber::Person, PersonListQuery());
+        config = Reference(kPerson, "Person", EditorNumber::Person, PersonListQuery(), "People");
     else if (code == kStatus)
-        config = Reference(kStatus, "Asset_Status", EditorNumber::None, StatusListQuery());
+        config = Reference(kStatus, "Asset_Status", EditorNumber::None, StatusListQuery(), "Statuses");
     else if (code == kSupplier)
-        config = Reference(kSupplier, "Supplier", EditorNumber::Supplier, SupplierListQuery());
+        config = Reference(kSupplier, "Supplier", EditorNumber::Supplier, SupplierListQuery(), "Suppliers");
     else if (code == kType)
-        config = Reference(kType, "Asset_Type", EditorNumber::EquipmentType, TypeListQuery());
+        config = Reference(kType, "Asset_Type", EditorNumber::EquipmentType, TypeListQuery(), "Equipment Types");
     else if (code == kAssets) {
-        config = Reference(kAssets, "", EditorNumber::None, EquipmentListQuery(context.searchCondition));
+        config =
+            Reference(kAssets, "", EditorNumber::None, EquipmentListQuery(context.searchCondition), "Equipment List");
         config.listTitle = "Equipment List";
         config.pageHeading = "Equipment list .." + context.searchDescription;
         config.footerLeft = "Assets";
         config.footerMiddle = "Gym Check";
     } else if (code == kCertificates) {
-        config =
-            Reference(kCertificates, "Certificate", EditorNumber::Certificate, CertificateListQuery(context.assetKey));
+        config = Reference(kCertificates, "Certificate", EditorNumber::Certificate,
+                           CertificateListQuery(context.assetKey), "Certificates of " + context.assetName);
         config.assetKey = context.assetKey;
     } else if (code == kMaintenance) {
-        config =
-            Reference(kMaintenance, "Maintenance", EditorNumber::Maintenance, MaintenanceListQuery(context.assetKey));
+        config = Reference(kMaintenance, "Maintenance", EditorNumber::Maintenance,
+                           MaintenanceListQuery(context.assetKey), "Maintenance of " + context.assetName);
         config.assetKey = context.assetKey;
     } else {
         return false;

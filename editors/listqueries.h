@@ -40,6 +40,7 @@ struct ListConfig {
     std::string footerLeft;
     std::string footerMiddle;
     std::string query;
+    std::string caption; // the window's caption: the list's name, and the asset's for its records
 };
 
 // What the main window knows when it opens a list.
@@ -47,6 +48,7 @@ struct ListContext {
     std::string searchCondition;   // the equipment list's selection ("" for every asset)
     std::string searchDescription; // ... and its readable description
     int assetKey = 0;              // the shown asset, for its certificates and visits
+    std::string assetName;         // ... and how the captions name it ("T-10 Treadmill")
 };
 
 // Every list code the main window opens, in the order of its buttons.

@@ -16,6 +16,7 @@
 #include "theme.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -43,6 +44,8 @@ CMaintainList::CMaintainList(QWidget* parent) : CDialog(parent)
     BuildControls();
     const DialogUnits du(font());
     resize(du.x(403), du.y(239));
+    // The four buttons along the bottom right, and a few rows above them.
+    setMinimumSize(410, 200);
 }
 
 void CMaintainList::BuildControls()
@@ -51,6 +54,8 @@ void CMaintainList::BuildControls()
     NameControl(list, ctl::list::List);
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(list, &QWidget::customContextMenuRequested, this, &CMaintainList::OnListMenu);
+    connect(list, &QAbstractItemView::doubleClicked, this, &CMaintainList::EditSelected);
+    list->EnableSortingByHeading();
 
     QPushButton* ok = AddPushButton(this, ctl::list::Ok, "OK");
     ok->setDefault(true);
@@ -76,6 +81,27 @@ void CMaintainList::BuildControls()
     menu_->addAction("Export to CSV...")->setData(kExport);
 }
 
+// A list without an editor (statuses, equipment) has "&New", "Add Item" and "Edit Selected Item"
+// disabled, saying why, rather than buttons that do nothing.
+void CMaintainList::ExplainMissingEditor()
+{
+    const bool editable = editor_ != EditorNumber::None;
+    const QString why = tableName_.empty() ? "Assets are added and changed in the main window."
+                                           : "The entries of this list are fixed: they are not added or changed here.";
+    QWidget* newButton = Control(ctl::list::New);
+    newButton->setEnabled(editable);
+    newButton->setToolTip(editable ? QString() : why);
+    for (QAction* action : menu_->actions()) {
+        const int command = action->data().toInt();
+        if (command == kAddItem || command == kEditItem) {
+            action->setEnabled(editable);
+            action->setToolTip(editable ? action->text() : why);
+            action->setStatusTip(editable ? QString() : why);
+        }
+    }
+    menu_->setToolTipsVisible(true);
+}
+
 void CMaintainList::Configure(const ListConfig& config, const std::string& connectionText)
 {
     SetConnectionText(connectionText);
@@ -89,6 +115,7 @@ void CMaintainList::Configure(const ListConfig& config, const std::string& conne
     SetPageHeading(config.pageHeading);
     SetFooterLeft(config.footerLeft);
     SetFooterMiddle(config.footerMiddle);
+    SetCaption(config.caption);
 }
 
 CListView& CMaintainList::List() const { return *ControlAs<CListView>(ctl::list::List); }
@@ -100,7 +127,38 @@ void CMaintainList::OnInitDialog()
     if (!query_.empty())
         ReloadList();
     LayOut();
-    setWindowTitle(QString::fromStdString(listTitle_));
+    setWindowTitle(QString::fromStdString(caption_.empty() ? listTitle_ : caption_));
+    ExplainMissingEditor();
+}
+
+// Enter on a row of a list with an editor opens it, as a double click does; elsewhere it is OK.
+// Delete on a row is "Delete Selected Item".
+void CMaintainList::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Delete && List().hasFocus() && rowsOpenEditor_ && SelectedKey() != 0) {
+        DeleteSelected();
+        return;
+    }
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && List().hasFocus() && rowsOpenEditor_ && editor_ != EditorNumber::None && SelectedKey() != 0) {
+        EditSelected();
+        return;
+    }
+    CDialog::keyPressEvent(event);
+}
+
+void CMaintainList::KeepRowsAsListed()
+{
+    rowsOpenEditor_ = false;
+    List().EnableSortingByHeading(false);
+}
+
+void CMaintainList::EditSelected()
+{
+    if (!rowsOpenEditor_ || editor_ == EditorNumber::None || SelectedKey() == 0)
+        return;
+    OpenEditor(editor_, false);
+    ReloadList();
 }
 
 void CMaintainList::resizeEvent(QResizeEvent* event)
@@ -123,13 +181,15 @@ void CMaintainList::LayOut()
 void CMaintainList::ReloadList()
 {
     CADO connection;
-    connection.SetConnection(connectionText_);
+    if (connection.SetConnection(connectionText_) != 1)
+        return; // the failure to open has been shown: one message, not one a step
     ColumnTable columns;
     ResultTable rows;
     const int count = connection.GetADOData(query_, columns, rows);
-    if (count > 0)
+    if (count > 0) {
         FillListFromResult(columns, std::move(rows), List(), QString::fromStdString(listCode_), checkBoxes_);
-    else if (count == 0)
+        List().ReapplySort();
+    } else if (count == 0)
         List().DeleteAllItems();
 }
 
@@ -205,11 +265,13 @@ void CMaintainList::DeleteSelected()
         return;
     }
     CADO connection;
-    connection.SetConnection(connectionText_);
+    if (connection.SetConnection(connectionText_) != 1)
+        return;
     const QString shownName = List().ItemText(SelectedRow(), NameColumnOf(tableName_));
     const std::string question = DeleteQuestion(connection, tableName_, key, shownName.toStdString());
-    if (ShowMessage(QString::fromStdString(question), {}, MessageButtons::YesNo, MessageIcon::Question) !=
-        QMessageBox::Yes)
+    // There is no undo: Enter keeps the record.
+    if (ShowMessage(QString::fromStdString(question), {}, MessageButtons::YesNo, MessageIcon::Question,
+                    QMessageBox::No) != QMessageBox::Yes)
         return;
     connection.ExecuteSQL(DeleteStatement(tableName_, key));
     ReloadList();
@@ -238,6 +300,8 @@ void CMaintainList::ExportToCsv()
     std::string error;
     if (!WriteTextFile(file.toStdString(), csv, error))
         ShowMessage(QString::fromStdString(error), {}, MessageButtons::Ok, MessageIcon::Warning);
+    else
+        ShowMessage("The list was saved to\n" + file, {}, MessageButtons::Ok, MessageIcon::Information);
 }
 
 void CMaintainList::PrintList()

@@ -1,7 +1,8 @@
 #pragma once
 // CMaintainList: the list window (dialog 133). It shows the rows of one query and lets the user
-// add a row or change the selected one through its editor, delete the selected row, refresh,
-// export and print the list. It knows no table of its own: its opener configures it.
+// add a row or change the selected one through its editor (also by a double click or Enter on the
+// row), delete the selected row, refresh, export and print the list. It knows no table of its own: its opener
+// configures it.
 //
 //   CMaintainList list(parent);
 //   list.Configure(config, connectionText);   // or the setters one by one
@@ -50,6 +51,8 @@ public:
     void SetPageHeading(const std::string& text) { pageHeading_ = text; }
     void SetFooterLeft(const std::string& text) { footerLeft_ = text; }
     void SetFooterMiddle(const std::string& text) { footerMiddle_ = text; }
+    // The caption; ListTitle when there is none.
+    void SetCaption(const std::string& text) { caption_ = text; }
     // Every setter at once, from one of the main window's lists.
     void Configure(const ListConfig& config, const std::string& connectionText);
 
@@ -67,14 +70,21 @@ public:
     void PrintList();
 
 protected:
+    // For a window whose rows are edited in place: a double click, Enter or a heading's click
+    // then does nothing of its own, and the rows stay in the order the query gives them.
+    void KeepRowsAsListed();
+
     void OnInitDialog() override;
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void BuildControls();
     void LayOut();
     void OnListMenu(const QPoint& pos);
     void RunCommand(int command);
+    void EditSelected();
+    void ExplainMissingEditor();
     int SelectedRow() const;
 
     std::string connectionText_;
@@ -88,5 +98,7 @@ private:
     std::string pageHeading_;
     std::string footerLeft_;
     std::string footerMiddle_;
+    std::string caption_;
+    bool rowsOpenEditor_ = true;
     QMenu* menu_ = nullptr;
 };

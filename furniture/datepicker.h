@@ -27,6 +27,11 @@ public:
     bool IsEmpty() const;
     void SetDayCount(double dayCount);
 
+protected:
+    // Tab leaves the picker, as it leaves every other field; the arrow keys move between the day,
+    // month and year.
+    bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+
 private:
     std::optional<std::string> kept_; // the text shown in place of a date
 };

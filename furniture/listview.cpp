@@ -2,6 +2,7 @@
 
 #include "valuetext.h"
 
+#include <QCollator>
 #include <QHeaderView>
 #include <algorithm>
 #include <functional>
@@ -127,6 +128,26 @@ void ListViewModel::updateRow(int r, const std::function<void(ListRow&)>& change
     emit dataChanged(index(r, 0), index(r, qMax(0, columnCount() - 1)));
 }
 
+void ListViewModel::sort(int column, Qt::SortOrder order)
+{
+    if (column < 0 || column >= columnCount())
+        return;
+    for (int r = 0; r < rowCount(); ++r)
+        TextsReady(r);
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    collator.setNumericMode(true);
+    const auto text = [column](const ListRow& row) {
+        return column < row.texts.size() ? row.texts[column] : QString();
+    };
+    emit layoutAboutToBeChanged();
+    std::stable_sort(rows_.begin(), rows_.end(), [&](const ListRow& a, const ListRow& b) {
+        const int compared = collator.compare(text(a), text(b));
+        return order == Qt::AscendingOrder ? compared < 0 : compared > 0;
+    });
+    emit layoutChanged();
+}
+
 CListView::CListView(QWidget* parent) : QTableView(parent)
 {
     setModel(&model_);
@@ -200,6 +221,31 @@ std::vector<int> CListView::SelectedRows() const
         selected.push_back(index.row());
     std::sort(selected.begin(), selected.end());
     return selected;
+}
+
+void CListView::EnableSortingByHeading(bool on)
+{
+    horizontalHeader()->setSectionsClickable(on);
+    if (on)
+        connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &CListView::SortBy, Qt::UniqueConnection);
+    else
+        disconnect(horizontalHeader(), &QHeaderView::sectionClicked, this, &CListView::SortBy);
+}
+
+void CListView::SortBy(int column)
+{
+    sortOrder_ = column == sortColumn_ && sortOrder_ == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    sortColumn_ = column;
+    horizontalHeader()->setSortIndicatorShown(true);
+    horizontalHeader()->setSortIndicator(column, sortOrder_);
+    clearSelection(); // the rows selected are not where they were
+    model_.sort(column, sortOrder_);
+}
+
+void CListView::ReapplySort()
+{
+    if (sortColumn_ >= 0)
+        model_.sort(sortColumn_, sortOrder_);
 }
 
 int FillListFromResult(const ColumnTable& columns, ResultTable rows, CListView& list, const QString&, bool checkBoxes)

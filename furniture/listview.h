@@ -48,6 +48,9 @@ public:
     void appendRow(ListRow row);
     const ListRow& row(int r) const;
     void updateRow(int r, const std::function<void(ListRow&)>& change);
+    // Orders the rows by one column's texts as the user reads them (without regard to case,
+    // numbers by value); rows with equal texts keep their order.
+    void sort(int column, Qt::SortOrder order) override;
 
 private:
     ListRow& TextsReady(int r) const;
@@ -86,9 +89,19 @@ public:
     // The rows that are selected, top to bottom.
     std::vector<int> SelectedRows() const;
 
+    // A click on a heading sorts the rows by that column, a second click the other way round;
+    // until then the rows keep the order in which they were filled.
+    void EnableSortingByHeading(bool on = true);
+    // Sorts rows filled afresh as the user last asked; nothing when the user never did.
+    void ReapplySort();
+
 private:
+    void SortBy(int column);
+
     ListViewModel model_;
     std::vector<int> pendingWidths_;
+    int sortColumn_ = -1;
+    Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
 };
 
 // Refills the list view from a query result: every result column but the first becomes a list

@@ -52,12 +52,14 @@ QMessageBox::Icon IconOf(MessageIcon icon)
 } // namespace
 
 QMessageBox::StandardButton ShowMessage(const QString& text, const QString& caption, MessageButtons buttons,
-                                        MessageIcon icon)
+                                        MessageIcon icon, QMessageBox::StandardButton defaultButton)
 {
-    const MessageRequest request{text, caption.isEmpty() ? ProgramTitle() : caption, buttons, icon};
+    const MessageRequest request{text, caption.isEmpty() ? ProgramTitle() : caption, buttons, icon, defaultButton};
     if (Handler())
         return Handler()(request);
     QMessageBox box(IconOf(icon), request.caption, text, ButtonsOf(buttons), QApplication::activeWindow());
+    if (defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(defaultButton);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 

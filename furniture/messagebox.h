@@ -14,6 +14,7 @@ struct MessageRequest {
     QString caption;
     MessageButtons buttons;
     MessageIcon icon;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton; // NoButton: the box's own choice
 };
 
 using MessageHandler = std::function<QMessageBox::StandardButton(const MessageRequest&)>;
@@ -21,7 +22,8 @@ using MessageHandler = std::function<QMessageBox::StandardButton(const MessageRe
 // Shows a modal message box and returns the button the user pressed.
 QMessageBox::StandardButton ShowMessage(const QString& text, const QString& caption = {},
                                         MessageButtons buttons = MessageButtons::Ok,
-                                        MessageIcon icon = MessageIcon::None);
+                                        MessageIcon icon = MessageIcon::None,
+                                        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 
 // Replaces the real box (tests); returns the handler it replaces. An empty handler restores the box.
 MessageHandler SetMessageHandler(MessageHandler handler);

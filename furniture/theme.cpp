@@ -11,6 +11,7 @@ QLabel[role="netname"] { color: #183456; font-weight: bold; background: #fdf1e4;
 QLineEdit, QComboBox, QDateTimeEdit, QPlainTextEdit, QTextEdit {
     background: #ffffff; border: 1px solid #c3cdd9; border-radius: 4px; padding: 1px 5px;
     selection-background-color: #2c5f8a; selection-color: white; }
+QLineEdit[carried="true"], QDateTimeEdit[carried="true"] { background: #fdf6e3; font-style: italic; color: #7a5c00; }
 QLineEdit:focus, QComboBox:focus, QDateTimeEdit:focus, QPlainTextEdit:focus, QTextEdit:focus { border: 1px solid #2c5f8a; }
 QPushButton {
     background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, stop:1 #e6ebf1);

@@ -65,6 +65,7 @@ int LookupLoader::Fill(QComboBox& list, const std::string& query, int keyToSelec
     const QSignalBlocker quiet(list); // filling is not the user's choice
     list.clear();
     list.setProperty(kKeptKey, QVariant());
+    list.setPlaceholderText("");
     for (const Entry& e : entries)
         list.addItem(e.text, e.key);
     if (!SelectByKey(list, keyToSelect))
@@ -119,10 +120,13 @@ void LookupLoader::ShowKey(QComboBox& list, int key)
 {
     if (SelectByKey(list, key)) {
         list.setProperty(kKeptKey, QVariant());
+        list.setPlaceholderText("");
         return;
     }
     list.setCurrentIndex(-1);
     list.setProperty(kKeptKey, key);
+    // Keys of 0 and below never pointed at a row: "none" rather than a row that went away.
+    list.setPlaceholderText(key > 0 ? kMissingEntry : "");
 }
 
 int LookupLoader::ShownKey(const QComboBox& list)

@@ -35,11 +35,12 @@ public:
     static int SelectedKey(const QComboBox& list);
 
     // For a record's own key: selects its entry, or, when the list has none (the row it points at
-    // is gone), selects nothing and keeps the key, so that showing or saving the record never
-    // hands it another record's choice.
+    // is gone), selects nothing, keeps the key and shows kMissingEntry, so that showing or saving
+    // the record never hands it another record's choice.
     static void ShowKey(QComboBox& list, int key);
     // The key shown: the selected entry's, the kept key when nothing is selected, else -1.
     static int ShownKey(const QComboBox& list);
+    static constexpr const char* kMissingEntry = "(no longer listed)";
 
 private:
     enum class EntryText { SecondColumn, FirstAndLastName };

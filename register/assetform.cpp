@@ -3,20 +3,24 @@
 
 #include "tamberlydlg.h"
 
+#include "amounttext.h"
 #include "assetsave.h"
 #include "datepicker.h"
 #include "filling.h"
 #include "lookuploader.h"
 #include "messagebox.h"
+#include "newasset.h"
 #include "quietfailures.h"
 #include "valuetext.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
 #include <cassert>
 #include <optional>
 
@@ -24,18 +28,61 @@ namespace {
 
 const ctl::Control kListIds[] = {ctl::Department, ctl::Employee, ctl::Supplier, ctl::EquipmentType, ctl::Status};
 
-// Hidden while searching: only the texts searched for stay.
-const ctl::Control kNotSearched[] = {
-    ctl::DepartmentDots, ctl::EmployeeDots,  ctl::SupplierDots,     ctl::TypeDots, ctl::StatusDots, ctl::PurchaseValue,
-    ctl::Notes,          ctl::CurrentValue,  ctl::Department,       ctl::Employee, ctl::Supplier,   ctl::EquipmentType,
-    ctl::StatusLabel,    ctl::DatePurchased, ctl::LastDepreciation, ctl::LastTest};
+// What a new asset takes over from the asset shown before.
+const ctl::Control kCarriedFields[] = {ctl::DatePurchased, ctl::LastDepreciation, ctl::LastTest, ctl::TestValid};
 
-QString AmountRangeMessage(const QString& field, const QString& typed)
+// Hidden while searching, with their labels: only the texts searched for stay.
+const ctl::Control kNotSearched[] = {ctl::DepartmentDots,
+                                     ctl::EmployeeDots,
+                                     ctl::SupplierDots,
+                                     ctl::TypeDots,
+                                     ctl::StatusDots,
+                                     ctl::GroupManagerDots,
+                                     ctl::PurchaseValue,
+                                     ctl::Notes,
+                                     ctl::CurrentValue,
+                                     ctl::Department,
+                                     ctl::Employee,
+                                     ctl::Supplier,
+                                     ctl::EquipmentType,
+                                     ctl::Status,
+                                     ctl::DatePurchased,
+                                     ctl::LastDepreciation,
+                                     ctl::LastTest,
+                                     ctl::TestValid,
+                                     ctl::DepartmentLabel,
+                                     ctl::EmployeeLabel,
+                                     ctl::SupplierLabel,
+                                     ctl::EquipmentTypeLabel,
+                                     ctl::StatusLabel,
+                                     ctl::DatePurchasedLabel,
+                                     ctl::PurchaseValueLabel,
+                                     ctl::CurrentValueLabel,
+                                     ctl::LastDepreciationLabel,
+                                     ctl::LastTestLabel,
+                                     ctl::TestValidLabel,
+                                     ctl::DaysLabel,
+                                     ctl::GroupManagersLabel,
+                                     ctl::NotesLabel};
+
+QString AmountMessage(const QString& field, const std::string& reason)
 {
-    return QString("The %1 \"%2\" is not an amount the register can hold: amounts lie between "
-                   "-922,337,203,685,477 and 922,337,203,685,477.\n\nNothing was saved; please correct it.")
-        .arg(field, typed);
+    return QString("The %1 %2.\n\nType an amount such as %3 (your currency sign, and brackets for an amount "
+                   "below nothing, may go with it) that the register can hold, up to 922,337,203,685,477. Nothing "
+                   "was saved; please correct it.")
+        .arg(field, QString::fromStdString(reason), QLocale().toString(1234.5, 'f', 2));
 }
+
+// An amount read from its box as the user's locale writes it; an empty box is 0.
+AmountReading ReadAmountBox(const QString& typed)
+{
+    if (typed.trimmed().isEmpty())
+        return {true, 0, {}};
+    return ReadAmount(typed.toStdString(), AmountLocaleOf(QLocale()));
+}
+
+// A stored amount as the user's locale writes its decimals, so that saving reads it back.
+QString LocalAmountText(QString stored) { return stored.replace('.', QLocale().decimalPoint()); }
 
 } // namespace
 
@@ -60,6 +107,8 @@ void CTamberlyDlg::ApplyModeGroups()
     const bool finding = Finding(mode_);
     for (ctl::Control id : {ctl::Accept, ctl::Cancel})
         Control(id)->setVisible(!browsing);
+    // Accept is drawn as the default: Enter in a field saves, or runs the search, as it says.
+    ControlAs<QPushButton>(ctl::Accept)->setDefault(!browsing);
     for (ctl::Control id :
          {ctl::First, ctl::Previous, ctl::Next, ctl::Last, ctl::New, ctl::Del, ctl::Find, ctl::DueTest})
         Control(id)->setVisible(browsing);
@@ -82,6 +131,17 @@ void CTamberlyDlg::ConnectFieldChanges()
         connect(ControlAs<QComboBox>(id), &QComboBox::currentIndexChanged, this, &CTamberlyDlg::OnFieldChanged);
     for (ctl::Control id : {ctl::DatePurchased, ctl::LastDepreciation, ctl::LastTest})
         connect(ControlAs<CDatePicker>(id), &QDateTimeEdit::dateTimeChanged, this, &CTamberlyDlg::OnFieldChanged);
+    // A carried-over value the user touches is theirs.
+    for (ctl::Control id : kCarriedFields) {
+        const auto touched = [this, id] {
+            if (!filling_)
+                MarkCarriedOver(id, false);
+        };
+        if (auto* picker = ControlAs<CDatePicker>(id))
+            connect(picker, &QDateTimeEdit::dateTimeChanged, this, touched);
+        else
+            connect(ControlAs<QLineEdit>(id), &QLineEdit::textEdited, this, touched);
+    }
     connect(ControlAs<QLineEdit>(ctl::TestValid), &QLineEdit::textChanged, this, &CTamberlyDlg::OnTestValidChanged);
 }
 
@@ -140,13 +200,11 @@ void CTamberlyDlg::Navigate(FormAction action)
         currentPosition_ = recordCount_;
         break;
     case FormAction::New:
-        ClearForm();
-        currentAssetId_ = TextToInt(GetCellText(currentPosition_ - 1, 1, recordIndex_));
-        SetMode(FormMode::New);
-        ApplyModeGroups();
+        StartNewAsset();
         return;
     case FormAction::Del: // deletes nothing: assets leave the register by other means
-        break;
+        SetTextBox(ctl::PositionText, kAssetsAreKept);
+        return;
     case FormAction::Find:
         StartFind();
         return;
@@ -161,6 +219,39 @@ void CTamberlyDlg::Navigate(FormAction action)
         return;
     }
     ShowPosition();
+}
+
+// The texts and choices start empty and the status is the register's choice for new assets; the
+// dates and test period stay as the asset shown before had them, marked so, as a new asset is
+// often one more of the same.
+void CTamberlyDlg::StartNewAsset()
+{
+    ClearForm();
+    if (RegisterOpen()) {
+        const Filling filling(filling_);
+        LookupLoader::SelectByKey(*ControlAs<QComboBox>(ctl::Status), NewAssetStatus(connection_, connectionText_));
+    }
+    currentAssetId_ = TextToInt(GetCellText(currentPosition_ - 1, 1, recordIndex_));
+    SetMode(FormMode::New);
+    MarkCarriedOver(true);
+    ApplyModeGroups();
+}
+
+void CTamberlyDlg::MarkCarriedOver(bool on)
+{
+    for (ctl::Control field : kCarriedFields)
+        MarkCarriedOver(field, on);
+}
+
+void CTamberlyDlg::MarkCarriedOver(ctl::Control field, bool on)
+{
+    QWidget* control = Control(field);
+    if (control->property("carried").toBool() == on)
+        return;
+    control->setProperty("carried", on);
+    control->setToolTip(on ? kCarriedOver : "");
+    control->style()->unpolish(control);
+    control->style()->polish(control);
 }
 
 void CTamberlyDlg::ShowPosition()
@@ -201,9 +292,9 @@ int CTamberlyDlg::ShowAsset(int key)
     ControlAs<CDatePicker>(ctl::DatePurchased)->SetValue(GetCellValue(0, kAssetPurchased, row));
     ControlAs<CDatePicker>(ctl::LastDepreciation)->SetValue(GetCellValue(0, kAssetLastDevalue, row));
     ControlAs<CDatePicker>(ctl::LastTest)->SetValue(GetCellValue(0, kAssetLastTest, row));
-    SetTextBox(ctl::PurchaseValue, text(kAssetPurchaseValue));
+    SetTextBox(ctl::PurchaseValue, LocalAmountText(text(kAssetPurchaseValue)));
     SetTextBox(ctl::Notes, text(kAssetNotes));
-    SetTextBox(ctl::CurrentValue, text(kAssetCurrentValue));
+    SetTextBox(ctl::CurrentValue, LocalAmountText(text(kAssetCurrentValue)));
     SetTextBox(ctl::TestValid, text(kAssetTestValid));
     const std::pair<ctl::Control, int> lists[] = {{ctl::Department, kAssetDepartment},
                                                   {ctl::Employee, kAssetPerson},
@@ -215,6 +306,7 @@ int CTamberlyDlg::ShowAsset(int key)
     ShowNetworkName(GetCellText(0, kAssetNetName, row));
     loadedAsset_ = std::move(row);
 
+    MarkCarriedOver(false);
     DropChange();
     ApplyModeGroups();
     return 1;
@@ -258,12 +350,12 @@ bool CTamberlyDlg::ReadForm(AssetRecord& asset) const
     const std::pair<ctl::Control, const char*> amounts[] = {{ctl::PurchaseValue, "Purchase Value"},
                                                             {ctl::CurrentValue, "Current Depreciated Value"}};
     for (const auto& [id, field] : amounts) {
-        const double amount = TextToNumber(TextOf(id).toStdString());
-        if (!IsStorableAmount(amount)) {
-            ShowMessage(AmountRangeMessage(field, TextOf(id)), {}, MessageButtons::Ok, MessageIcon::Warning);
+        const AmountReading amount = ReadAmountBox(TextOf(id));
+        if (!amount.read) {
+            ShowMessage(AmountMessage(field, amount.reason), {}, MessageButtons::Ok, MessageIcon::Warning);
             return false;
         }
-        (id == ctl::PurchaseValue ? asset.purchaseValue : asset.currentValue) = amount;
+        (id == ctl::PurchaseValue ? asset.purchaseValue : asset.currentValue) = amount.amount();
     }
     const QString period = TextOf(ctl::TestValid).trimmed();
     bool whole = true;
@@ -358,8 +450,24 @@ void CTamberlyDlg::OnAccept()
 void CTamberlyDlg::OnCancel()
 {
     SetMode(FormMode::Browse);
-    ShowAsset(currentAssetId_);
+    if (!ShowAsset(currentAssetId_))
+        ShowStoredAsset();
     ApplyModeGroups();
+}
+
+// The shown asset is gone from the register: the set is read again and the asset now at the same
+// place is shown, so that browse mode never shows what is not stored.
+void CTamberlyDlg::ShowStoredAsset()
+{
+    if (LoadSet(currentQuery_)) {
+        currentPosition_ = std::clamp(currentPosition_, 1, recordCount_);
+        ShowPosition();
+        return;
+    }
+    ClearForm();
+    recordCount_ = currentPosition_ = currentAssetId_ = 0;
+    recordIndex_ = ResultTable();
+    ShowPosition();
 }
 
 void CTamberlyDlg::reject()

@@ -2,8 +2,6 @@
 
 #include "valuetext.h"
 
-#include <cmath>
-
 namespace {
 
 std::string Key(int key) { return IntToText(key); }
@@ -49,5 +47,3 @@ std::string AssetUpdateStatement(const AssetRecord& a, int assetId)
            " Asset_Status_ID = " + Key(a.statusKey) + "," + " Group_Manager_ID = " + "0" +
            " Where Asset_ID = " + IntToText(assetId);
 }
-
-bool IsStorableAmount(double amount) { return std::fabs(amount) < kLargestCurrencyAmount; }

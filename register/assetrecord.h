@@ -57,8 +57,5 @@ std::string AssetInsertStatement(const AssetRecord& asset);
 // Writes every column of the form to the asset `assetId`.
 std::string AssetUpdateStatement(const AssetRecord& asset, int assetId);
 
-// Whether an amount fits the register's currency columns (about ±922 trillion).
-bool IsStorableAmount(double amount);
-
 // The longest test period the form accepts, in days.
 constexpr int kLongestTestPeriod = 32000;

@@ -22,34 +22,32 @@ void CTamberlyDlg::RunFind()
 {
     const SearchTexts texts{TextOf(ctl::AssetTag).toStdString(), TextOf(ctl::Description).toStdString(),
                             TextOf(ctl::SerialNumber).toStdString(), TextOf(ctl::NetNameSearch).toStdString()};
-    searchCondition_ = ::SearchCondition(texts);
-    currentQuery_ = SelectionQuery(searchCondition_);
-    searchDescription_ = ::SearchDescription(texts);
-    LoadSelection(false);
+    LoadSelection(::SearchCondition(texts), ::SearchDescription(texts), false);
 }
 
 void CTamberlyDlg::ListOverdue(const QDateTime& now)
 {
-    searchCondition_ = OverdueCondition(DayCountFromDateTime(now));
-    currentQuery_ = SelectionQuery(searchCondition_);
-    searchDescription_ = kOverdueDescription;
-    LoadSelection(true);
+    LoadSelection(OverdueCondition(DayCountFromDateTime(now)), kOverdueDescription, true);
 }
 
 void CTamberlyDlg::ListDueSoon(const QDateTime& now)
 {
-    searchCondition_ = DueSoonCondition(DayCountFromDateTime(now));
-    currentQuery_ = SelectionQuery(searchCondition_);
-    searchDescription_ = kDueSoonDescription;
-    LoadSelection(true);
+    LoadSelection(DueSoonCondition(DayCountFromDateTime(now)), kDueSoonDescription, true);
 }
 
-// Loads the new set and shows its first asset; when it has no rows the previous set and asset
-// stay. A search leaves find mode; the due lists leave the modes as they are, so that in find
-// mode the shown asset's texts become the next search's.
-void CTamberlyDlg::LoadSelection(bool keepFindMode)
+// Loads the new set and shows its first asset; when it has no rows the previous set, its condition
+// (which the equipment list shows) and the asset stay. A search leaves find mode; the due lists
+// leave the modes as they are, so that in find mode the shown asset's texts become the next
+// search's.
+void CTamberlyDlg::LoadSelection(const std::string& condition, const std::string& description, bool keepFindMode)
 {
-    const int loaded = LoadSet(currentQuery_);
+    const std::string query = SelectionQuery(condition);
+    const int loaded = LoadSet(query);
+    if (loaded) {
+        searchCondition_ = condition;
+        currentQuery_ = query;
+        searchDescription_ = description;
+    }
     if (!keepFindMode)
         SetMode(FormMode::Browse);
     if (loaded)

@@ -42,6 +42,7 @@ enum Control : int {
     TestValidLabel = 1094,
     DaysLabel = 1067,
     GroupManagersLabel = 1070,
+    NotesLabel = 1071,
     // Position in the set.
     PositionText = 1113,
     PositionBar = 1015,

@@ -1,5 +1,6 @@
 // The buttons that open the list window: the "..." beside each choice, which refill the choice
-// after OK, and the equipment, certificate and maintenance lists of the shown asset.
+// however the list was closed (its editors save as they go), and the equipment, certificate and
+// maintenance lists of the shown asset.
 
 #include "tamberlydlg.h"
 
@@ -34,13 +35,12 @@ void CTamberlyDlg::ConnectListButtons()
     for (const LookupButton& lookup : kLookupButtons)
         connect(ControlAs<QPushButton>(lookup.button), &QPushButton::clicked, this, [this, &lookup] {
             auto* choice = ControlAs<QComboBox>(lookup.choice);
-            const bool listed = choice->currentIndex() >= 0;
             const int remembered = LookupLoader::ShownKey(*choice);
-            if (OpenList(lookup.listCode) != QDialog::Accepted)
-                return;
+            OpenList(lookup.listCode);
             (LookupLoader(connectionText_).*lookup.refill)(*choice, remembered);
-            if (!listed) // a key the list did not hold stays the asset's, as it was
-                LookupLoader::ShowKey(*choice, remembered);
+            // The asset keeps its key, also one the list no longer holds, until the user chooses.
+            const QSignalBlocker quiet(choice);
+            LookupLoader::ShowKey(*choice, remembered);
         });
     const std::pair<ctl::Control, const char*> lists[] = {{ctl::AssetList, listcode::kAssets},
                                                           {ctl::Certificates, listcode::kCertificates},
@@ -52,7 +52,8 @@ void CTamberlyDlg::ConnectListButtons()
 int CTamberlyDlg::OpenList(const std::string& listCode)
 {
     ListConfig config;
-    if (!ListConfigFor(listCode, {searchCondition_, searchDescription_, currentAssetId_}, config))
+    const std::string assetName = (TextOf(ctl::AssetTag) + " " + TextOf(ctl::Description)).trimmed().toStdString();
+    if (!ListConfigFor(listCode, {searchCondition_, searchDescription_, currentAssetId_, assetName}, config))
         return QDialog::Rejected;
     CMaintainList list(this);
     list.Configure(config, connectionText_);

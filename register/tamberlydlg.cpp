@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <optional>
+#include <unistd.h>
 
 namespace {
 
@@ -80,11 +81,16 @@ void CTamberlyDlg::contextMenuEvent(QContextMenuEvent* event)
 }
 
 // Escape while an asset is being changed, added or searched for is the form's Cancel: it would
-// otherwise close the window and take the typing with it. In browse mode it closes, like Exit.
+// otherwise close the window and take the typing with it. In browse mode it closes, like Exit,
+// once the user says so: a stray Escape meant for a closed drop-down should not end the program.
 void CTamberlyDlg::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape && mode_ != FormMode::Browse) {
-        OnCancel();
+    if (event->key() == Qt::Key_Escape) {
+        if (mode_ != FormMode::Browse)
+            OnCancel();
+        else if (ShowMessage("Close Tamberly?", {}, MessageButtons::YesNo, MessageIcon::Question, QMessageBox::No) ==
+                 QMessageBox::Yes)
+            reject();
         return;
     }
     CDialog::keyPressEvent(event);
@@ -147,9 +153,22 @@ bool CTamberlyDlg::AgreeToOpenRegister()
     return true;
 }
 
+// The connection opens a register it cannot write read-only: when it was asked to, or when the
+// file or its folder (where the write-ahead log lives) may not be written.
+bool CTamberlyDlg::RegisterReadOnly() const
+{
+    if (QString::fromStdString(connectionText_).contains("Mode=Read", Qt::CaseInsensitive))
+        return true;
+    const QFileInfo file(kDatabaseFile);
+    return file.exists() && (access(kDatabaseFile, W_OK) != 0 || access(".", W_OK) != 0);
+}
+
 void CTamberlyDlg::OnInitDialog()
 {
     OpenRegister();
+    // Said from the start, not first when a save fails.
+    if (RegisterReadOnly())
+        PaintBackground("Asset Register: read only, nothing can be saved");
     if (currentQuery_.empty())
         currentQuery_ = kAllAssetsQuery;
 

@@ -66,8 +66,19 @@ public:
     bool FindMode() const { return Finding(mode_); }
     bool Modified() const { return mode_ == FormMode::Changed || mode_ == FormMode::FindChanged; }
 
+    // Why "&Del" deletes nothing, and why the group managers' "..." is disabled.
+    static constexpr const char* kAssetsAreKept =
+        "Assets are never deleted, so that their history stays: to take one out of use, set its Status to "
+        "\"Disposed\".";
+    static constexpr const char* kNoGroupManagers = "Group managers are not kept in this register yet.";
+    static constexpr const char* kCarriedOver =
+        "Taken over from the asset shown before: change it if this asset's differs.";
+
     // The clock of the due lists (the current local time unless a test sets another).
     void SetClock(std::function<QDateTime()> clock) { clock_ = std::move(clock); }
+
+    // What the title band says under the program's name.
+    const QString& TitleBandSubtitle() const { return subtitle_; }
 
     // The menu that a right click on the window's background opens.
     QMenu* SystemMenu() const { return systemMenu_; }
@@ -108,6 +119,7 @@ private:
     // Building the window (tamberlydlglayout.cpp).
     void BuildControls();
     void BuildSystemMenu();
+    void PaintBackground(const QString& subtitle);
     void ConnectButtons();
     void ConnectFieldChanges();
     void ConnectListButtons();   // listbuttons.cpp
@@ -117,6 +129,7 @@ private:
     void OpenRegister();
     bool AgreeToOpenRegister();
     bool RegisterOpen() const { return connection_.State() == 1; }
+    bool RegisterReadOnly() const;
 
     // Modes and the form (assetform.cpp).
     void SetMode(FormMode to); // asserts that the table above has the change
@@ -127,12 +140,18 @@ private:
     bool AcceptNewAsset();
     bool AcceptChangedAsset();
     void OnCancel();
+    void ShowStoredAsset();
+    void StartNewAsset();
+    // Marks the fields a new asset takes over from the asset shown before, until the user changes
+    // them; `on` false clears every mark.
+    void MarkCarriedOver(bool on);
+    void MarkCarriedOver(ctl::Control field, bool on);
     void ShowPosition();
     void ShowNetworkName(const std::string& name);
     bool ReadForm(AssetRecord& asset) const;
 
     // Search (assetsearch.cpp).
-    void LoadSelection(bool keepFindMode);
+    void LoadSelection(const std::string& condition, const std::string& description, bool keepFindMode);
 
     // The title band's counts of the due lists (duecounts.cpp).
     void ConnectDueCounts();
@@ -164,5 +183,6 @@ private:
     bool hasNetworkName_ = false;
     std::function<QDateTime()> clock_;
     QMenu* systemMenu_ = nullptr;
+    QString subtitle_;
     std::array<QAction*, static_cast<size_t>(MenuCommand::Count)> menuActions_{};
 };

@@ -15,7 +15,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 
 namespace {
 
@@ -78,14 +77,16 @@ void CTamberlyDlg::BuildControls()
     form.AddDatePicker(ctl::LastTest, kFieldB, Row(6), kWideB);
 
     form.AddLabel(ctl::TestValidLabel, "Test Valid", kLabelA, Row(7), 86);
-    // Whole days only; above the longest period the box caps what is typed.
-    form.AddTextBox(ctl::TestValid, kFieldA, Row(7), 50)
-        ->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,9}"), this));
+    // Whole days only, refused in words on Accept; above the longest period the box caps what is
+    // typed.
+    form.AddTextBox(ctl::TestValid, kFieldA, Row(7), 50);
     form.AddLabel(ctl::DaysLabel, "Days", kFieldA + 56, Row(7), 30);
     form.AddLabel(ctl::GroupManagersLabel, "Group Managers", kLabelB, Row(7), 84);
-    form.AddButton(ctl::GroupManagerDots, "...", kFieldB, Row(7) - 1, kDots);
+    QPushButton* managers = form.AddButton(ctl::GroupManagerDots, "...", kFieldB, Row(7) - 1, kDots);
+    managers->setEnabled(false);
+    managers->setToolTip(kNoGroupManagers);
 
-    form.AddCaption("Notes", kLabelA, Row(8), 86);
+    form.AddLabel(ctl::NotesLabel, "Notes", kLabelA, Row(8), 86);
     form.AddNotesBox(ctl::Notes, kFieldA, Row(8), kFieldB + kWideB - kFieldA, 56);
 
     // The shown computer's network name sits in the header; the search box takes its place.
@@ -111,7 +112,7 @@ void CTamberlyDlg::BuildControls()
     form.AddButton(ctl::Next, ">", 232, kBar, 26, 16);
     form.AddButton(ctl::Last, ">>", 260, kBar, 26, 16);
     form.AddButton(ctl::New, "&New", 300, kBar, 46, 16);
-    form.AddButton(ctl::Del, "&Del", 350, kBar, 46, 16);
+    form.AddButton(ctl::Del, "&Del", 350, kBar, 46, 16)->setToolTip(kAssetsAreKept);
     form.AddButton(ctl::Accept, "&Accept", 300, kBar, 94, 16)->setProperty("role", "primary");
     form.AddButton(ctl::Cancel, "&Cancel", 398, kBar, 46, 16);
 
@@ -119,10 +120,10 @@ void CTamberlyDlg::BuildControls()
     form.AddButton(ctl::Find, "&Find", 16, kTools, 48, 16)->setProperty("role", "accent");
     form.AddButton(ctl::DueTest, "Due &Test", 68, kTools, 50, 16);
     form.AddButton(ctl::CertExp, "Cert Ex&p", 122, kTools, 50, 16);
-    form.AddButton(ctl::AssetList, "Asse&t List", 190, kTools, 56, 16);
-    form.AddButton(ctl::Certificates, "Certificates", 250, kTools, 56, 16);
-    form.AddButton(ctl::Maintenance, "Maintenance", 310, kTools, 56, 16);
-    form.AddButton(ctl::AuditSoftware, "Audit Software", 370, kTools, 62, 16);
+    form.AddButton(ctl::AssetList, "Asset &List", 190, kTools, 56, 16);
+    form.AddButton(ctl::Certificates, "Ce&rtificates", 250, kTools, 56, 16);
+    form.AddButton(ctl::Maintenance, "&Maintenance", 310, kTools, 56, 16);
+    form.AddButton(ctl::AuditSoftware, "Audit S&oftware", 370, kTools, 62, 16);
 
     constexpr int kEnd = 296;
     form.AddButton(ctl::AuditAll, "A&udit All", 16, kEnd, 50, 16);
@@ -144,10 +145,17 @@ void CTamberlyDlg::BuildControls()
     QToolButton* minimize = MakePictureButton(this, ctl::MinimizeBox, MinimizeIcon(), "Minimize");
     minimize->setGeometry(closeBox.translated(-closeBox.width() - 4, 0));
     minimize->hide();
+    PaintBackground("Asset Register");
+}
 
+// The title band names the program and, under it, `subtitle`.
+void CTamberlyDlg::PaintBackground(const QString& subtitle)
+{
+    subtitle_ = subtitle;
+    const DialogUnits du(font());
     BackgroundLayout background;
     background.title = "Tamberly";
-    background.subtitle = "Asset Register";
+    background.subtitle = subtitle;
     background.headerHeight = du.y(kHeaderHeight);
     background.panels.push_back(du.rect(8, kHeaderHeight + 6, kWidth - 16, 208));
     background.toolbar = du.rect(0, 238, kWidth, kHeight - 238);

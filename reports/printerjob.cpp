@@ -43,6 +43,11 @@ bool AskJobOutputFile(GPrintJob& job, const QPrinter& printer, QWidget* parent)
 {
     if (printer.outputFormat() != QPrinter::PdfFormat)
         return true;
+    // The print dialog's "Print to File" has a file name box of its own: asked once is enough.
+    if (!printer.outputFileName().isEmpty()) {
+        job.SetOutputFileName(printer.outputFileName());
+        return true;
+    }
     const QString fileName = AskSaveFileName(parent, printer.outputFileName());
     if (fileName.isEmpty())
         return false;

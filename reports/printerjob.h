@@ -21,7 +21,8 @@ class QWidget;
 std::unique_ptr<QPrinter> MakeJobPrinter();
 PrintDialogChoice RunJobPrintDialog(QPrinter& printer, const PrintDialogSettings& dialog, QWidget* parent);
 bool RunJobPreview(GPrintJob& job, QPrinter& printer, QWidget* parent);
-// When `printer` prints to a file, asks for the file (false: cancelled) and gives it to the job.
+// When `printer` prints to a file, gives the job the file named in the print dialog, or asks for
+// one when the dialog named none (false: cancelled).
 bool AskJobOutputFile(GPrintJob& job, const QPrinter& printer, QWidget* parent);
 // What the document needs of `device` when it is a printer (the job's, or the preview's).
 void SetPrinterResolution(QPaintDevice* device);

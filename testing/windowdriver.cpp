@@ -53,6 +53,32 @@ void Tick(const CDialog& window, ControlId box, bool on)
     QTest::mouseClick(control, Qt::LeftButton, {}, indicator.center());
 }
 
+QString FocusedControl(const CDialog& window)
+{
+    QWidget* focused = window.focusWidget();
+    while (focused && focused->parentWidget() != &window)
+        focused = focused->parentWidget();
+    return focused ? focused->objectName() : QString();
+}
+
+namespace {
+
+QWidget* KeyboardTarget(const CDialog& window)
+{
+    QWidget* target = window.focusWidget();
+    EXPECT_TRUE(target) << "no control of " << window.objectName().toStdString() << " has the focus";
+    return target ? target : const_cast<CDialog*>(&window);
+}
+
+} // namespace
+
+void Press(const CDialog& window, Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QTest::keyClick(KeyboardTarget(window), key, modifiers);
+}
+
+void TypeHere(const CDialog& window, const QString& text) { QTest::keyClicks(KeyboardTarget(window), text); }
+
 std::vector<std::string> MissingControls(const CDialog& window, const QMetaEnum& controls)
 {
     std::vector<std::string> missing;

@@ -22,6 +22,12 @@ void Type(const CDialog& window, ControlId box, const QString& text);
 void Choose(const CDialog& window, ControlId list, const QString& entry);
 void Tick(const CDialog& window, ControlId box, bool on);
 
+// The keyboard, as the user has it: keys go to the control that has the focus.
+// The name of the window's control that has the focus (the combo box, not its text field); "" for none.
+QString FocusedControl(const CDialog& window);
+void Press(const CDialog& window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+void TypeHere(const CDialog& window, const QString& text);
+
 // The texts of a list view's column, top to bottom.
 QStringList ColumnTexts(const CListView& list, int column);
 

@@ -218,6 +218,20 @@ TEST_F(SoftwareList, NewOpensTheSupplierEditorThenReloads)
     EXPECT_GE(View().columnWidth(0), 300);
 }
 
+TEST_F(SoftwareList, ADoubleClickOnARowOpensNoEditor)
+{
+    Open();
+    int opened = 0;
+    const HandlerGuard editor(SetModalHandler, [&](CDialog&) {
+        ++opened;
+        return static_cast<int>(QDialog::Rejected);
+    });
+    const QPoint onRow = View().visualRect(View().model()->index(0, 0)).center();
+    QTest::mouseClick(View().viewport(), Qt::LeftButton, {}, onRow);
+    QTest::mouseDClick(View().viewport(), Qt::LeftButton, {}, onRow);
+    EXPECT_EQ(opened, 0); // New's editor is the supplier's, not a title's
+}
+
 TEST_F(SoftwareList, ARightClickOpensNoMenu)
 {
     Open();

@@ -17,10 +17,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <fstream>
+#include <map>
 #include <sqlite3.h>
 
 namespace {
@@ -218,6 +220,17 @@ INSTANTIATE_TEST_SUITE_P(
         EditorControls{"maintenance", EditorNumber::Maintenance, QMetaEnum::fromType<ctl::maintenance::Control>()}),
     [](const ::testing::TestParamInfo<EditorControls>& info) { return std::string(info.param.name); });
 
+TEST(EditorLayout, TheTestFailedTextLinesUpWithTheOtherLabelsAndItsBoxWithTheFields)
+{
+    const std::unique_ptr<CEditorDlg> visit = MakeEditor(EditorNumber::Maintenance, nullptr);
+    std::map<QString, QRect> labels;
+    for (const QLabel* label : visit->findChildren<QLabel*>())
+        labels[label->text()] = label->geometry();
+    ASSERT_TRUE(labels.count("Test Failed") && labels.count("Supplier"));
+    EXPECT_EQ(labels["Test Failed"].x(), labels["Supplier"].x());
+    EXPECT_EQ(visit->Control(ctl::maintenance::TestFailed)->x(), visit->Control(ctl::maintenance::Supplier)->x());
+}
+
 TEST_F(Editors, CancelWritesNothing)
 {
     OpenList("DEPTMT:");
@@ -260,8 +273,9 @@ TEST_F(Editors, APeriodThatIsNoWholeNumberIsRefusedAndTheTypingStays)
 {
     OpenList("CERTCTE:");
     OnNextWindow([&](CDialog& editor) {
-        EXPECT_EQ(editor.TextOf(ctl::certificate::Period), " "); // a new certificate starts with a blank
+        EXPECT_EQ(editor.TextOf(ctl::certificate::Period), "");
         EXPECT_EQ(editor.ControlAs<QComboBox>(ctl::certificate::Supplier)->currentIndex(), -1);
+        Type(editor, ctl::certificate::Description, "PAT");
         for (const char* typed : {"", "12 days", "1.5", "99999999999"}) {
             Type(editor, ctl::certificate::Period, typed);
             EXPECT_NE(Accept(editor), QDialog::Accepted) << typed;
@@ -324,16 +338,38 @@ TEST_F(Editors, ANewPersonStartsTodayUntilTheEndOfTime)
     EXPECT_TRUE(ChooseFromMenu("Edit Selected Item"));
 }
 
-TEST_F(Editors, LongTextsAreStoredWhole)
+TEST_F(Editors, TextsAreStoredTrimmedAndNoLongerThanTheirColumnHolds)
 {
-    const QString longName = QString(5000, 'x') + "'#[--";
+    const QString longName = "  " + QString(48, 'x') + "'#[--" + QString(10, 'y');
     OpenList("DEPTMT:");
     OnNextWindow([&](CDialog& editor) {
-        editor.ControlAs<QLineEdit>(ctl::department::Name)->setText(longName); // as pasted
+        Type(editor, ctl::department::Name, longName);
+        Type(editor, ctl::department::Code, " B'2  ");
         return Accept(editor);
     });
     Click(*list, ctl::list::New);
-    EXPECT_EQ(Scalar("SELECT Description FROM Department WHERE Department_ID = 5"), longName.toStdString());
+    EXPECT_EQ(Scalar("SELECT Description || '|' || Department_Code FROM Department WHERE Department_ID = 5"),
+              QString(48, 'x').toStdString() + "|B'2"); // the 50 characters the column holds, trimmed
+}
+
+TEST_F(Editors, AChangeToARecordThatIsGoneSaysSoAndKeepsTheTyping)
+{
+    OpenList("DEPTMT:");
+    SelectRow("Gym");
+    OnNextWindow([&](CDialog& editor) {
+        reg.exec("DELETE FROM Department WHERE Department_ID = 2"); // another program
+        Type(editor, ctl::department::Name, "Gym & Pool");
+        EXPECT_NE(Accept(editor), QDialog::Accepted);
+        EXPECT_TRUE(editor.isVisible());
+        EXPECT_EQ(editor.TextOf(ctl::department::Name), "Gym & Pool");
+        Click(editor, ctl::editor::Cancel);
+        return editor.result();
+    });
+    EXPECT_TRUE(ChooseFromMenu("Edit Selected Item"));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.startsWith("This department is no longer in the register"))
+        << messages[0].text.toStdString();
+    EXPECT_EQ(Scalar("SELECT count(*) FROM Department WHERE Description = 'Gym & Pool'"), "0");
 }
 
 TEST_F(Editors, TheWindowRunsTheStatementItsRecordGives)

@@ -55,7 +55,7 @@ EditorsTest::EditorsTest()
 CMaintainList& EditorsTest::OpenList(const std::string& listCode, int assetKey, const std::string& searchCondition)
 {
     ListConfig config;
-    EXPECT_TRUE(ListConfigFor(listCode, {searchCondition, "", assetKey}, config)) << listCode;
+    EXPECT_TRUE(ListConfigFor(listCode, {searchCondition, "", assetKey, "T-10 Treadmill"}, config)) << listCode;
     list = std::make_unique<CMaintainList>();
     list->Configure(config, reg.connectionText());
     list->show();

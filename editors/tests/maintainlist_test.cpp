@@ -14,6 +14,7 @@
 #include "savefile.h"
 
 #include <QFile>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QTest>
 
@@ -49,7 +50,13 @@ TEST_P(EightLists, ShowTheirRowsLastFirstAndOpenTheirEditor)
         opened = editor.windowTitle();
         return static_cast<int>(QDialog::Rejected);
     });
-    Click(window, ctl::list::New);
+    QWidget* newButton = window.Control(ctl::list::New);
+    if (*c.editor) {
+        Click(window, ctl::list::New);
+    } else { // nothing to open: disabled, saying why
+        EXPECT_FALSE(newButton->isEnabled());
+        EXPECT_FALSE(newButton->toolTip().isEmpty());
+    }
     EXPECT_EQ(opened, c.editor);
     EXPECT_EQ(windowsOpened, *c.editor ? 1 : 0);
     EXPECT_EQ(window.List().ItemCount(), c.rows);
@@ -58,14 +65,16 @@ TEST_P(EightLists, ShowTheirRowsLastFirstAndOpenTheirEditor)
 
 INSTANTIATE_TEST_SUITE_P(
     MainWindowLists, EightLists,
-    ::testing::Values(ListCase{"departments", "DEPTMT:", "", "Description", 4, "Unassigned", "Department"},
-                      ListCase{"people", "PERSON:", "", "Employee No", 2, "E002", "Person"},
-                      ListCase{"statuses", "STATUS:", "", "Description", 5, "Disposed", ""},
-                      ListCase{"suppliers", "SUPPLR:", "", "Supplier", 2, "Fitness Supplies", "Supplier"},
-                      ListCase{"types", "ASTTYP:", "", "Type", 2, "Treadmill", "Equipment Type"},
+    ::testing::Values(ListCase{"departments", "DEPTMT:", "Departments", "Description", 4, "Unassigned", "Department"},
+                      ListCase{"people", "PERSON:", "People", "Employee No", 2, "E002", "Person"},
+                      ListCase{"statuses", "STATUS:", "Statuses", "Description", 5, "Disposed", ""},
+                      ListCase{"suppliers", "SUPPLR:", "Suppliers", "Supplier", 2, "Fitness Supplies", "Supplier"},
+                      ListCase{"types", "ASTTYP:", "Equipment Types", "Type", 2, "Treadmill", "Equipment Type"},
                       ListCase{"equipment", "ASSETS:", "Equipment List", "Asset", 2, "T-11", ""},
-                      ListCase{"certificates", "CERTCTE:", "", "Description", 1, "PAT test", "Certificate"},
-                      ListCase{"visits", "MAINTCE:", "", "Description", 1, "Annual service", "Maintenance"}),
+                      ListCase{"certificates", "CERTCTE:", "Certificates of T-10 Treadmill", "Description", 1,
+                               "PAT test", "Certificate"},
+                      ListCase{"visits", "MAINTCE:", "Maintenance of T-10 Treadmill", "Description", 1,
+                               "Annual service", "Maintenance"}),
     [](const ::testing::TestParamInfo<ListCase>& info) { return std::string(info.param.name); });
 
 using ListWindow = EditorsTest;
@@ -123,27 +132,103 @@ TEST_F(ListWindow, EditAndDeleteActOnTheLowestSelectedRow)
     EXPECT_EQ(Column(), (std::vector<QString>{"Unassigned", "Gym", "Accounts"}));
 }
 
-TEST_F(ListWindow, DeleteAsksFirstSayingWhatStillUsesTheRecordAndNoKeepsIt)
+struct DeleteCase {
+    const char* name;
+    const char* listCode;
+    const char* row; // the list's first column of the row deleted
+    const char* question;
+    std::string countQuery; // 1 while the record is there
+};
+
+void PrintTo(const DeleteCase& c, std::ostream* os) { *os << c.name; }
+
+class DeleteQuestion : public EditorsTest, public ::testing::WithParamInterface<DeleteCase> {};
+
+TEST_P(DeleteQuestion, SaysWhatBecomesOfTheUsersDefaultsToNoAndYesDeletes)
 {
-    OpenList("DEPTMT:");
-    SelectRow("Gym");
+    const DeleteCase& c = GetParam();
+    OpenList(c.listCode);
+    SelectRow(c.row);
+    const int shown = list->List().ItemCount();
     reg.exec("INSERT INTO Department VALUES (5, 'Pool', 'P', 1)"); // seen only after a reload
     answer = QMessageBox::No;
     EXPECT_TRUE(ChooseFromMenu("Delete Selected Item"));
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, "Delete the department \"Gym\"?\n\n2 assets and 1 person use this department.");
+    EXPECT_EQ(messages[0].text, c.question);
     EXPECT_EQ(messages[0].buttons, MessageButtons::YesNo);
-    EXPECT_EQ(Scalar("SELECT count(*) FROM Department WHERE Department_ID = 2"), "1");
-    EXPECT_EQ(list->List().ItemCount(), 4); // not reloaded
+    EXPECT_EQ(messages[0].defaultButton, QMessageBox::No); // Enter keeps the record
+    EXPECT_EQ(Scalar(c.countQuery), "1");
+    EXPECT_EQ(list->List().ItemCount(), shown); // not reloaded
 
-    OpenList("SUPPLR:");
-    SelectRow("Fitness Supplies");
     answer = QMessageBox::Yes;
     EXPECT_TRUE(ChooseFromMenu("Delete Selected Item"));
-    EXPECT_EQ(messages.back().text, "Delete the supplier \"Fitness Supplies\"?\n\n"
-                                    "2 assets, 1 certificate and 1 maintenance visit use this supplier.");
-    EXPECT_EQ(Scalar("SELECT count(*) FROM Supplier WHERE Supplier_ID = 2"), "0");
-    EXPECT_EQ(list->List().ItemCount(), 1);
+    EXPECT_EQ(Scalar(c.countQuery), "0");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ListWindow, DeleteQuestion,
+    ::testing::Values(
+        DeleteCase{"department_in_use", "DEPTMT:", "Gym",
+                   "Delete the department \"Gym\"?\n\n2 assets and 1 person use this department: they will show no "
+                   "department.",
+                   "SELECT count(*) FROM Department WHERE Department_ID = 2"},
+        DeleteCase{"supplier_in_use", "SUPPLR:", "Fitness Supplies",
+                   "Delete the supplier \"Fitness Supplies\"?\n\n2 assets, 1 certificate and 1 maintenance visit use "
+                   "this supplier: they will show no supplier.",
+                   "SELECT count(*) FROM Supplier WHERE Supplier_ID = 2"},
+        DeleteCase{"certificate_of_one_visit", "CERTCTE:", "PAT test",
+                   "Delete the certificate \"PAT test\"?\n\n1 maintenance visit uses this certificate: it will show no "
+                   "certificate.",
+                   "SELECT count(*) FROM Certificate WHERE Certificate_ID = 1"},
+        DeleteCase{"unused_department", "DEPTMT:", "Bar", "Delete the department \"Bar\"?",
+                   "SELECT count(*) FROM Department WHERE Department_ID = 4"}),
+    [](const ::testing::TestParamInfo<DeleteCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ListWindow, ADoubleClickOrEnterOnARowEditsItEnterDoesNotCloseTheListAndDeleteDeletes)
+{
+    OpenList("DEPTMT:");
+    list->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(list.get()));
+    CListView& view = list->List();
+    const auto rename = [&](const QString& name) {
+        OnNextWindow([name](CDialog& editor) {
+            Type(editor, ctl::department::Name, name);
+            Press(editor, Qt::Key_Return);
+            return editor.result();
+        });
+    };
+    rename("Gym & Pool");
+    const std::vector<QString> names = Column();
+    const int gym = static_cast<int>(std::find(names.begin(), names.end(), "Gym") - names.begin());
+    const QPoint onGym = view.visualRect(view.model()->index(gym, 0)).center();
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, onGym);
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, onGym);
+    EXPECT_EQ(Scalar("SELECT Description FROM Department WHERE Department_ID = 2"), "Gym & Pool");
+
+    SelectRow("Accounts");
+    view.setFocus();
+    rename("Accounts & Bar");
+    Press(*list, Qt::Key_Return);
+    EXPECT_EQ(Scalar("SELECT Description FROM Department WHERE Department_ID = 3"), "Accounts & Bar");
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(windowsOpened, 2);
+    EXPECT_EQ(Scalar("SELECT count(*) FROM Department"), "4");
+
+    SelectRow("Bar"); // and Delete deletes it, once the question is answered Yes
+    Press(*list, Qt::Key_Delete);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.startsWith("Delete the department \"Bar\"?")) << messages[0].text.toStdString();
+    EXPECT_EQ(Scalar("SELECT count(*) FROM Department WHERE Department_ID = 4"), "0");
+}
+
+TEST_F(ListWindow, AMissingRegisterIsOneMessageInPlainWords)
+{
+    std::remove(reg.path().c_str());
+    OpenList("DEPTMT:");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.startsWith("The register cannot be found or opened"))
+        << messages[0].text.toStdString();
+    EXPECT_EQ(list->List().ItemCount(), 0);
 }
 
 TEST_F(ListWindow, EquipmentIsNotDeletedFromTheEquipmentList)
@@ -173,6 +258,7 @@ TEST_F(ListWindow, ExportWritesTheRowsAsShownWithTheirHeadingsAsCsv)
         EXPECT_TRUE(ChooseFromMenu("Export to CSV..."));
     }
     EXPECT_TRUE(asked.filter.contains("*.csv"));
+    EXPECT_EQ(Messages(), std::vector<QString>{"The list was saved to\n" + file}); // where to find it
     QFile written(file);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     const QByteArray csv = written.readAll();
@@ -188,6 +274,33 @@ TEST_F(ListWindow, ExportWritesTheRowsAsShownWithTheirHeadingsAsCsv)
     QFile commandCsv(QString::fromStdString(commandFile));
     ASSERT_TRUE(commandCsv.open(QIODevice::ReadOnly));
     EXPECT_EQ(commandCsv.readAll(), csv);
+}
+
+TEST_F(ListWindow, AHeadingClickSortsByItsColumnAndASecondTheOtherWayAndEditsFollowTheRow)
+{
+    OpenList("DEPTMT:");
+    EXPECT_EQ(Column(), (std::vector<QString>{"Unassigned", "Gym", "Bar", "Accounts"})); // as the query gives them
+    CListView& view = list->List();
+    const auto clickHeading = [&](int column) {
+        QHeaderView* header = view.horizontalHeader();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
+    };
+    clickHeading(1); // Code: 200, B1, G1, (none)
+    EXPECT_EQ(Column(), (std::vector<QString>{"Unassigned", "Accounts", "Bar", "Gym"}));
+    clickHeading(0);
+    EXPECT_EQ(Column(), (std::vector<QString>{"Accounts", "Bar", "Gym", "Unassigned"}));
+    clickHeading(0);
+    EXPECT_EQ(Column(), (std::vector<QString>{"Unassigned", "Gym", "Bar", "Accounts"}));
+
+    SelectRow("Bar");
+    OnNextWindow([](CDialog& editor) {
+        Type(editor, ctl::department::Name, "Bar & Grill");
+        return Accept(editor);
+    });
+    EXPECT_TRUE(ChooseFromMenu("Edit Selected Item"));
+    EXPECT_EQ(Scalar("SELECT Description FROM Department WHERE Department_ID = 4"), "Bar & Grill");
+    EXPECT_EQ(Column(), (std::vector<QString>{"Unassigned", "Gym", "Bar & Grill", "Accounts"})); // still sorted
 }
 
 TEST_F(ListWindow, PrintHandsTheListAndItsTextsToAPrintJobThatPrintsItsRows)

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLineEdit>
+#include <QLocale>
 #include <QProgressBar>
 #include <QTest>
 #include <optional>
@@ -56,7 +57,8 @@ TEST_F(AssetForm, StepsThroughTheSetAndStopsAtBothEnds)
         {ctl::Next, "Current Record is 3 of 3", "Gamma weights"},
         {ctl::First, "Current Record is 1 of 3", "Alpha bike"},
         {ctl::Last, "Current Record is 3 of 3", "Gamma weights"},
-        {ctl::Del, "Current Record is 3 of 3", "Gamma weights"}, // Del deletes nothing: it shows the asset again
+        {ctl::Del, CTamberlyDlg::kAssetsAreKept, "Gamma weights"}, // Del deletes nothing and says why
+        {ctl::Previous, "Current Record is 2 of 3", "Beta rower"},
     };
     for (const auto& step : steps) {
         const char* button = ControlId(step.button).Name();
@@ -65,6 +67,9 @@ TEST_F(AssetForm, StepsThroughTheSetAndStopsAtBothEnds)
         EXPECT_EQ(Text(ctl::Description), step.description) << button;
     }
     EXPECT_EQ(reg.scalar("SELECT count(*) FROM Asset"), "3");
+    EXPECT_EQ(window->Control(ctl::Del)->toolTip(), CTamberlyDlg::kAssetsAreKept);
+    EXPECT_FALSE(window->Control(ctl::GroupManagerDots)->isEnabled()); // it has nothing to open
+    EXPECT_EQ(window->Control(ctl::GroupManagerDots)->toolTip(), CTamberlyDlg::kNoGroupManagers);
 }
 
 TEST_F(AssetForm, ShowsTheNetworkNameOnlyForComputers)
@@ -105,8 +110,7 @@ TEST_F(AssetForm, EscapeWhileEditingCancelsTheEditAndKeepsTheWindowOpen)
     EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(window->Modified());
     EXPECT_EQ(Text(ctl::Description), "Alpha bike");
-    QTest::keyClick(window->Control(ctl::Description), Qt::Key_Escape);
-    EXPECT_FALSE(window->isVisible()); // in browse mode Escape is Exit
+    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(AssetForm, AcceptSavesEveryFieldAsTyped)
@@ -182,6 +186,47 @@ TEST_F(AssetForm, NewAssetsAreAddedWithApostrophesInEveryText)
     EXPECT_GT(bar->value(), bar->minimum()); // and not empty at the first
 }
 
+struct NewStatusCase {
+    const char* name;
+    const char* setting; // NewAssetStatus; nullptr for none
+    const char* shown;
+    const char* stored;
+};
+
+void PrintTo(const NewStatusCase& c, std::ostream* os) { *os << c.name; }
+
+class NewAssetStatus : public AssetForm, public ::testing::WithParamInterface<NewStatusCase> {};
+
+TEST_P(NewAssetStatus, ComesFromTheSettingAndTheShownAssetsDatesAreMarkedAsCarriedOver)
+{
+    if (GetParam().setting)
+        reg.exec(std::string("INSERT INTO Settings (Setting, Value) VALUES ('NewAssetStatus', '") + GetParam().setting +
+                 "')");
+    Click(ctl::New);
+    EXPECT_EQ(Text(ctl::Status), GetParam().shown);
+    for (ctl::Control carried : {ctl::DatePurchased, ctl::LastDepreciation, ctl::LastTest, ctl::TestValid}) {
+        EXPECT_TRUE(window->Control(carried)->property("carried").toBool()) << ControlId(carried).Name();
+        EXPECT_EQ(window->Control(carried)->toolTip(), CTamberlyDlg::kCarriedOver);
+    }
+    Type(ctl::TestValid, "90"); // touched: the user's own now
+    EXPECT_FALSE(window->Control(ctl::TestValid)->property("carried").toBool());
+    EXPECT_TRUE(window->Control(ctl::LastTest)->property("carried").toBool());
+    Type(ctl::Description, "Delta mat");
+    Click(ctl::Accept);
+    EXPECT_EQ(Messages(), std::vector<QString>{});
+    EXPECT_EQ(reg.scalar("SELECT Asset_Status_ID || '|' || Test_Valid_Period || '|' || Date_Purchased FROM Asset "
+                         "WHERE Asset_ID = 13"),
+              std::string(GetParam().stored) + "|90|2020-05-01 09:30:00");      // the dates as carried over
+    EXPECT_FALSE(window->Control(ctl::LastTest)->property("carried").toBool()); // a stored asset shows no marks
+}
+
+INSTANTIATE_TEST_SUITE_P(AssetForm, NewAssetStatus,
+                         ::testing::Values(NewStatusCase{"lowest_key_without_a_setting", nullptr, "In Use", "1"},
+                                           NewStatusCase{"named_by_description", "in store", "In Store", "2"},
+                                           NewStatusCase{"named_by_key", "4", "Under Repair", "4"},
+                                           NewStatusCase{"naming_no_status", "Lost", "In Use", "1"}),
+                         [](const ::testing::TestParamInfo<NewStatusCase>& info) { return info.param.name; });
+
 TEST_F(AssetForm, ANewAssetOutsideTheSelectionIsShownAndSaysSo)
 {
     Click(ctl::Find);
@@ -218,7 +263,7 @@ TEST_F(AssetForm, ASaveTheDatabaseRefusesKeepsWhatWasTyped)
     Click(ctl::Accept);
     CADO::SetBusyTimeout(5000);
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_TRUE(messages[0].text.contains("database is locked")) << messages[0].text.toStdString();
+    EXPECT_TRUE(messages[0].text.contains("locked by another program")) << messages[0].text.toStdString();
     EXPECT_TRUE(window->Modified());
     EXPECT_EQ(Text(ctl::Description), "Typed while locked");
     sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -242,6 +287,75 @@ TEST_P(HugeAmounts, AreRefusedNamingTheFieldAndTheTypingStays)
 
 INSTANTIATE_TEST_SUITE_P(AssetForm, HugeAmounts,
                          ::testing::Values("1e20", "99999999999999999999", "1e309", "-1e20", "922337203685478"));
+
+// Amounts are read as the user's locale writes them, whole; a whole-number field takes whole
+// numbers only. Nothing is ever saved as a part of what was typed.
+struct TypedNumber {
+    const char* name;
+    QLocale::Language language;
+    QLocale::Territory territory;
+    ctl::Control field;
+    const char* typed;
+    const char* stored; // nullptr: refused, naming the field, and the stored value stays
+};
+
+void PrintTo(const TypedNumber& c, std::ostream* os) { *os << c.name; }
+
+class TypedNumbers : public AssetForm, public ::testing::WithParamInterface<TypedNumber> {
+protected:
+    void TearDown() override
+    {
+        QLocale::setDefault(before_);
+        AssetForm::TearDown();
+    }
+
+private:
+    const QLocale before_;
+};
+
+TEST_P(TypedNumbers, AreSavedWholeOrRefusedNamingTheField)
+{
+    const TypedNumber& c = GetParam();
+    QLocale::setDefault(QLocale(c.language, c.territory));
+    const bool amount = c.field == ctl::PurchaseValue;
+    const char* column = amount ? "Purchase_Value" : "Test_Valid_Period";
+    const QString field = amount ? "Purchase Value" : "Test Valid";
+    const std::string before = Column(column, 10);
+    Type(c.field, QString::fromUtf8(c.typed));
+    Click(ctl::Accept);
+    if (!c.stored) {
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_TRUE(messages[0].text.contains(field)) << messages[0].text.toStdString();
+        EXPECT_EQ(Text(c.field), QString::fromUtf8(c.typed)); // the typing stays to be corrected
+        EXPECT_EQ(Column(column, 10), before);
+        return;
+    }
+    EXPECT_EQ(Messages(), std::vector<QString>{});
+    EXPECT_EQ(Column(column, 10), c.stored);
+    Type(ctl::Notes, "Checked"); // the amount as shown again is read back the same
+    Click(ctl::Accept);
+    EXPECT_EQ(Messages(), std::vector<QString>{});
+    EXPECT_EQ(Column(column, 10), c.stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AssetForm, TypedNumbers,
+    ::testing::Values(
+        TypedNumber{"british_grouped", QLocale::English, QLocale::UnitedKingdom, ctl::PurchaseValue, "1,234.50",
+                    "1234.5"},
+        TypedNumber{"british_pounds", QLocale::English, QLocale::UnitedKingdom, ctl::PurchaseValue, "£500", "500"},
+        TypedNumber{"french_blank_grouped", QLocale::French, QLocale::France, ctl::PurchaseValue, "1 234,50", "1234.5"},
+        TypedNumber{"german_grouped", QLocale::German, QLocale::Germany, ctl::PurchaseValue, "1.234,50", "1234.5"},
+        TypedNumber{"accounting_negative", QLocale::English, QLocale::UnitedKingdom, ctl::PurchaseValue, "(12.00)",
+                    "-12"},
+        TypedNumber{"decimal_comma_in_british", QLocale::English, QLocale::UnitedKingdom, ctl::PurchaseValue,
+                    "1 234,50", nullptr},
+        TypedNumber{"other_currency", QLocale::English, QLocale::UnitedKingdom, ctl::PurchaseValue, "$500", nullptr},
+        TypedNumber{"words", QLocale::English, QLocale::UnitedKingdom, ctl::PurchaseValue, "500 pounds", nullptr},
+        TypedNumber{"whole_days", QLocale::English, QLocale::UnitedKingdom, ctl::TestValid, " 45 ", "45"},
+        TypedNumber{"decimal_days", QLocale::English, QLocale::UnitedKingdom, ctl::TestValid, "7.5", nullptr},
+        TypedNumber{"negative_days", QLocale::English, QLocale::UnitedKingdom, ctl::TestValid, "-5", nullptr}),
+    [](const ::testing::TestParamInfo<TypedNumber>& info) { return std::string(info.param.name); });
 
 TEST_F(AssetForm, AStoredAmountBeyondTheRangeIsShownAsItIsAndNeverSavedWrapped)
 {
@@ -312,7 +426,12 @@ TEST_F(AssetForm, ASaveKeepsEveryPennyOfAnAmountItDidNotChange)
 TEST_F(AssetForm, TestValidTakesWholeDaysFromNoneTo32000)
 {
     Type(ctl::TestValid, "-12x5");
-    EXPECT_EQ(Text(ctl::TestValid), "125"); // signs and letters cannot be typed
+    Click(ctl::Accept);
+    ASSERT_EQ(messages.size(), 1u); // refused in words, not typed as a part of it
+    EXPECT_TRUE(messages[0].text.contains("Test Valid")) << messages[0].text.toStdString();
+    EXPECT_EQ(Text(ctl::TestValid), "-12x5");
+    EXPECT_EQ(Column("Test_Valid_Period", 10), "30");
+    messages.clear();
     reg.exec("UPDATE Asset SET Test_Valid_Period = -2147483648 WHERE Asset_ID = 11");
     Click(ctl::Cancel);
     Click(ctl::Next);
@@ -337,6 +456,19 @@ TEST_F(AssetForm, AcceptOnAnAssetDeletedBehindTheWindowSaysSoAndKeepsTheTyping)
     EXPECT_TRUE(window->Modified());
     EXPECT_EQ(Text(ctl::Description), "Alpha bike, new saddle");
     EXPECT_EQ(reg.scalar("SELECT count(*) FROM Asset"), "2");
+}
+
+TEST_F(AssetForm, CancelAfterTheAssetWasDeletedBehindTheWindowShowsAStoredAsset)
+{
+    reg.exec("DELETE FROM Asset WHERE Asset_ID = 10");
+    Type(ctl::Description, "Alpha bike, new saddle");
+    Click(ctl::Accept);
+    Click(ctl::Cancel);
+    EXPECT_FALSE(window->Modified());
+    EXPECT_EQ(window->CurrentAssetID(), 11);
+    EXPECT_EQ(Text(ctl::Description), "Beta rower");
+    EXPECT_EQ(Position(), "Current Record is 1 of 2");
+    EXPECT_EQ(reg.scalar("SELECT count(*) FROM Asset WHERE Description LIKE '%saddle%'"), "0");
 }
 
 // Two windows on one register: B opens, A saves a change, then B, still showing the asset as it

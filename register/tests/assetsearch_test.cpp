@@ -82,9 +82,10 @@ TEST_F(AssetSearch, PartsOfTheTextsFindTheirAssets)
                                       "Asset.Net_Name like '%gym%' Order By [Description]");
 }
 
-TEST_F(AssetSearch, NoMatchKeepsThePreviousSetAndAsset)
+TEST_F(AssetSearch, NoMatchKeepsThePreviousSetAssetAndTheConditionTheEquipmentListShows)
 {
     Click(ctl::Next);
+    const std::string query = window->CurrentQuery(), condition = window->SearchCondition();
     Click(ctl::Find);
     Type(ctl::Description, "nothing like this");
     Click(ctl::Accept);
@@ -92,7 +93,38 @@ TEST_F(AssetSearch, NoMatchKeepsThePreviousSetAndAsset)
     EXPECT_EQ(window->RecordCount(), 8);
     EXPECT_EQ(Text(ctl::Description), "B tested this morning, 1 day");
     EXPECT_FALSE(window->FindMode());
-    EXPECT_NE(window->SearchCondition().find("nothing like this"), std::string::npos);
+    EXPECT_EQ(window->SearchCondition(), condition); // the equipment list shows the same set
+    EXPECT_EQ(window->CurrentQuery(), query);
+}
+
+TEST_F(AssetSearch, FindModeShowsTheSearchedTextsWithTheirLabelsAndNothingElse)
+{
+    Click(ctl::Find);
+    const std::pair<ctl::Control, ctl::Control> searched[] = {{ctl::DescriptionLabel, ctl::Description},
+                                                              {ctl::AssetTagLabel, ctl::AssetTag},
+                                                              {ctl::SerialNumberLabel, ctl::SerialNumber}};
+    for (const auto& [label, field] : searched)
+        EXPECT_TRUE(Visible(label) && Visible(field)) << ControlId(field).Name();
+    const std::pair<ctl::Control, ctl::Control> notSearched[] = {{ctl::DepartmentLabel, ctl::Department},
+                                                                 {ctl::EmployeeLabel, ctl::Employee},
+                                                                 {ctl::SupplierLabel, ctl::Supplier},
+                                                                 {ctl::EquipmentTypeLabel, ctl::EquipmentType},
+                                                                 {ctl::StatusLabel, ctl::Status},
+                                                                 {ctl::DatePurchasedLabel, ctl::DatePurchased},
+                                                                 {ctl::PurchaseValueLabel, ctl::PurchaseValue},
+                                                                 {ctl::CurrentValueLabel, ctl::CurrentValue},
+                                                                 {ctl::LastDepreciationLabel, ctl::LastDepreciation},
+                                                                 {ctl::LastTestLabel, ctl::LastTest},
+                                                                 {ctl::TestValidLabel, ctl::TestValid},
+                                                                 {ctl::GroupManagersLabel, ctl::GroupManagerDots},
+                                                                 {ctl::NotesLabel, ctl::Notes}};
+    for (const auto& [label, field] : notSearched) {
+        EXPECT_FALSE(Visible(label)) << ControlId(label).Name();
+        EXPECT_FALSE(Visible(field)) << ControlId(field).Name();
+    }
+    Click(ctl::Cancel);
+    for (const auto& [label, field] : notSearched)
+        EXPECT_TRUE(Visible(label) && Visible(field)) << ControlId(field).Name();
 }
 
 TEST_F(AssetSearch, CancelLeavesTheSearchWithTheSetAsItWas)

@@ -1,10 +1,11 @@
 // The main window's buttons that open the list window: the "..." beside each choice refill the
-// choice after OK, keeping what was chosen; the other three open the lists of the current set
-// and of the shown asset.
+// choice however the list was closed, keeping what was chosen, also an entry deleted meanwhile; the other three open
+// the lists of the current set and of the shown asset.
 
 #include "expectmodal.h"
 #include "handlerguard.h"
 #include "listqueries.h"
+#include "lookuploader.h"
 #include "maintainlist.h"
 #include "modalrunner.h"
 #include "registerfixture.h"
@@ -43,7 +44,7 @@ protected:
     }
 };
 
-TEST_P(DotsButtons, RefillTheirChoiceAfterOkKeepingTheChosenEntry)
+TEST_P(DotsButtons, RefillTheirChoiceHoweverTheListClosesKeepingTheChosenEntry)
 {
     const DotsCase& c = GetParam();
     auto* choice = window->ControlAs<QComboBox>(c.choice);
@@ -59,7 +60,7 @@ TEST_P(DotsButtons, RefillTheirChoiceAfterOkKeepingTheChosenEntry)
         ListConfig expected;
         ASSERT_TRUE(ListConfigFor(c.listCode, {}, expected));
         EXPECT_EQ(opened, expected.query);
-        EXPECT_EQ(choice->findText(c.newEntry) >= 0, ok) << "refilled after " << (ok ? "OK" : "Cancel");
+        EXPECT_GE(choice->findText(c.newEntry), 0) << "refilled after " << (ok ? "OK" : "Cancel");
         EXPECT_EQ(choice->currentText(), chosen);
         EXPECT_FALSE(window->Modified()); // refilling is not a change of the asset
     }
@@ -83,6 +84,26 @@ INSTANTIATE_TEST_SUITE_P(
 
 using ListButtons = RegisterWindowTest;
 
+TEST_F(ListButtons, DeletingTheShownAssetsDepartmentKeepsItsKeyUntilTheUserChooses)
+{
+    reg.exec(kRows);
+    Open();
+    ASSERT_EQ(window->CurrentAssetID(), 10);
+    const ExpectModal<CMaintainList> listWindow([&](CMaintainList&) {
+        reg.exec("DELETE FROM Department WHERE Department_ID = 2");
+        return QDialog::Accepted;
+    });
+    Click(ctl::DepartmentDots);
+    auto* department = window->ControlAs<QComboBox>(ctl::Department);
+    EXPECT_EQ(department->currentIndex(), -1);
+    EXPECT_EQ(department->placeholderText(), LookupLoader::kMissingEntry);
+    EXPECT_FALSE(window->Modified());
+    Type(ctl::Notes, "Saddle replaced");
+    Click(ctl::Accept);
+    EXPECT_EQ(Messages(), std::vector<QString>{});
+    EXPECT_EQ(reg.scalar("SELECT Department_ID || '|' || Notes FROM Asset WHERE Asset_ID = 10"), "2|Saddle replaced");
+}
+
 TEST_F(ListButtons, OpenTheCurrentSetAndTheShownAssetsRecords)
 {
     reg.exec(kRows);
@@ -99,7 +120,8 @@ TEST_F(ListButtons, OpenTheCurrentSetAndTheShownAssetsRecords)
     for (ctl::Control button : {ctl::AssetList, ctl::Certificates, ctl::Maintenance})
         Click(button);
     EXPECT_EQ(opened, (std::vector<std::string>{EquipmentListQuery(window->SearchCondition()) + " | Equipment List",
-                                                CertificateListQuery(11) + " | ", MaintenanceListQuery(11) + " | "}));
+                                                CertificateListQuery(11) + " | Certificates of T-11 Rower",
+                                                MaintenanceListQuery(11) + " | Maintenance of T-11 Rower"}));
 }
 
 } // namespace

@@ -115,10 +115,11 @@ TEST_P(NewerRegister, IsOpenedForReadingOnlyWhenTheUserAgrees)
         << asked[0].text.toStdString();
     EXPECT_EQ(Text(ctl::Description), GetParam().shown);
     if (GetParam().answer == QMessageBox::Yes) {
+        EXPECT_TRUE(window->TitleBandSubtitle().contains("read only")) << window->TitleBandSubtitle().toStdString();
         Type(ctl::Description, "Changed");
         Click(ctl::Accept);
         ASSERT_EQ(messages.size(), 1u);
-        EXPECT_TRUE(messages[0].text.contains("readonly")) << messages[0].text.toStdString();
+        EXPECT_TRUE(messages[0].text.contains("open for reading only")) << messages[0].text.toStdString();
     }
     EXPECT_EQ(reg.scalar("SELECT Description FROM Asset"), "Rower");
     EXPECT_EQ(reg.scalar("PRAGMA user_version"), "3");
@@ -190,7 +191,8 @@ TEST_F(MainWindow, AFileThatIsNoRegisterIsOneMessage)
     std::ofstream(reg.path(), std::ios::trunc) << "This is a letter, not a register.\n";
     Open();
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_TRUE(messages[0].text.startsWith("SetConnection")) << messages[0].text.toStdString();
+    EXPECT_TRUE(messages[0].text.startsWith("The file opened as the register is not a register"))
+        << messages[0].text.toStdString();
     Click(ctl::New);
     EXPECT_EQ(messages.size(), 1u);
 }
@@ -263,7 +265,7 @@ TEST_F(MainWindow, ExitAndCloseEndTheWindow)
 }
 
 // What the child that opens a read-only register reports back.
-enum ReadOnlyResult { kBrowsedAndRefused = 0, kMessagesAtStart, kNotAllShown, kSaveNotRefused };
+enum ReadOnlyResult { kBrowsedAndRefused = 0, kMessagesAtStart, kNotAllShown, kSaveNotRefused, kNotSaidAtStart };
 
 TEST_F(MainWindow, ARegisterOnAReadOnlyMediumOpensForBrowsingAndSaysWhySavesFail)
 {
@@ -279,12 +281,15 @@ TEST_F(MainWindow, ARegisterOnAReadOnlyMediumOpensForBrowsingAndSaysWhySavesFail
         Open();
         if (!messages.empty())
             _exit(kMessagesAtStart);
+        if (!window->TitleBandSubtitle().contains("read only"))
+            _exit(kNotSaidAtStart);
         Click(ctl::Last);
         if (Position() != "Current Record is 2 of 2" || Text(ctl::Description) != "Rower")
             _exit(kNotAllShown);
         Type(ctl::Description, "Rower, serviced");
         Click(ctl::Accept);
-        const bool refused = messages.size() == 1 && messages[0].text.contains("readonly") && window->Modified();
+        const bool refused =
+            messages.size() == 1 && messages[0].text.contains("open for reading only") && window->Modified();
         _exit(refused ? kBrowsedAndRefused : kSaveNotRefused);
     }
     int status = -1;

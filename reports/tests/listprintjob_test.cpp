@@ -257,6 +257,17 @@ TEST_F(ListPrintJobTest, PreviewShowsEveryPageBeforePrinting)
     }
 }
 
+TEST(PrintToFile, TheFileNamedInThePrintDialogIsTakenWithoutAskingAgain)
+{
+    QTemporaryDir folder;
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(folder.filePath("named in the dialog.pdf"));
+    BodyJob job([](GPrintJob&) {});
+    EXPECT_TRUE(AskJobOutputFile(job, printer, nullptr)); // no second prompt comes up
+    EXPECT_EQ(job.OutputFileName(), folder.filePath("named in the dialog.pdf"));
+}
+
 TEST(PrintChoiceDialog, PreviewButtonClosesTheDialogAskingForThePreview)
 {
     QTemporaryDir folder;
