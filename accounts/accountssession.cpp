@@ -69,11 +69,11 @@ void AccountsSession::CreateWorkspace()
     workspace = ObjectOf(Call(workspaces, member::kAddWorkspace, InvokeKind::Method, Variant("WS")));
 }
 
-void AccountsSession::Connect(const std::string& company, const std::string& user, const std::string& password)
+bool AccountsSession::Connect(const std::string& company, const std::string& user, const std::string& password)
 {
     connectCalled = true;
-    Call(workspace, member::kConnect, InvokeKind::Method, Variant(company), Variant(user), Variant(password),
-         Variant("SDO"));
+    return TruthOf(Call(workspace, member::kConnect, InvokeKind::Method, Variant(company), Variant(user),
+                        Variant(password), Variant("SDO")));
 }
 
 void AccountsSession::CreateAssetRecord()
@@ -103,6 +103,12 @@ std::string AccountsSession::ReadField(const char* name)
 {
     FindField(name);
     return VariantToText(Call(field_, member::kValue, InvokeKind::Get), DecimalSeparator());
+}
+
+Variant AccountsSession::ReadValue(const char* name)
+{
+    FindField(name);
+    return Call(field_, member::kValue, InvokeKind::Get);
 }
 
 void AccountsSession::WriteField(const char* name, Variant value)

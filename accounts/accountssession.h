@@ -25,9 +25,9 @@ public:
     std::string SelectCompany(const std::string& companyPath);
     // Engine member 1, then collection member 2 with "WS".
     void CreateWorkspace();
-    // Workspace member 4: company, user name, password, "SDO". The answer is not examined: a failed
-    // connection shows itself in the next call.
-    void Connect(const std::string& company, const std::string& user, const std::string& password);
+    // Workspace member 4: company, user name, password, "SDO". False when the accounts system
+    // refused the log-on; the next call then fails with the reason.
+    bool Connect(const std::string& company, const std::string& user, const std::string& password);
     // Workspace member 5 with "AssetRecord".
     void CreateAssetRecord();
     // Workspace member 6. Throws when the accounts system could not keep what was written.
@@ -41,6 +41,8 @@ public:
     bool Update();
     // A field of the current record, as text (numbers with the user's decimal separator).
     std::string ReadField(const char* name);
+    // A field of the current record as the accounts system gives it (a number or a text).
+    Variant ReadValue(const char* name);
     void WriteField(const char* name, Variant value);
 
     // Gives every object back, last obtained first.
