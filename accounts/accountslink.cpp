@@ -1,6 +1,7 @@
 #include "accountslink.h"
 
 #include "accountssession.h"
+#include "jetdate.h"
 #include "spreadsheettext.h"
 #include "trace.h"
 #include "valuetext.h"
@@ -85,10 +86,26 @@ constexpr LedgerField kAllFields[] = {LedgerField::CostPrice, LedgerField::Purch
                                       LedgerField::Details3,  LedgerField::Employee,     LedgerField::PurchaseRef};
 static_assert(std::size(kAllFields) == kLedgerFieldCount);
 
+// "07 March 2004", as the export writes the date "2004-03-07"; "" for none.
+std::string LongDate(const std::string& iso)
+{
+    const auto civil = iso.empty() ? std::nullopt : ParseIsoDateTime(iso);
+    const auto count = civil ? CivilToDayCount(*civil) : std::nullopt;
+    return count ? ValueToText(CellValue::DateTime(*count)) : "";
+}
+
 // A field's cell in a row of SyncAssetsQuery.
 CellValue FieldCell(const ResultTable& rows, int row, LedgerField field)
 {
     return GetCellValue(row, kSyncFirstField + static_cast<int>(field), rows);
+}
+
+LedgerValues RegisterValuesAt(const ResultTable& rows, int row)
+{
+    LedgerValues values;
+    for (size_t i = 0; i < kLedgerFieldCount; ++i)
+        values[i] = RegisterFieldValue(static_cast<LedgerField>(i), FieldCell(rows, row, static_cast<LedgerField>(i)));
+    return values;
 }
 
 } // namespace
@@ -96,7 +113,9 @@ CellValue FieldCell(const ResultTable& rows, int row, LedgerField field)
 struct CAccountsLink::LedgerRecord {
     std::string assetRef;
     LedgerValues values;
-    std::string refusal; // why the register cannot take it
+    std::string netName;   // DETAILS_2, which only the register writes
+    bool asWritten = true; // its texts are exactly those the export writes for its values
+    std::string refusal;   // why the register cannot take it
 };
 
 struct CAccountsLink::RegisterAsset {
@@ -249,7 +268,7 @@ void CAccountsLink::Synchronise()
             Import(record, state);
     }
     try {
-        ExportAll(session, state);
+        ExportAll(session, records, state);
         session.Disconnect(); // the ledger is written here, or not at all
     } catch (const AccountsError& error) {
         connection_.RollbackTransaction();
@@ -280,16 +299,29 @@ std::vector<CAccountsLink::LedgerRecord> CAccountsLink::ReadLedger(AccountsSessi
 CAccountsLink::LedgerRecord CAccountsLink::ReadRecord(AccountsSession& session, const SyncState& state)
 {
     LedgerRecord record;
-    record.assetRef = UnguardedFromSpreadsheet(VariantToText(session.ReadValue("ASSET_REF")));
+    const auto text = [&](const char* name) {
+        const std::string written = VariantToText(session.ReadValue(name));
+        std::string value = UnguardedFromSpreadsheet(written);
+        record.asWritten = record.asWritten && GuardedForSpreadsheet(value) == written;
+        return value;
+    };
+    record.assetRef = text("ASSET_REF");
+    record.netName = text("DETAILS_2");
+    record.asWritten = record.asWritten && VariantToText(session.ReadValue("ASSET_CAT")) == "1";
     for (LedgerField field : kAllFields) {
-        const Variant value = session.ReadValue(LedgerFieldName(field));
         FieldReading reading;
-        if (IsAmountField(field))
+        if (IsAmountField(field)) {
+            const Variant value = session.ReadValue(LedgerFieldName(field));
             reading = ReadAmountValue(value, state.amounts);
-        else if (IsDateField(field))
-            reading = ReadLedgerDate(VariantToText(value), state.dateOrder);
-        else
-            reading.value = UnguardedFromSpreadsheet(VariantToText(value));
+            record.asWritten =
+                record.asWritten && (value.kind == Variant::Kind::Double || VariantToText(value).empty());
+        } else if (IsDateField(field)) {
+            const std::string written = VariantToText(session.ReadValue(LedgerFieldName(field)));
+            reading = ReadLedgerDate(written, state.dateOrder);
+            record.asWritten = record.asWritten && written == LongDate(reading.value);
+        } else {
+            reading.value = text(LedgerFieldName(field));
+        }
         if (!reading.read && record.refusal.empty())
             record.refusal = std::string("its ") + LedgerFieldName(field) + " " + reading.reason;
         record.values[static_cast<size_t>(field)] = reading.value;
@@ -389,7 +421,7 @@ void CAccountsLink::Import(const LedgerRecord& record, SyncState& state)
     }
 }
 
-void CAccountsLink::ExportAll(AccountsSession& session, SyncState& state)
+void CAccountsLink::ExportAll(AccountsSession& session, const std::vector<LedgerRecord>& records, SyncState& state)
 {
     ColumnTable columns;
     ResultTable rows;
@@ -433,15 +465,19 @@ void CAccountsLink::ExportAll(AccountsSession& session, SyncState& state)
         Report(SyncProgress::Step::Sending, ++done, total, tag);
         if (!ExportAsset(session, rows, row, existing))
             return false;
-        LedgerValues values;
-        for (LedgerField field : kAllFields)
-            values[static_cast<size_t>(field)] = RegisterFieldValue(field, FieldCell(rows, row, field));
-        state.sent.emplace_back(tag, std::move(values));
+        state.sent.emplace_back(tag, RegisterValuesAt(rows, row));
         return true;
     };
+    std::vector<bool> written(records.size());
     for (const auto& [position, row] : edits) {
+        if (!written[position] && HoldsAlready(records[position], rows, row)) {
+            // Nothing to write: the record stays as it is, and counts as sent.
+            Report(SyncProgress::Step::Sending, ++done, total, records[position].assetRef);
+            state.sent.emplace_back(records[position].assetRef, RegisterValuesAt(rows, row));
+            continue;
+        }
         MoveTo(session, position, at);
-        send(row, true);
+        written[position] = send(row, true) || written[position];
     }
     for (const auto& [tag, group] : additions) {
         bool added = false;
@@ -452,6 +488,20 @@ void CAccountsLink::ExportAll(AccountsSession& session, SyncState& state)
             }
     }
     summary_.assetsSent = static_cast<int>(state.sent.size());
+}
+
+// True when the record holds, as the export would write them, the asset's values in every field
+// the export writes.
+bool CAccountsLink::HoldsAlready(const LedgerRecord& record, const ResultTable& rows, int row)
+{
+    if (!record.asWritten || record.netName != ListCellText(GetCellValue(row, kSyncNetName, rows)))
+        return false;
+    const LedgerValues values = RegisterValuesAt(rows, row);
+    for (LedgerField field : kAllFields)
+        if (field != LedgerField::PurchaseRef &&
+            values[static_cast<size_t>(field)] != record.values[static_cast<size_t>(field)])
+            return false;
+    return true;
 }
 
 // Moves forward to the record at `position` (back to the first only when it lies behind).
@@ -503,7 +553,8 @@ void CAccountsLink::Remember(const SyncState& state)
         const auto agreed = state.agreed.find(Folded(tag));
         if (agreed != state.agreed.end() && agreed->second == values)
             continue;
-        connection_.ExecuteSQL(ForgetAgreedStatement(tag));
+        if (agreed != state.agreed.end())
+            connection_.ExecuteSQL(ForgetAgreedStatement(tag));
         connection_.ExecuteSQL(StoreAgreedStatement(tag, values));
     }
 }

@@ -97,7 +97,8 @@ private:
     LedgerRecord ReadRecord(AccountsSession& session, const SyncState& state);
     void ReadRegister(SyncState& state);
     void Import(const LedgerRecord& record, SyncState& state);
-    void ExportAll(AccountsSession& session, SyncState& state);
+    void ExportAll(AccountsSession& session, const std::vector<LedgerRecord>& records, SyncState& state);
+    static bool HoldsAlready(const LedgerRecord& record, const ResultTable& rows, int row);
     bool ExportAsset(AccountsSession& session, const ResultTable& rows, int row, bool existing);
     void MoveTo(AccountsSession& session, size_t position, size_t& at);
     void Remember(const SyncState& state);
