@@ -383,10 +383,12 @@ void CAccountsLink::Import(const LedgerRecord& record, SyncState& state)
             ChooseField(record.values[i], existing->second.values[i],
                         agreed == state.agreed.end() ? std::nullopt : std::optional(agreed->second[i]));
         asset.take[i] = choice.takeLedger;
-        if (choice.conflict)
+        if (choice.conflict) {
+            Trace(" Accounts record %s: %s changed on both sides \n ", record.assetRef.c_str(), LedgerFieldName(field));
             summary_.conflicts.push_back(record.assetRef + " " + LedgerFieldName(field) + ": the register's " +
                                          Quoted(existing->second.values[i]) + " gave way to the ledger's " +
                                          Quoted(record.values[i]));
+        }
     }
     // A code naming nothing gives a new asset none; an existing asset keeps its own, as it does
     // for an empty code.
