@@ -94,6 +94,9 @@ std::string LongDate(const std::string& iso)
     return count ? ValueToText(CellValue::DateTime(*count)) : "";
 }
 
+// Rows of Accounts_Agreed written by one statement.
+constexpr size_t kAgreedRowsAStatement = 200;
+
 // A field's cell in a row of SyncAssetsQuery.
 CellValue FieldCell(const ResultTable& rows, int row, LedgerField field)
 {
@@ -551,13 +554,25 @@ bool CAccountsLink::ExportAsset(AccountsSession& session, const ResultTable& row
 // Keeps what both sides hold now for every asset sent, where it differs from what was kept.
 void CAccountsLink::Remember(const SyncState& state)
 {
+    // The last asset sent of a tag is what the ledger holds for it.
+    std::vector<AgreedRow> changed;
+    std::unordered_map<std::string, size_t> rowOf;
     for (const auto& [tag, values] : state.sent) {
         const auto agreed = state.agreed.find(Folded(tag));
-        if (agreed != state.agreed.end() && agreed->second == values)
-            continue;
-        if (agreed != state.agreed.end())
-            connection_.ExecuteSQL(ForgetAgreedStatement(tag));
-        connection_.ExecuteSQL(StoreAgreedStatement(tag, values));
+        const auto [at, added] = rowOf.emplace(Folded(tag), changed.size());
+        if (!added)
+            changed[at->second].second = values;
+        else if (agreed == state.agreed.end() || agreed->second != values)
+            changed.emplace_back(tag, values);
+        else
+            rowOf.erase(at);
+    }
+    for (size_t first = 0; first < changed.size(); first += kAgreedRowsAStatement) {
+        const std::vector<AgreedRow> some(
+            changed.begin() + static_cast<std::ptrdiff_t>(first),
+            changed.begin() + static_cast<std::ptrdiff_t>(std::min(changed.size(), first + kAgreedRowsAStatement)));
+        connection_.ExecuteSQL(ForgetAgreedStatement(some));
+        connection_.ExecuteSQL(StoreAgreedStatement(some));
     }
 }
 

@@ -111,15 +111,22 @@ std::string ImportInsertStatement(const ImportedAsset& asset)
 
 std::string AgreedValuesQuery() { return "Select " + AgreedColumns() + " from Accounts_Agreed"; }
 
-std::string ForgetAgreedStatement(const std::string& assetRef)
+std::string ForgetAgreedStatement(const std::vector<AgreedRow>& rows)
 {
-    return "Delete from Accounts_Agreed where Company_Asset_ID = " + SQLText(assetRef);
+    std::string tags;
+    for (const auto& [assetRef, values] : rows)
+        tags += (tags.empty() ? "" : ", ") + SQLText(assetRef);
+    return "Delete from Accounts_Agreed where Company_Asset_ID In (" + tags + ")";
 }
 
-std::string StoreAgreedStatement(const std::string& assetRef, const LedgerValues& values)
+std::string StoreAgreedStatement(const std::vector<AgreedRow>& rows)
 {
-    std::string literals = SQLText(assetRef);
-    for (const std::string& value : values)
-        literals += ", " + SQLText(value);
-    return "Insert into Accounts_Agreed (" + AgreedColumns() + ") Values (" + literals + ")";
+    std::string statement = "Insert into Accounts_Agreed (" + AgreedColumns() + ") Values ";
+    for (size_t i = 0; i < rows.size(); ++i) {
+        statement += (i ? ", (" : "(") + SQLText(rows[i].first);
+        for (const std::string& value : rows[i].second)
+            statement += ", " + SQLText(value);
+        statement += ')';
+    }
+    return statement;
 }

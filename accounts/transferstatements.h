@@ -8,6 +8,8 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 // An accounts record made ready for the register: the fields it takes from the ledger (in the
 // compared form of ledgervalues.h; "" is Null) and the keys its codes name.
@@ -46,6 +48,8 @@ std::string ImportInsertStatement(const ImportedAsset& asset);
 
 // What both sides agreed on: Company_Asset_ID, then the LedgerField columns.
 std::string AgreedValuesQuery();
-// Forgets, then stores, what both sides hold for the tag now.
-std::string ForgetAgreedStatement(const std::string& assetRef);
-std::string StoreAgreedStatement(const std::string& assetRef, const LedgerValues& values);
+// Forgets, then stores, what both sides hold now for some tags (a few hundred a statement, so
+// that a large register is remembered in few statements).
+using AgreedRow = std::pair<std::string, LedgerValues>;
+std::string ForgetAgreedStatement(const std::vector<AgreedRow>& rows);
+std::string StoreAgreedStatement(const std::vector<AgreedRow>& rows);

@@ -5,7 +5,7 @@
 //  - logging on to the accounts company, whose password hash is slow on purpose.
 // The first synchronisation takes the ledger's values into the register and remembers them; the
 // next ones find both sides agreeing and write the ledger back as it is.
-// Usage: bench_sync [N...]   (default 500 5000 50000). Prints the best of three runs and the ratios.
+// Usage: bench_sync [N...]   (default 500 5000 50000). Prints the best of five runs and the ratios.
 
 #include "accountslink.h"
 #include "accountssession.h"
@@ -31,7 +31,7 @@
 namespace {
 
 const char kPassword[] = "bench password";
-constexpr int kRuns = 3;
+constexpr int kRuns = 5;
 
 class QuietErrors : public AccountsErrorSink {
 public:
@@ -154,7 +154,15 @@ bool Run(int assets)
     QuietErrors errors;
     SyncSummary summary;
     const auto sync = [&] { summary = SyncAccounts(ConnectionTextFor(path), errors); };
-    const double first = BestSeconds(1, sync);
+    // Each first synchronisation starts from the register and the ledger as they were made.
+    const std::string ledgerPath = company + "/" + kLedgerFile;
+    CopyFileReplacing(path, path + ".made");
+    CopyFileReplacing(ledgerPath, ledgerPath + ".made");
+    const auto restore = [&] {
+        CopyFileReplacing(path + ".made", path);
+        CopyFileReplacing(ledgerPath + ".made", ledgerPath);
+    };
+    const double first = BestSeconds(kRuns, sync, restore);
     const SyncSummary firstSummary = summary;
     const double steady = BestSeconds(kRuns, sync);
     const double ledger = BestSeconds(kRuns, [&] { ReadAndWriteLedger(company); });

@@ -74,10 +74,11 @@ std::vector<StatementCase> TransferCases()
         {"import insert of known references", Op::ExecuteGetId, ImportInsertStatement(NewBike("NEW-2", 3)), 1,
          kKeysOf + "Company_Asset_ID = 'NEW-2'", "3,2,0,2,'',NULL,250"},
         {"agreed values", Op::Query, AgreedValuesQuery(), 0, "", ""},
-        {"store agreed", Op::Execute, StoreAgreedStatement("T-'11", agreed), 1,
+        {"store agreed", Op::Execute, StoreAgreedStatement({{"T-'11", agreed}, {"T-12", agreed}}), 1,
          "SELECT Details_1 || '|' || Cost_Price FROM Accounts_Agreed WHERE Company_Asset_ID = 't-''11'",
          "O'Brien's bench|1"},
-        {"forget agreed", Op::Execute, ForgetAgreedStatement("T-10"), 1, "SELECT count(*) FROM Accounts_Agreed", "0"},
+        {"forget agreed", Op::Execute, ForgetAgreedStatement({{"T-10", agreed}, {"T-'11", agreed}}), 1,
+         "SELECT count(*) FROM Accounts_Agreed", "0"},
     };
 }
 
