@@ -475,10 +475,11 @@ void CAccountsLink::ExportAll(AccountsSession& session, const std::vector<Ledger
     };
     std::vector<bool> written(records.size());
     for (const auto& [position, row] : edits) {
-        if (!written[position] && HoldsAlready(records[position], rows, row)) {
+        LedgerValues values = RegisterValuesAt(rows, row);
+        if (!written[position] && HoldsAlready(records[position], values, rows, row)) {
             // Nothing to write: the record stays as it is, and counts as sent.
             Report(SyncProgress::Step::Sending, ++done, total, records[position].assetRef);
-            state.sent.emplace_back(records[position].assetRef, RegisterValuesAt(rows, row));
+            state.sent.emplace_back(records[position].assetRef, std::move(values));
             continue;
         }
         MoveTo(session, position, at);
@@ -497,11 +498,11 @@ void CAccountsLink::ExportAll(AccountsSession& session, const std::vector<Ledger
 
 // True when the record holds, as the export would write them, the asset's values in every field
 // the export writes.
-bool CAccountsLink::HoldsAlready(const LedgerRecord& record, const ResultTable& rows, int row)
+bool CAccountsLink::HoldsAlready(const LedgerRecord& record, const LedgerValues& values, const ResultTable& rows,
+                                 int row)
 {
     if (!record.asWritten || record.netName != ListCellText(GetCellValue(row, kSyncNetName, rows)))
         return false;
-    const LedgerValues values = RegisterValuesAt(rows, row);
     for (LedgerField field : kAllFields)
         if (field != LedgerField::PurchaseRef &&
             values[static_cast<size_t>(field)] != record.values[static_cast<size_t>(field)])

@@ -98,7 +98,7 @@ private:
     void ReadRegister(SyncState& state);
     void Import(const LedgerRecord& record, SyncState& state);
     void ExportAll(AccountsSession& session, const std::vector<LedgerRecord>& records, SyncState& state);
-    static bool HoldsAlready(const LedgerRecord& record, const ResultTable& rows, int row);
+    static bool HoldsAlready(const LedgerRecord& record, const LedgerValues& values, const ResultTable& rows, int row);
     bool ExportAsset(AccountsSession& session, const ResultTable& rows, int row, bool existing);
     void MoveTo(AccountsSession& session, size_t position, size_t& at);
     void Remember(const SyncState& state);

@@ -6,6 +6,7 @@
 #include "dispatch.h"
 
 #include <string>
+#include <unordered_map>
 
 // The failure of a call into the accounts system: its source and description texts.
 struct AccountsError {
@@ -55,8 +56,8 @@ public:
     bool connectCalled = false;
 
 private:
-    // Field collection member 2: the field of that name, kept in field_.
-    void FindField(const char* name);
+    // Field collection member 2: the field of that name.
+    const DispatchPtr& FindField(const char* name);
     DispatchPtr fields_;
-    DispatchPtr field_;
+    std::unordered_map<std::string, DispatchPtr> fieldsByName_;
 };
