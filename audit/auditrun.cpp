@@ -6,18 +6,6 @@
 #include "softwarestatements.h"
 #include "valuetext.h"
 
-#include <ctime>
-
-double LocalNowDayCount()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    const CivilDateTime t{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                          local.tm_hour,        local.tm_min,     local.tm_sec};
-    return CivilToDayCount(t).value_or(0);
-}
-
 std::string RegistryFailureText(long error)
 {
     switch (error) {

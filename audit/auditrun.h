@@ -17,6 +17,7 @@
 // computers; AuditAll runs it to the end at once.
 
 #include "cado.h"
+#include "jetdate.h"
 #include "liveaudit.h"
 #include "softwareinventory.h"
 #include "softwaretitles.h"
@@ -67,9 +68,6 @@ struct AuditWatcher {
 // Why a computer's registry cannot be read, in words, for the registry's error (registry.h) when
 // it says more than that there is no export of it; "" otherwise.
 std::string RegistryFailureText(long error);
-
-// The current local date and time as a day count (see jetdate.h).
-double LocalNowDayCount();
 
 class AuditRun {
 public:

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -191,3 +192,13 @@ std::optional<CivilDateTime> DateOfNumber(double number)
 
 const char* MonthName(int month) { return month >= 1 && month <= 12 ? kMonthNames[month - 1] : ""; }
 const char* MonthAbbreviation(int month) { return month >= 1 && month <= 12 ? kMonthAbbreviations[month - 1] : ""; }
+
+double LocalNowDayCount()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    const CivilDateTime t{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                          local.tm_hour,        local.tm_min,     local.tm_sec};
+    return CivilToDayCount(t).value_or(0);
+}

@@ -22,6 +22,8 @@ int DaysInMonth(int year, int month);
 // Both return nothing when the value lies outside the representable years 100 to 9999.
 std::optional<CivilDateTime> DayCountToCivil(double dayCount);
 std::optional<double> CivilToDayCount(const CivilDateTime& t);
+// The current local date and time as a day count.
+double LocalNowDayCount();
 
 // Seconds since the day count's epoch counted straight through midnight (unlike the day count,
 // whose fraction runs backwards before 1899), and back; nothing outside the years 100 to 9999.

@@ -2,6 +2,7 @@
 
 #include "outline.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,6 +32,8 @@ QString CDialog::TextOf(ControlId id) const
         return label->text();
     if (auto* combo = qobject_cast<QComboBox*>(control))
         return combo->currentText();
+    if (auto* button = qobject_cast<QAbstractButton*>(control))
+        return button->text();
     return {};
 }
 
@@ -45,6 +48,8 @@ void CDialog::SetTextBox(ControlId id, const QString& text)
         label->setText(text);
     else if (auto* combo = qobject_cast<QComboBox*>(control); combo && combo->isEditable())
         combo->setEditText(text);
+    else if (auto* button = qobject_cast<QAbstractButton*>(control))
+        button->setText(text);
 }
 
 void NameControl(QWidget* control, ControlId id) { control->setObjectName(id.Name()); }

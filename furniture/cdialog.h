@@ -19,9 +19,9 @@ public:
     QWidget* Control(ControlId id) const;
     template <typename T> T* ControlAs(ControlId id) const { return qobject_cast<T*>(Control(id)); }
 
-    // The text of a text box, notes box, label or combo box (its shown text); "" for none.
+    // The text of a text box, notes box, label, combo box (its shown text) or button; "" for none.
     QString TextOf(ControlId id) const;
-    // Sets the text of a text box, notes box, label or editable combo box.
+    // Sets the text of a text box, notes box, label, editable combo box or button.
     void SetTextBox(ControlId id, const QString& text);
 
     // Runs OnInitDialog the first time it is called; showing the window calls it too.

@@ -24,6 +24,7 @@ QPushButton[role="primary"] { background: qlineargradient(x1:0, y1:0, x2:0, y2:1
 QPushButton[role="primary"]:hover { background: #2c6396; }
 QPushButton[role="accent"] { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #f2a252, stop:1 #dd7a1f);
                              color: white; border-color: #b8621a; font-weight: bold; }
+QPushButton[role="duecount"] { padding: 0px 4px; border-radius: 6px; background: #fdf1e4; border-color: #e8892b; }
 QToolButton[role="picture"] { border: none; background: transparent; }
 QProgressBar { border: 1px solid #c3cdd9; border-radius: 4px; background: #ffffff; max-height: 8px; }
 QProgressBar::chunk { background: #e8892b; border-radius: 3px; }

@@ -1,5 +1,6 @@
 #include "filereplacement.h"
 
+#include "descriptor.h"
 #include "files.h"
 
 #include <cerrno>
@@ -12,7 +13,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
-#include <vector>
 
 namespace quorrel {
 
@@ -40,49 +40,6 @@ void CloseKeepingErrno(int& fd)
     fd = -1;
 }
 
-// Closes a descriptor when it goes out of scope, unless it was handed on.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() { CloseKeepingErrno(fd_); }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }
-
-private:
-    int fd_;
-};
-
-bool WriteAll(int to, const char* data, size_t size)
-{
-    while (size > 0) {
-        const ssize_t written = write(to, data, size);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        data += written;
-        size -= static_cast<size_t>(written);
-    }
-    return true;
-}
-
-// Copies from the current position of `from` to its end, to the current position of `to`.
-bool CopyContents(int from, int to)
-{
-    std::vector<char> piece(64 * 1024);
-    for (;;) {
-        const ssize_t size = read(from, piece.data(), piece.size());
-        if (size < 0 && errno == EINTR)
-            continue;
-        if (size <= 0)
-            return size == 0;
-        if (!WriteAll(to, piece.data(), static_cast<size_t>(size)))
-            return false;
-    }
-}
-
 // Replaces the whole contents of `to` with those of `from`, both read and written from the start.
 bool CopyWhole(int from, int to)
 {
@@ -99,7 +56,7 @@ int CreateLockedCopyFile(const std::string& folder, std::string& name)
 {
     for (int attempt = 0; attempt < 8; ++attempt) {
         std::string path = folder + "/" + std::string(kCopyPrefix) + "XXXXXX";
-        Descriptor file(mkostemp(path.data(), O_CLOEXEC));
+        FileDescriptor file(mkostemp(path.data(), O_CLOEXEC));
         if (file.get() < 0)
             return -1;
         struct stat info {};
@@ -150,7 +107,7 @@ bool CFileReplacement::Prepare(const std::string& source, const std::string& tar
 {
     Abandon();
     target_ = target;
-    Descriptor from(open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    FileDescriptor from(open(source.c_str(), O_RDONLY | O_CLOEXEC));
     if (from.get() < 0)
         return Fail(error, "cannot open " + source);
     struct stat sourceInfo {};
@@ -211,7 +168,7 @@ bool CFileReplacement::Complete(std::string* error)
 // whole, the old ones are written back.
 bool CFileReplacement::WriteInPlace(std::string* error)
 {
-    Descriptor old(memfd_create("quorrel-old-contents", MFD_CLOEXEC));
+    FileDescriptor old(memfd_create("quorrel-old-contents", MFD_CLOEXEC));
     if (old.get() < 0 || !CopyWhole(targetFile_, old.get()))
         return Fail(error, "cannot keep the old contents of " + target_);
     if (CopyWhole(source_, targetFile_))
@@ -239,7 +196,7 @@ int RemoveAbandonedCopies(const std::string& folder)
             continue;
         // A copy that a running installer writes is locked by it: only an unlocked one is
         // abandoned, and only the very file that was found locked is removed.
-        Descriptor copy(openat(dirfd(listing), entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        FileDescriptor copy(openat(dirfd(listing), entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         struct stat opened {
         }, named{};
         if (copy.get() >= 0 && fstat(copy.get(), &opened) == 0 && S_ISREG(opened.st_mode) &&

@@ -1,6 +1,6 @@
 #pragma once
-// File operations: replacing a file (the upgrade's copies, a file written whole), reading one, and
-// clearing its read-only state. None of them follows a symbolic link at the name it changes: a
+// File operations: a file written whole under a temporary name and renamed into place, reading one,
+// and clearing its read-only state. None of them follows a symbolic link at the name it changes: a
 // link there is replaced itself or left alone, so no file outside the folders the caller names is
 // ever changed.
 
@@ -10,40 +10,6 @@
 
 // The folder part of a path: "." for a bare name, "/" for a file in the root.
 std::string FolderOf(const std::string& path);
-
-// A copy of a file written beside its target under a temporary name (".quorrel-copy-" and six
-// more characters), renamed over the target only by Commit. A copy that is not committed is
-// removed with the object, so a failed or abandoned copy leaves the old target exactly as it was
-// and nothing behind.
-//
-// The new file takes the old target's permission bits, and its owner and group as far as this
-// process may give them (root gives both; another user only a group it belongs to). Where there
-// is no old file, or the target is a symbolic link (the link is replaced, never followed), it
-// takes the source's permission bits.
-class StagedCopy {
-public:
-    StagedCopy() = default;
-    ~StagedCopy();
-    StagedCopy(const StagedCopy&) = delete;
-    StagedCopy& operator=(const StagedCopy&) = delete;
-
-    // Writes the whole copy of `source` for `target`. Returns true when it is complete; false
-    // when the source cannot be read (or is not a file) or the copy cannot be written in the
-    // target's folder, with `error` (when given) saying why. Nothing of the target changes.
-    bool Stage(const std::string& source, const std::string& target, std::string* error = nullptr);
-
-    // Renames the staged copy over the target. Returns false when nothing was staged or the
-    // rename fails (the target is then as it was).
-    bool Commit(std::string* error = nullptr);
-
-private:
-    std::string temporary_;
-    std::string target_;
-};
-
-// Stages and commits a copy of `source` over `target` (see StagedCopy). Returns true on
-// success; on failure `error` (when given) says why, and the old target is as it was.
-bool CopyFileReplacing(const std::string& source, const std::string& target, std::string* error = nullptr);
 
 // A file written piece by piece under a temporary name beside `path` (a new file that mkstemp
 // makes, so a link planted beside `path` is never followed), renamed over `path` only by Commit.
@@ -85,10 +51,6 @@ bool WriteFileKeepingMode(const std::string& path, const std::string& contents, 
 
 // Reads the whole file into `contents`. Returns false with `error` (when given).
 bool ReadWholeFile(const std::string& path, std::string& contents, std::string* error = nullptr);
-
-// Removes what copies interrupted before their rename (a killed installer) left in `folder`:
-// files named as StagedCopy names its temporary files. Returns how many were removed.
-int RemoveStaleCopies(const std::string& folder);
 
 // Gives the file's owner write permission back (the stand-in for clearing the read-only
 // attribute). Returns false when the file does not exist, is not a plain file (a symbolic link is

@@ -317,6 +317,7 @@ bool CTamberlyDlg::AcceptNewAsset()
 {
     if (!SaveAsset(true))
         return false;
+    ShowDueCounts();
     SetMode(FormMode::Browse);
     LoadSet(currentQuery_);
     // The counter follows the new asset into the reloaded set; a selection it does not belong
@@ -337,6 +338,7 @@ bool CTamberlyDlg::AcceptChangedAsset()
 {
     if (!SaveAsset(false))
         return false;
+    ShowDueCounts();
     SetMode(FormMode::Browse);
     ShowAsset(currentAssetId_);
     return true;

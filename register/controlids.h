@@ -77,6 +77,9 @@ enum Control : int {
     SyncSage = 1051,
     PrintAudit = 1048,
     Depreciate = 1127,
+    // The title band's counts of the due lists; a click runs that list.
+    OverdueCount = 1201,
+    DueSoonCount = 1202,
     // The window.
     Exit = 2,
     Help = 57670,

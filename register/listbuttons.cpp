@@ -46,7 +46,7 @@ void CTamberlyDlg::ConnectListButtons()
                                                           {ctl::Certificates, listcode::kCertificates},
                                                           {ctl::Maintenance, listcode::kMaintenance}};
     for (const auto& [button, code] : lists)
-        connect(ControlAs<QPushButton>(button), &QPushButton::clicked, this, [this, code] { OpenList(code); });
+        connect(ControlAs<QPushButton>(button), &QPushButton::clicked, this, [this, code = code] { OpenList(code); });
 }
 
 int CTamberlyDlg::OpenList(const std::string& listCode)

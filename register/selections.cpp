@@ -21,9 +21,11 @@ std::string Like(const char* column, const std::string& typed)
     return std::string(column) + " like '%" + Doubled(typed) + "%'";
 }
 
-const char kDueDate[] = " DateAdd('d',Asset.Test_Valid_Period,Asset.Last_Test)";
-
 } // namespace
+
+const char kTestDueDate[] = " DateAdd('d',Asset.Test_Valid_Period,Asset.Last_Test)";
+const char kCertificateDueDate[] =
+    " DateAdd('d',Certificate.Certificate_Validation_Period,Certificate.Certificate_Date)";
 
 const char kOverdueDescription[] = "Items currently needing checking (Out of Date)";
 const char kDueSoonDescription[] = "Items due to be checked";
@@ -46,15 +48,24 @@ std::string SearchDescription(const SearchTexts& texts)
            texts.netName;
 }
 
-std::string OverdueCondition(double now) { return kDueDate + std::string(" < DateAdd('d',1,#") + SQLDate(now) + "#)"; }
+std::string OverdueCondition(double now, const char* dueDate)
+{
+    return dueDate + std::string(" < DateAdd('d',1,#") + SQLDate(now) + "#)";
+}
 
-std::string DueSoonCondition(double now)
+std::string DueSoonCondition(double now, int days, const char* dueDate)
 {
     const std::string today = SQLDate(now);
-    return kDueDate + std::string(" between DateAdd('d',60,#") + today + "#)" + " and DateAdd('d',1,#" + today + "#)";
+    return dueDate + std::string(" between DateAdd('d',") + std::to_string(days) + ",#" + today + "#)" +
+           " and DateAdd('d',1,#" + today + "#)";
 }
 
 std::string SelectionQuery(const std::string& condition)
 {
     return "Select [Asset].* from [Asset] where " + condition + " Order By [Description]";
+}
+
+std::string SelectionCountQuery(const std::string& condition)
+{
+    return "Select Count(*) as [Count] from [Asset] where " + condition;
 }

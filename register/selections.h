@@ -17,12 +17,19 @@ struct SearchTexts {
 std::string SearchCondition(const SearchTexts& texts);
 std::string SearchDescription(const SearchTexts& texts);
 
+// The due date of an asset's safety test and of a certificate's expiry, as the database computes
+// them; either is Null when its date or period is.
+extern const char kTestDueDate[];
+extern const char kCertificateDueDate[];
+
 // Due before this time tomorrow; `now` is a day count.
-std::string OverdueCondition(double now);
-// Due from this time tomorrow to this time in 60 days.
-std::string DueSoonCondition(double now);
+std::string OverdueCondition(double now, const char* dueDate = kTestDueDate);
+// Due from this time tomorrow to this time in `days` days.
+std::string DueSoonCondition(double now, int days = 60, const char* dueDate = kTestDueDate);
 extern const char kOverdueDescription[];
 extern const char kDueSoonDescription[];
 
 // Every column of the assets that meet the condition, by description.
 std::string SelectionQuery(const std::string& condition);
+// How many assets meet the condition (one row, column "Count").
+std::string SelectionCountQuery(const std::string& condition);

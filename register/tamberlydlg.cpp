@@ -38,6 +38,7 @@ CTamberlyDlg::CTamberlyDlg(QWidget* parent) : CDialog(parent), clock_([] { retur
     BuildSystemMenu();
     ConnectButtons();
     ConnectListButtons();
+    ConnectDueCounts();
     ConnectAuditCommands();
     ConnectFieldChanges();
 }
@@ -96,7 +97,7 @@ void CTamberlyDlg::ConnectButtons()
         {ctl::Last, FormAction::Last},   {ctl::New, FormAction::New},           {ctl::Del, FormAction::Del},
         {ctl::Find, FormAction::Find},   {ctl::DueTest, FormAction::Overdue},   {ctl::CertExp, FormAction::DueSoon}};
     for (const auto& [id, action] : navigation)
-        connect(ControlAs<QPushButton>(id), &QPushButton::clicked, this, [this, action] { Navigate(action); });
+        connect(ControlAs<QPushButton>(id), &QPushButton::clicked, this, [this, action = action] { Navigate(action); });
     connect(ControlAs<QPushButton>(ctl::Accept), &QPushButton::clicked, this, &CTamberlyDlg::OnAccept);
     connect(ControlAs<QPushButton>(ctl::Cancel), &QPushButton::clicked, this, &CTamberlyDlg::OnCancel);
     connect(ControlAs<QPushButton>(ctl::Exit), &QPushButton::clicked, this, &CTamberlyDlg::reject);
@@ -155,6 +156,7 @@ void CTamberlyDlg::OnInitDialog()
     ClearForm();
     LoadSet(currentQuery_);
     Navigate(FormAction::First);
+    ShowDueCounts();
 
     ControlAs<QProgressBar>(ctl::AuditProgress)->hide();
     for (ctl::Control hidden :

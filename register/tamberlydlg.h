@@ -134,6 +134,10 @@ private:
     // Search (assetsearch.cpp).
     void LoadSelection(bool keepFindMode);
 
+    // The title band's counts of the due lists (duecounts.cpp).
+    void ConnectDueCounts();
+    void ShowDueCounts();
+
     // The software audit (tamberlydlgaudit.cpp).
     void OpenSoftwareReview();
     void OpenSoftwareList();

@@ -94,6 +94,10 @@ void CTamberlyDlg::BuildControls()
     netName->setAlignment(Qt::AlignCenter);
     form.AddTextBox(ctl::NetNameSearch, 300, 7, 120)->setPlaceholderText("Network name");
 
+    // The due lists' counts, filled once the register is open.
+    form.AddButton(ctl::OverdueCount, "", 170, 7, 52, 12)->setProperty("role", "duecount");
+    form.AddButton(ctl::DueSoonCount, "", 224, 7, 72, 12)->setProperty("role", "duecount");
+
     constexpr int kBar = 244;
     QLabel* position = form.AddLabel(ctl::PositionText, "Last Depreciation Date ...", 16, kBar + 2, 150);
     position->setProperty("role", "position");

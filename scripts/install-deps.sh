@@ -12,6 +12,7 @@ packages=(
   samba samba-common-bin
   qt6-svg-dev help2man dpkg-dev lintian desktop-file-utils appstream shared-mime-info man-db
   clang-14 libclang-rt-14-dev clang-format-14 # the checks of .ci/run: format, sanitizers, fuzzing
+  libical-dev msmtp python3-aiosmtpd # the reminders' tests: a calendar parser, a mail transport, an SMTP server
 )
 
 if [ "${1:-}" = "--desktop" ]; then

@@ -54,6 +54,8 @@ const std::vector<CommandHelp>& Commands()
         {"audit", "FILE [--check COMPUTER]",
          "audit the software of every networked computer, or\ntest reading one computer live over the network"},
         {"sync", "FILE", "exchange the assets with the accounts system"},
+        {"due", "FILE [--within DAYS] (--text | --csv OUT | --ics OUT | --mail [--always])",
+         "the tests overdue and due within DAYS (60) as text, CSV,\na calendar, or a mail to the setting ReminderTo"},
         {"check", "FILE", "list date-times other programs wrote in another form,\nand check the file for damage"},
         {"upgrade", "FILE", "upgrade an older register to this program's version"},
     };
@@ -97,6 +99,8 @@ std::string HelpText()
            "                          (default ~/.config/tamberly/classes)\n"
            "  TAMBERLY_REGISTRY_ROOT  the computers' registry exports for the audit\n"
            "  TAMBERLY_NETWORK_ROOT   the domains' browse lists for netfind\n"
+           "  TAMBERLY_SENDMAIL       the mail transport of due --mail, run without a shell\n"
+           "                          (default /usr/sbin/sendmail -t -i)\n"
            "  TAMBERLY_TRACE          a file for the trace of every statement (- for standard error)\n";
     return out.str();
 }

@@ -8,6 +8,7 @@
 #include "companions.h"
 #include "connectiontext.h"
 #include "demo.h"
+#include "duecommand.h"
 #include "files.h"
 #include "listcommand.h"
 #include "locations.h"
@@ -191,6 +192,8 @@ int main(int argc, char** argv)
         return ListCommand(argc, argv);
     if (command == "audit")
         return AuditCommand(argc, argv);
+    if (command == "due")
+        return DueCommand(argc, argv);
     if (command == "backup" && argc == 4)
         return Backup(argv[2], argv[3]);
     if (command == "set-secret" && argc == 4)

@@ -154,12 +154,14 @@ TEST_F(MainWindow, StartUpRunsEachQueryOnceAndAStepOnlyTheAssetQuery)
     for (std::string line; std::getline(trace, line);)
         if (line.find(" SQL ") != std::string::npos)
             statements.push_back(line);
-    ASSERT_EQ(statements.size(), 8u);
+    ASSERT_EQ(statements.size(), 10u);
     EXPECT_NE(statements[0].find("FROM Department"), std::string::npos);
     EXPECT_NE(statements[4].find("FROM Asset_Status"), std::string::npos);
     EXPECT_NE(statements[5].find("Select * from Asset order by description"), std::string::npos);
     EXPECT_NE(statements[6].find("WHERE (((Asset.Asset_ID)="), std::string::npos);
-    EXPECT_NE(statements[7].find("WHERE (((Asset.Asset_ID)="), std::string::npos);
+    EXPECT_NE(statements[7].find("Select Count(*)"), std::string::npos); // the title band's due counts
+    EXPECT_NE(statements[8].find("Select Count(*)"), std::string::npos);
+    EXPECT_NE(statements[9].find("WHERE (((Asset.Asset_ID)="), std::string::npos);
 }
 
 TEST_F(MainWindow, AnEmptyRegisterOpensOnAnEmptyFormAtOneOfNone)

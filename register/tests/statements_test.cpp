@@ -64,6 +64,7 @@ std::vector<StatementCase> AssetFormCases()
         {"search with wildcards typed", Op::Query, SelectionQuery(SearchCondition({"T-1_", "", "", "gym"})), 1, "", ""},
         {"overdue", Op::Query, SelectionQuery(OverdueCondition(StatementFixtureNow())), 1, "", ""},
         {"due within 60 days", Op::Query, SelectionQuery(DueSoonCondition(StatementFixtureNow())), 1, "", ""},
+        {"count of the overdue", Op::Query, SelectionCountQuery(OverdueCondition(StatementFixtureNow())), 1, "", ""},
     };
 }
 
