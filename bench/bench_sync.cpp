@@ -78,12 +78,19 @@ void RegisterQueries(const std::string& path)
         connection.GetADOData(query, columns, rows);
 }
 
+void CopyFile(const std::string& from, const std::string& to)
+{
+    std::string contents, error;
+    if (!ReadWholeFile(from, contents, &error) || !WriteFileReplacing(to, contents, 0644, &error))
+        std::fprintf(stderr, "%s\n", error.c_str());
+}
+
 // ... and, for the first synchronisation, its writes: each asset's fields and what was agreed,
 // as plain prepared statements in one transaction, on a copy of the register.
 void RegisterWrites(const std::string& path, int assets)
 {
     const std::string copy = path + ".bare";
-    CopyFileReplacing(path, copy);
+    CopyFile(path, copy);
     sqlite3* db = OpenPlain(copy);
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt* update = nullptr;
@@ -156,11 +163,11 @@ bool Run(int assets)
     const auto sync = [&] { summary = SyncAccounts(ConnectionTextFor(path), errors); };
     // Each first synchronisation starts from the register and the ledger as they were made.
     const std::string ledgerPath = company + "/" + kLedgerFile;
-    CopyFileReplacing(path, path + ".made");
-    CopyFileReplacing(ledgerPath, ledgerPath + ".made");
+    CopyFile(path, path + ".made");
+    CopyFile(ledgerPath, ledgerPath + ".made");
     const auto restore = [&] {
-        CopyFileReplacing(path + ".made", path);
-        CopyFileReplacing(ledgerPath + ".made", ledgerPath);
+        CopyFile(path + ".made", path);
+        CopyFile(ledgerPath + ".made", ledgerPath);
     };
     const double first = BestSeconds(kRuns, sync, restore);
     const SyncSummary firstSummary = summary;
