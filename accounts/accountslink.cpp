@@ -1,31 +1,143 @@
 #include "accountslink.h"
 
 #include "accountssession.h"
-#include "failure.h"
+#include "jetdate.h"
+#include "spreadsheettext.h"
 #include "trace.h"
 #include "valuetext.h"
 
+#include <algorithm>
+#include <charconv>
+#include <map>
+#include <numeric>
+#include <unordered_map>
+#include <unordered_set>
+
 namespace {
 
-// The fields of a record, in the order the import reads them.
-constexpr const char* kImportedFields[] = {"ASSET_REF",   "COST_PRICE",  "PURCHASE_DATE", "SERIAL_NUMBER",
-                                           "DEP_TO_DATE", "DEPT_NUMBER", "DETAILS_1",     "DETAILS_2",
-                                           "DETAILS_3",   "EMPLOYEE",    "PURCHASE_REF"};
-
-ExportedAsset ExportedAssetAt(const ResultTable& rows, int row)
+// The register compares asset tags and codes without regard to case (ASCII letters, as SQLite's
+// NOCASE does); the ledger's own search is exact.
+std::string Folded(std::string_view text)
 {
-    const auto text = [&](int column) { return GetCellText(row, column, rows); };
-    return {text(1), text(2),  text(3),  text(4),  text(5),  text(6),  text(7), text(8),
-            text(9), text(10), text(11), text(12), text(13), text(14), text(15)};
+    std::string folded(text);
+    for (char& c : folded)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return folded;
 }
 
-// A record the register cannot take is reported as a statement the register refused.
-void ReportRefusal(const std::string& description)
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+// The locale the ledger's amounts are read in: the user's decimal separator (in which the
+// accounts system gives its numbers) with the locale's grouping and currency.
+AmountLocale LedgerAmountLocale()
 {
-    ReportFailure(FormatFailure("GetColumnList  %d : %s \n %s\n", {DbStatus::kErrorsInCommand, description}));
+    AmountLocale locale = SystemAmountLocale();
+    locale.decimalPoint = std::string(1, DecimalSeparator());
+    if (locale.groupSeparator == locale.decimalPoint)
+        locale.groupSeparator = locale.decimalPoint == "," ? "." : ",";
+    return locale;
+}
+
+// An amount the accounts system gives: a number as it holds it, or a text a spreadsheet left.
+FieldReading ReadAmountValue(const Variant& value, const AmountLocale& locale)
+{
+    if (value.kind == Variant::Kind::Double || value.kind == Variant::Kind::Integer) {
+        char text[40];
+        const double number = value.kind == Variant::Kind::Double ? value.number : value.integer;
+        const auto end = std::to_chars(text, text + sizeof text, number).ptr;
+        return ReadLedgerAmount(std::string_view(text, static_cast<size_t>(end - text)), {".", "", ""});
+    }
+    return ReadLedgerAmount(VariantToText(value), locale);
+}
+
+// The key of each code: the first row that carries it.
+std::unordered_map<std::string, int> KeysByCode(CADO& connection, const std::string& query)
+{
+    ColumnTable columns;
+    ResultTable rows;
+    std::unordered_map<std::string, int> keys;
+    const int count = connection.GetADOData(query, columns, rows);
+    for (int row = 0; row < count; ++row)
+        keys.emplace(Folded(ListCellText(GetCellValue(row, 0, rows))), TextToInt(GetCellText(row, 1, rows)));
+    return keys;
+}
+
+std::optional<int> KeyOf(const std::unordered_map<std::string, int>& keys, const std::string& code)
+{
+    const auto found = keys.find(Folded(code));
+    return found == keys.end() ? std::nullopt : std::optional<int>(found->second);
+}
+
+// The value a field is written to the ledger with; Empty for a missing one.
+Variant LedgerValueOf(LedgerField field, const CellValue& cell)
+{
+    if (cell.isNull() || cell.isEmpty())
+        return {};
+    if (IsAmountField(field))
+        return Variant::Double(TextToNumber(ValueToText(cell)));
+    if (IsDateField(field))
+        return Variant(ValueToText(cell)); // "07 March 2004", which nobody misreads
+    return Variant(GuardedForSpreadsheet(ListCellText(cell)));
+}
+
+constexpr LedgerField kAllFields[] = {LedgerField::CostPrice, LedgerField::PurchaseDate, LedgerField::SerialNumber,
+                                      LedgerField::DepToDate, LedgerField::DeptNumber,   LedgerField::Details1,
+                                      LedgerField::Details3,  LedgerField::Employee,     LedgerField::PurchaseRef};
+static_assert(std::size(kAllFields) == kLedgerFieldCount);
+
+// "07 March 2004", as the export writes the date "2004-03-07"; "" for none.
+std::string LongDate(const std::string& iso)
+{
+    const auto civil = iso.empty() ? std::nullopt : ParseIsoDateTime(iso);
+    const auto count = civil ? CivilToDayCount(*civil) : std::nullopt;
+    return count ? ValueToText(CellValue::DateTime(*count)) : "";
+}
+
+// Rows of Accounts_Agreed written by one statement.
+constexpr size_t kAgreedRowsAStatement = 200;
+
+// A field's cell in a row of SyncAssetsQuery.
+CellValue FieldCell(const ResultTable& rows, int row, LedgerField field)
+{
+    return GetCellValue(row, kSyncFirstField + static_cast<int>(field), rows);
+}
+
+LedgerValues RegisterValuesAt(const ResultTable& rows, int row)
+{
+    LedgerValues values;
+    for (size_t i = 0; i < kLedgerFieldCount; ++i)
+        values[i] = RegisterFieldValue(static_cast<LedgerField>(i), FieldCell(rows, row, static_cast<LedgerField>(i)));
+    return values;
 }
 
 } // namespace
+
+struct CAccountsLink::LedgerRecord {
+    std::string assetRef;
+    LedgerValues values;
+    std::string netName;   // DETAILS_2, which only the register writes
+    bool asWritten = true; // its texts are exactly those the export writes for its values
+    std::string refusal;   // why the register cannot take it
+};
+
+struct CAccountsLink::RegisterAsset {
+    int assetId = 0;
+    LedgerValues values;
+};
+
+struct CAccountsLink::SyncState {
+    DateOrder dateOrder = DateOrder::DMY;
+    AmountLocale amounts;
+    std::unordered_map<std::string, RegisterAsset> assets;   // by folded tag, the lowest key's
+    std::unordered_map<std::string, LedgerValues> agreed;    // by folded tag
+    std::unordered_map<std::string, size_t> ledgerPositions; // by exact tag, the first record's
+    std::unordered_set<std::string> leftAlone;               // folded tags not to send
+    std::unordered_map<std::string, int> departments, people, suppliers;
+    std::optional<int> typeId;
+    size_t ledgerSize = 0;
+    std::vector<std::pair<std::string, LedgerValues>> sent; // what both sides now hold
+};
 
 std::string SyncProgressText(const SyncProgress& progress)
 {
@@ -37,8 +149,30 @@ std::string SyncProgressText(const SyncProgress& progress)
 
 std::string SyncSummaryText(const SyncSummary& summary)
 {
-    return "Sync: " + IntToText(summary.recordsRead) + " read, " + IntToText(summary.assetsSent) + " sent, " +
-           IntToText(summary.failed) + " failed";
+    if (!summary.stopped.empty())
+        return "Sync: nothing was exchanged: " + summary.stopped;
+    std::string text = "Sync: " + IntToText(summary.recordsRead) + " read, " + IntToText(summary.assetsSent) +
+                       " sent, " + IntToText(summary.failed) + " failed";
+    const auto add = [&](size_t count, const char* what) {
+        if (count)
+            text += ", " + std::to_string(count) + what;
+    };
+    add(summary.leftAlone.size(), " left alone");
+    add(summary.notSent.size(), " not sent");
+    add(summary.conflicts.size(), " changed on both sides");
+    return text;
+}
+
+std::vector<std::string> SyncDetailLines(const SyncSummary& summary)
+{
+    std::vector<std::string> lines;
+    for (const auto& line : summary.leftAlone)
+        lines.push_back("Left alone on both sides: " + line);
+    for (const auto& line : summary.notSent)
+        lines.push_back("Not sent: " + line);
+    for (const auto& line : summary.conflicts)
+        lines.push_back("Changed on both sides: " + line);
+    return lines;
 }
 
 CAccountsLink::CAccountsLink(AccountsErrorSink& errors, SyncProgressHandler progress)
@@ -78,34 +212,30 @@ bool CAccountsLink::OpenAccounts(AccountsSession& session)
     }
     session.CreateWorkspace();
     Trace(" Accounts connect to %s as %s \n ", company.c_str(), login.c_str());
-    session.Connect(company, login, password);
+    loggedOn_ = session.Connect(company, login, password);
     session.CreateAssetRecord();
     return true;
 }
 
-void CAccountsLink::ShowError(const AccountsError& error)
+// One message in plain words; the accounts system's own texts go to the trace.
+void CAccountsLink::Stop(AccountsSession& session, const AccountsError& error)
 {
     Trace(" Accounts error %s: %s \n ", error.source.c_str(), error.description.c_str());
-    errors_.ShowAccountsError(error.source + "\n\nhas returned the error\n\n" + error.description);
-}
-
-// Disconnects (when connected) and gives the objects back. The assets written in the session are
-// sent only when the disconnect keeps them. False when it failed (shown).
-bool CAccountsLink::CloseSession(AccountsSession& session)
-{
-    bool kept = true;
+    const std::string advice = loggedOn_ ? "Put that right, then synchronise again."
+                                         : "Check the accounts user name and password (the settings SageLogin and "
+                                           "SagePassword), then synchronise again.";
+    summary_.stopped = loggedOn_ ? "the accounts system reported a problem" : "the accounts system refused the log-on";
+    errors_.ShowAccountsError("The assets were not synchronised with the accounts system, and nothing was changed on "
+                              "either side.\n\n" +
+                              error.description + "\n\n" + advice);
     if (session.connectCalled) {
         try {
             session.Disconnect();
-        } catch (const AccountsError& error) {
-            ShowError(error);
-            kept = false;
+        } catch (const AccountsError& again) {
+            Trace(" Accounts error %s: %s \n ", again.source.c_str(), again.description.c_str());
         }
     }
-    (kept ? summary_.assetsSent : summary_.failed) += unsaved_;
-    unsaved_ = 0;
     session.Release();
-    return kept;
 }
 
 void CAccountsLink::Report(SyncProgress::Step step, int done, int total, const std::string& reference)
@@ -114,183 +244,344 @@ void CAccountsLink::Report(SyncProgress::Step step, int done, int total, const s
         progress_({step, done, total, reference});
 }
 
-void CAccountsLink::ImportAssets()
+void CAccountsLink::Synchronise()
 {
-    // Each record is saved on its own; the file itself takes them all at the end.
-    const DeferredCheckpoints deferred(connection_);
     AccountsSession session;
+    SyncState state;
+    state.dateOrder = DateOrderNamed(settings_.GetSetting("DateOrder")).value_or(SystemDateOrder());
+    state.amounts = LedgerAmountLocale();
+    std::vector<LedgerRecord> records;
     try {
         if (!OpenAccounts(session))
             return;
-        for (bool more = session.MoveFirst(); more; more = session.MoveNext()) {
-            const ImportedRecord record = ReadRecord(session);
-            ++summary_.recordsRead;
-            Report(SyncProgress::Step::Reading, summary_.recordsRead, 0, record.assetRef);
-            if (!StoreImportedAsset(record))
-                ++summary_.failed;
-        }
+        records = ReadLedger(session, state);
     } catch (const AccountsError& error) {
-        ShowError(error); // the import ends here; what it stored stays
+        Stop(session, error);
+        return;
     }
-    CloseSession(session);
+    ReadRegister(state);
+    if (connection_.BeginTransaction() != 1) {
+        summary_.stopped = "the register could not be written";
+        session.Release();
+        return;
+    }
+    {
+        const DeferredCheckpoints deferred(connection_);
+        for (const LedgerRecord& record : records)
+            Import(record, state);
+    }
+    try {
+        ExportAll(session, records, state);
+        session.Disconnect(); // the ledger is written here, or not at all
+    } catch (const AccountsError& error) {
+        connection_.RollbackTransaction();
+        summary_.leftAlone.clear();
+        summary_.notSent.clear();
+        summary_.conflicts.clear();
+        Stop(session, error);
+        return;
+    }
+    Remember(state);
+    if (connection_.CommitTransaction() != 1)
+        summary_.stopped = "the register could not be written";
 }
 
-ImportedRecord CAccountsLink::ReadRecord(AccountsSession& session)
+std::vector<CAccountsLink::LedgerRecord> CAccountsLink::ReadLedger(AccountsSession& session, SyncState& state)
 {
-    ImportedRecord r;
-    std::string* const texts[] = {&r.assetRef,  &r.costPrice,  &r.purchaseDate, &r.serialNumber,
-                                  &r.depToDate, &r.deptNumber, &r.details1,     &r.details2,
-                                  &r.details3,  &r.employee,   &r.purchaseRef};
-    static_assert(std::size(texts) == std::size(kImportedFields));
-    for (size_t i = 0; i < std::size(texts); ++i)
-        *texts[i] = session.ReadField(kImportedFields[i]);
-    return r;
+    std::vector<LedgerRecord> records;
+    for (bool more = session.MoveFirst(); more; more = session.MoveNext()) {
+        records.push_back(ReadRecord(session, state));
+        state.ledgerPositions.emplace(records.back().assetRef, records.size() - 1);
+        ++summary_.recordsRead;
+        Report(SyncProgress::Step::Reading, summary_.recordsRead, 0, records.back().assetRef);
+    }
+    state.ledgerSize = records.size();
+    return records;
 }
 
-bool CAccountsLink::ReadNumbersAndDates(const ImportedRecord& record, ImportedAsset& asset)
+CAccountsLink::LedgerRecord CAccountsLink::ReadRecord(AccountsSession& session, const SyncState& state)
 {
-    const struct {
-        const char* field;
-        const std::string& text;
-        double& value;
-        bool date;
-    } values[] = {{"PURCHASE_DATE", record.purchaseDate, asset.purchased, true},
-                  {"COST_PRICE", record.costPrice, asset.purchaseValue, false},
-                  {"DEP_TO_DATE", record.depToDate, asset.currentValue, false},
-                  {"DETAILS_3", record.details3, asset.lastDevalue, true}};
-    for (const auto& v : values) {
-        const bool read = v.date ? ReadAccountsDate(v.text, v.value) : ReadAccountsNumber(v.text, v.value);
-        if (!read) {
-            ReportRefusal("The accounts record \"" + record.assetRef + "\" was not written to the register: its " +
-                          v.field + " \"" + v.text + "\" is not a " + (v.date ? "date." : "number."));
-            return false;
+    LedgerRecord record;
+    const auto text = [&](const char* name) {
+        const std::string written = VariantToText(session.ReadValue(name));
+        std::string value = UnguardedFromSpreadsheet(written);
+        record.asWritten = record.asWritten && GuardedForSpreadsheet(value) == written;
+        return value;
+    };
+    record.assetRef = text("ASSET_REF");
+    record.netName = text("DETAILS_2");
+    record.asWritten = record.asWritten && VariantToText(session.ReadValue("ASSET_CAT")) == "1";
+    for (LedgerField field : kAllFields) {
+        FieldReading reading;
+        if (IsAmountField(field)) {
+            const Variant value = session.ReadValue(LedgerFieldName(field));
+            reading = ReadAmountValue(value, state.amounts);
+            record.asWritten =
+                record.asWritten && (value.kind == Variant::Kind::Double || VariantToText(value).empty());
+        } else if (IsDateField(field)) {
+            const std::string written = VariantToText(session.ReadValue(LedgerFieldName(field)));
+            reading = ReadLedgerDate(written, state.dateOrder);
+            record.asWritten = record.asWritten && written == LongDate(reading.value);
+        } else {
+            reading.value = text(LedgerFieldName(field));
+        }
+        if (!reading.read && record.refusal.empty())
+            record.refusal = std::string("its ") + LedgerFieldName(field) + " " + reading.reason;
+        record.values[static_cast<size_t>(field)] = reading.value;
+    }
+    if (record.assetRef.empty() && record.refusal.empty())
+        record.refusal = "it has no ASSET_REF";
+    return record;
+}
+
+void CAccountsLink::ReadRegister(SyncState& state)
+{
+    ColumnTable columns;
+    ResultTable rows;
+    const int count = connection_.GetADOData(SyncAssetsQuery(), columns, rows);
+    for (int row = 0; row < count; ++row) {
+        RegisterAsset asset{TextToInt(GetCellText(row, 0, rows)), {}};
+        for (LedgerField field : kAllFields)
+            asset.values[static_cast<size_t>(field)] = RegisterFieldValue(field, FieldCell(rows, row, field));
+        state.assets.emplace(Folded(ListCellText(GetCellValue(row, 1, rows))), std::move(asset));
+    }
+    ResultTable agreed;
+    const int remembered = connection_.GetADOData(AgreedValuesQuery(), columns, agreed);
+    for (int row = 0; row < remembered; ++row) {
+        LedgerValues values;
+        for (size_t i = 0; i < kLedgerFieldCount; ++i)
+            values[i] = ListCellText(GetCellValue(row, static_cast<int>(i) + 1, agreed));
+        state.agreed.emplace(Folded(ListCellText(GetCellValue(row, 0, agreed))), std::move(values));
+    }
+    state.departments = KeysByCode(connection_, DepartmentCodesQuery());
+    state.people = KeysByCode(connection_, EmployeeNumbersQuery());
+    state.suppliers = KeysByCode(connection_, SupplierAccountsQuery());
+    ResultTable type;
+    if (connection_.GetADOData(ImportTypeQuery(), columns, type) > 0)
+        state.typeId = TextToInt(GetCellText(0, 0, type));
+}
+
+void CAccountsLink::Import(const LedgerRecord& record, SyncState& state)
+{
+    const std::string tag = Folded(record.assetRef);
+    if (!record.refusal.empty()) {
+        Trace(" Accounts record %s left alone: %s \n ", record.assetRef.c_str(), record.refusal.c_str());
+        summary_.leftAlone.push_back((record.assetRef.empty() ? "a record" : record.assetRef) + ": " + record.refusal);
+        state.leftAlone.insert(tag);
+        ++summary_.failed;
+        return;
+    }
+    ImportedAsset asset;
+    asset.assetRef = record.assetRef;
+    asset.values = record.values;
+    const auto existing = state.assets.find(tag);
+    const auto agreed = state.agreed.find(tag);
+    for (LedgerField field : kAllFields) {
+        const size_t i = static_cast<size_t>(field);
+        if (existing == state.assets.end()) {
+            asset.take[i] = true;
+            continue;
+        }
+        const FieldChoice choice =
+            ChooseField(record.values[i], existing->second.values[i],
+                        agreed == state.agreed.end() ? std::nullopt : std::optional(agreed->second[i]));
+        asset.take[i] = choice.takeLedger;
+        if (choice.conflict) {
+            Trace(" Accounts record %s: %s changed on both sides \n ", record.assetRef.c_str(), LedgerFieldName(field));
+            summary_.conflicts.push_back(record.assetRef + " " + LedgerFieldName(field) + ": the register's " +
+                                         Quoted(existing->second.values[i]) + " gave way to the ledger's " +
+                                         Quoted(record.values[i]));
         }
     }
+    // A code naming nothing gives a new asset none; an existing asset keeps its own, as it does
+    // for an empty code.
+    const bool isNew = existing == state.assets.end();
+    const auto keyOf = [&](LedgerField field, const std::unordered_map<std::string, int>& keys) {
+        const std::string& code = record.values[static_cast<size_t>(field)];
+        return !isNew && code.empty() ? std::nullopt : KeyOf(keys, code);
+    };
+    asset.departmentId = keyOf(LedgerField::DeptNumber, state.departments);
+    asset.personId = keyOf(LedgerField::Employee, state.people);
+    asset.supplierId = keyOf(LedgerField::PurchaseRef, state.suppliers);
+
+    bool stored = true;
+    if (isNew) {
+        asset.typeId = state.typeId.value_or(0);
+        ResultTable identity;
+        stored = connection_.ExecuteSQLGetID(ImportInsertStatement(asset), identity) == 1;
+        if (stored)
+            state.assets.emplace(tag, RegisterAsset{TextToInt(GetCellText(0, 0, identity)), record.values});
+    } else {
+        asset.assetId = existing->second.assetId;
+        const std::string update = ImportUpdateStatement(asset);
+        stored = update.empty() || connection_.ExecuteSQL(update) == 1;
+        for (size_t i = 0; stored && i < kLedgerFieldCount; ++i)
+            if (asset.take[i])
+                existing->second.values[i] = record.values[i];
+    }
+    if (!stored) {
+        summary_.leftAlone.push_back(record.assetRef + ": the register could not store it");
+        state.leftAlone.insert(tag);
+        ++summary_.failed;
+    }
+}
+
+void CAccountsLink::ExportAll(AccountsSession& session, const std::vector<LedgerRecord>& records, SyncState& state)
+{
+    ColumnTable columns;
+    ResultTable rows;
+    const int count = connection_.GetADOData(SyncAssetsQuery(), columns, rows);
+    // The records to edit in the ledger's order, so that one pass reaches them all; then the new
+    // ones, each reference's assets together (the second of one reference overwrites the first).
+    std::vector<std::pair<size_t, int>> edits;
+    std::vector<std::pair<std::string, std::vector<int>>> additions;
+    std::map<std::string, size_t> additionOf;
+    for (int row = 0; row < count; ++row) {
+        const std::string tag = ListCellText(GetCellValue(row, 1, rows));
+        if (TextToInt(GetCellText(row, kSyncComplete, rows)) == 0)
+            continue; // an asset without its related rows is never sent
+        if (tag.empty()) {
+            summary_.notSent.push_back("asset " + GetCellText(row, 0, rows) + " (" +
+                                       ListCellText(FieldCell(rows, row, LedgerField::Details1)) +
+                                       "): it has no asset tag");
+            continue;
+        }
+        if (state.leftAlone.count(Folded(tag)))
+            continue;
+        const auto found = state.ledgerPositions.find(tag);
+        if (found != state.ledgerPositions.end()) {
+            edits.emplace_back(found->second, row);
+            continue;
+        }
+        const auto [at, added] = additionOf.emplace(tag, additions.size());
+        if (added)
+            additions.push_back({tag, {}});
+        additions[at->second].second.push_back(row);
+    }
+    std::stable_sort(edits.begin(), edits.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+
+    const int total = static_cast<int>(edits.size()) +
+                      std::accumulate(additions.begin(), additions.end(), 0,
+                                      [](int n, const auto& a) { return n + static_cast<int>(a.second.size()); });
+    int done = 0;
+    size_t at = SIZE_MAX;
+    const auto send = [&](int row, bool existing) {
+        const std::string tag = ListCellText(GetCellValue(row, 1, rows));
+        Report(SyncProgress::Step::Sending, ++done, total, tag);
+        if (!ExportAsset(session, rows, row, existing))
+            return false;
+        state.sent.emplace_back(tag, RegisterValuesAt(rows, row));
+        return true;
+    };
+    std::vector<bool> written(records.size());
+    for (const auto& [position, row] : edits) {
+        LedgerValues values = RegisterValuesAt(rows, row);
+        if (!written[position] && HoldsAlready(records[position], values, rows, row)) {
+            // Nothing to write: the record stays as it is, and counts as sent.
+            Report(SyncProgress::Step::Sending, ++done, total, records[position].assetRef);
+            state.sent.emplace_back(records[position].assetRef, std::move(values));
+            continue;
+        }
+        MoveTo(session, position, at);
+        written[position] = send(row, true) || written[position];
+    }
+    for (const auto& [tag, group] : additions) {
+        bool added = false;
+        for (int row : group)
+            if (send(row, added)) {
+                added = true;
+                at = state.ledgerSize++;
+            }
+    }
+    summary_.assetsSent = static_cast<int>(state.sent.size());
+}
+
+// True when the record holds, as the export would write them, the asset's values in every field
+// the export writes.
+bool CAccountsLink::HoldsAlready(const LedgerRecord& record, const LedgerValues& values, const ResultTable& rows,
+                                 int row)
+{
+    if (!record.asWritten || record.netName != ListCellText(GetCellValue(row, kSyncNetName, rows)))
+        return false;
+    for (LedgerField field : kAllFields)
+        if (field != LedgerField::PurchaseRef &&
+            values[static_cast<size_t>(field)] != record.values[static_cast<size_t>(field)])
+            return false;
     return true;
 }
 
-// The key in the first cell of the query; nothing when the query finds none (or fails).
-std::optional<int> CAccountsLink::LookUpKey(const std::string& query)
+// Moves forward to the record at `position` (back to the first only when it lies behind).
+void CAccountsLink::MoveTo(AccountsSession& session, size_t position, size_t& at)
 {
-    ColumnTable columns;
-    ResultTable rows;
-    if (connection_.GetADOData(query, columns, rows) < 1)
-        return std::nullopt;
-    const int key = TextToInt(GetCellText(0, 0, rows));
-    return key ? std::optional<int>(key) : std::nullopt;
-}
-
-bool CAccountsLink::StoreImportedAsset(const ImportedRecord& record)
-{
-    ImportedAsset asset;
-    if (!ReadNumbersAndDates(record, asset))
-        return false;
-    asset.assetRef = record.assetRef;
-    asset.description = record.details1;
-    asset.serialNumber = record.serialNumber;
-
-    ColumnTable columns;
-    ResultTable found;
-    const int matches = connection_.GetADOData(ImportFindAssetQuery(record.assetRef), columns, found);
-    if (matches < 0)
-        return false; // reported; writing now could add the asset a second time
-    asset.assetId = TextToInt(GetCellText(0, 0, found));
-    const bool existing = asset.assetId > 0;
-
-    // An existing asset keeps the department, person and supplier that the accounts record does
-    // not name: the export sends no supplier and a department's description, not its code, so a
-    // second synchronisation would otherwise take them away.
-    const auto keyOf = [&](const std::string& code, const std::string& query) {
-        return existing && code.empty() ? std::nullopt : LookUpKey(query);
-    };
-    asset.departmentId = keyOf(record.deptNumber, ImportDepartmentQuery(record.deptNumber));
-    asset.personId = keyOf(record.employee, ImportPersonQuery(record.employee));
-    asset.supplierId = keyOf(record.purchaseRef, ImportSupplierQuery(record.purchaseRef));
-    if (existing)
-        return connection_.ExecuteSQL(ImportUpdateStatement(asset)) == 1;
-    asset.typeId = LookUpKey(ImportTypeQuery()).value_or(0);
-    ResultTable identity;
-    return connection_.ExecuteSQLGetID(ImportInsertStatement(asset), identity) == 1;
-}
-
-void CAccountsLink::ExportAssets()
-{
-    ColumnTable columns;
-    ResultTable rows;
-    const int count = connection_.GetADOData(ExportAssetsQuery(), columns, rows);
-    AccountsSession session;
-    for (int row = 0; row < count; ++row) {
-        const ExportedAsset asset = ExportedAssetAt(rows, row);
-        if (!session.record) {
-            try {
-                if (!OpenAccounts(session))
-                    break; // no engine: nothing to show
-            } catch (const AccountsError& error) {
-                // Without a connection no asset can be sent: one box, not one for each asset.
-                ShowError(error);
-                CloseSession(session);
-                summary_.failed += count - row;
-                break;
-            }
-        }
-        Report(SyncProgress::Step::Sending, row + 1, count, asset.assetRef);
-        if (!ExportAsset(session, asset))
-            ++summary_.failed;
+    if (at == SIZE_MAX || position < at) {
+        session.MoveFirst();
+        ++summary_.recordsVisited;
+        at = 0;
     }
-    CloseSession(session);
+    for (; at < position; ++at) {
+        session.MoveNext();
+        ++summary_.recordsVisited;
+    }
 }
 
-bool CAccountsLink::ExportAsset(AccountsSession& session, const ExportedAsset& asset)
+bool CAccountsLink::ExportAsset(AccountsSession& session, const ResultTable& rows, int row, bool existing)
 {
+    const std::string tag = ListCellText(GetCellValue(row, 1, rows));
     try {
-        if (FindRecord(session, asset.assetRef))
+        if (existing)
             session.Edit();
         else
             session.AddNew();
-        WriteFields(session, asset);
-        const bool written = session.Update();
-        unsaved_ += written;
-        return written;
+        session.WriteField("ASSET_CAT", Variant::Integer(1));
+        session.WriteField("ASSET_REF", Variant(GuardedForSpreadsheet(tag)));
+        // PURCHASE_REF is the accounts' own: the register reads it but never writes it.
+        for (LedgerField field : kAllFields)
+            if (field != LedgerField::PurchaseRef)
+                session.WriteField(LedgerFieldName(field), LedgerValueOf(field, FieldCell(rows, row, field)));
+        session.WriteField("DETAILS_2", LedgerValueOf(LedgerField::Details1, GetCellValue(row, kSyncNetName, rows)));
+        if (session.Update())
+            return true;
     } catch (const AccountsError& error) {
-        ShowError(error);
-        CloseSession(session); // the assets written before this one are kept
+        Trace(" Accounts error %s: %s \n ", error.source.c_str(), error.description.c_str());
+        summary_.notSent.push_back(tag + ": " + error.description);
+        ++summary_.failed;
         return false;
     }
-}
-
-// Walks the records from the first to the one whose reference is exactly the asset's.
-bool CAccountsLink::FindRecord(AccountsSession& session, const std::string& assetRef)
-{
-    for (bool more = session.MoveFirst(); more; more = session.MoveNext()) {
-        ++summary_.recordsVisited;
-        if (session.ReadField("ASSET_REF") == assetRef)
-            return true;
-    }
+    summary_.notSent.push_back(tag + ": the accounts system did not keep it");
+    ++summary_.failed;
     return false;
 }
 
-void CAccountsLink::WriteFields(AccountsSession& session, const ExportedAsset& asset)
+// Keeps what both sides hold now for every asset sent, where it differs from what was kept.
+void CAccountsLink::Remember(const SyncState& state)
 {
-    session.WriteField("ASSET_CAT", Variant::Integer(1));
-    session.WriteField("ASSET_REF", Variant(asset.assetRef));
-    session.WriteField("COST_PRICE", Variant::Double(TextToNumber(asset.purchaseValue)));
-    session.WriteField("PURCHASE_DATE", Variant(asset.purchased));
-    session.WriteField("SERIAL_NUMBER", Variant(asset.serialNumber));
-    session.WriteField("DEP_TO_DATE", Variant::Double(TextToNumber(asset.currentValue)));
-    session.WriteField("DEPT_NUMBER", Variant::Double(TextToNumber(asset.department)));
-    session.WriteField("DETAILS_1", Variant(asset.description));
-    session.WriteField("DETAILS_2", Variant(asset.netName));
-    session.WriteField("DETAILS_3", Variant(asset.lastDevalue));
-    session.WriteField("EMPLOYEE", Variant(asset.employeeNumber));
+    // The last asset sent of a tag is what the ledger holds for it.
+    std::vector<AgreedRow> changed;
+    std::unordered_map<std::string, size_t> rowOf;
+    for (const auto& [tag, values] : state.sent) {
+        const auto agreed = state.agreed.find(Folded(tag));
+        const auto [at, added] = rowOf.emplace(Folded(tag), changed.size());
+        if (!added)
+            changed[at->second].second = values;
+        else if (agreed == state.agreed.end() || agreed->second != values)
+            changed.emplace_back(tag, values);
+        else
+            rowOf.erase(at);
+    }
+    for (size_t first = 0; first < changed.size(); first += kAgreedRowsAStatement) {
+        const std::vector<AgreedRow> some(
+            changed.begin() + static_cast<std::ptrdiff_t>(first),
+            changed.begin() + static_cast<std::ptrdiff_t>(std::min(changed.size(), first + kAgreedRowsAStatement)));
+        connection_.ExecuteSQL(ForgetAgreedStatement(some));
+        connection_.ExecuteSQL(StoreAgreedStatement(some));
+    }
 }
 
 SyncSummary SyncAccounts(const std::string& connectionText, AccountsErrorSink& errors,
                          const SyncProgressHandler& progress)
 {
     CAccountsLink link(errors, progress);
-    if (link.Connect(connectionText) == 1) {
-        link.ImportAssets();
-        link.ExportAssets();
-    }
+    if (link.Connect(connectionText) == 1)
+        link.Synchronise();
     return link.Summary();
 }

@@ -69,16 +69,18 @@ void AccountsSession::CreateWorkspace()
     workspace = ObjectOf(Call(workspaces, member::kAddWorkspace, InvokeKind::Method, Variant("WS")));
 }
 
-void AccountsSession::Connect(const std::string& company, const std::string& user, const std::string& password)
+bool AccountsSession::Connect(const std::string& company, const std::string& user, const std::string& password)
 {
     connectCalled = true;
-    Call(workspace, member::kConnect, InvokeKind::Method, Variant(company), Variant(user), Variant(password),
-         Variant("SDO"));
+    return TruthOf(Call(workspace, member::kConnect, InvokeKind::Method, Variant(company), Variant(user),
+                        Variant(password), Variant("SDO")));
 }
 
 void AccountsSession::CreateAssetRecord()
 {
     record = ObjectOf(Call(workspace, member::kCreateObject, InvokeKind::Method, Variant("AssetRecord")));
+    fieldsByName_.clear();
+    fields_.reset();
 }
 
 void AccountsSession::Disconnect()
@@ -93,27 +95,33 @@ bool AccountsSession::AddNew() { return TruthOf(Call(record, member::kAddNew, In
 bool AccountsSession::Edit() { return TruthOf(Call(record, member::kEdit, InvokeKind::Method)); }
 bool AccountsSession::Update() { return TruthOf(Call(record, member::kUpdate, InvokeKind::Method)); }
 
-void AccountsSession::FindField(const char* name)
+// The record object keeps its field collection, and the collection its fields, while it lives:
+// each is asked for once.
+const DispatchPtr& AccountsSession::FindField(const char* name)
 {
-    fields_ = ObjectOf(Call(record, member::kFields, InvokeKind::Get));
-    field_ = ObjectOf(Call(fields_, member::kItem, InvokeKind::Method, Variant(name)));
+    if (!fields_)
+        fields_ = ObjectOf(Call(record, member::kFields, InvokeKind::Get));
+    DispatchPtr& field = fieldsByName_[name];
+    if (!field)
+        field = ObjectOf(Call(fields_, member::kItem, InvokeKind::Method, Variant(name)));
+    return field;
 }
 
 std::string AccountsSession::ReadField(const char* name)
 {
-    FindField(name);
-    return VariantToText(Call(field_, member::kValue, InvokeKind::Get), DecimalSeparator());
+    return VariantToText(Call(FindField(name), member::kValue, InvokeKind::Get), DecimalSeparator());
 }
+
+Variant AccountsSession::ReadValue(const char* name) { return Call(FindField(name), member::kValue, InvokeKind::Get); }
 
 void AccountsSession::WriteField(const char* name, Variant value)
 {
-    FindField(name);
-    Call(field_, member::kValue, InvokeKind::Put, std::move(value));
+    Call(FindField(name), member::kValue, InvokeKind::Put, std::move(value));
 }
 
 void AccountsSession::Release()
 {
-    field_.reset();
+    fieldsByName_.clear();
     fields_.reset();
     record.reset();
     workspace.reset();

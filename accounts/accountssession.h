@@ -6,6 +6,7 @@
 #include "dispatch.h"
 
 #include <string>
+#include <unordered_map>
 
 // The failure of a call into the accounts system: its source and description texts.
 struct AccountsError {
@@ -25,9 +26,9 @@ public:
     std::string SelectCompany(const std::string& companyPath);
     // Engine member 1, then collection member 2 with "WS".
     void CreateWorkspace();
-    // Workspace member 4: company, user name, password, "SDO". The answer is not examined: a failed
-    // connection shows itself in the next call.
-    void Connect(const std::string& company, const std::string& user, const std::string& password);
+    // Workspace member 4: company, user name, password, "SDO". False when the accounts system
+    // refused the log-on; the next call then fails with the reason.
+    bool Connect(const std::string& company, const std::string& user, const std::string& password);
     // Workspace member 5 with "AssetRecord".
     void CreateAssetRecord();
     // Workspace member 6. Throws when the accounts system could not keep what was written.
@@ -41,6 +42,8 @@ public:
     bool Update();
     // A field of the current record, as text (numbers with the user's decimal separator).
     std::string ReadField(const char* name);
+    // A field of the current record as the accounts system gives it (a number or a text).
+    Variant ReadValue(const char* name);
     void WriteField(const char* name, Variant value);
 
     // Gives every object back, last obtained first.
@@ -53,8 +56,8 @@ public:
     bool connectCalled = false;
 
 private:
-    // Field collection member 2: the field of that name, kept in field_.
-    void FindField(const char* name);
+    // Field collection member 2: the field of that name.
+    const DispatchPtr& FindField(const char* name);
     DispatchPtr fields_;
-    DispatchPtr field_;
+    std::unordered_map<std::string, DispatchPtr> fieldsByName_;
 };

@@ -40,7 +40,16 @@ SyncSummary SyncAccountsInWindow(const std::string& connectionText, QLabel& stat
     };
     const SyncSummary summary = SyncAccounts(connectionText, boxes, show);
     bar.hide();
-    if (summary.reachedAccounts)
-        status.setText(QString::fromStdString(SyncSummaryText(summary)));
+    if (summary.reachedAccounts) {
+        // The status line names what was left alone and why; the whole list is its tooltip.
+        std::string text = SyncSummaryText(summary), details;
+        for (const std::string& line : SyncDetailLines(summary))
+            details += (details.empty() ? "" : "\n") + line;
+        if (!details.empty())
+            text += " (" + details.substr(0, details.find('\n')) +
+                    (details.find('\n') == std::string::npos ? ")" : " ...)");
+        status.setText(QString::fromStdString(text));
+        status.setToolTip(QString::fromStdString(details));
+    }
     return summary;
 }

@@ -1,145 +1,132 @@
 #include "transferstatements.h"
 
 #include "jetdate.h"
-#include "jetdialect.h"
 #include "valuetext.h"
 
-#include <cctype>
+#include <cstdlib>
 
 namespace {
 
-bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+// The column each LedgerField is written to.
+constexpr const char* kAssetColumns[kLedgerFieldCount] = {"Purchase_Value", "Date_Purchased", "Serial_Number",
+                                                          "Current_Value",  "Department_ID",  "Description",
+                                                          "Last_Devalue",   "Person_ID",      "Supplier_ID"};
 
-size_t SkipDigits(const std::string& s, size_t i)
+bool IsKeyField(LedgerField field)
 {
-    while (i < s.size() && IsDigit(s[i]))
-        ++i;
-    return i;
+    return field == LedgerField::DeptNumber || field == LedgerField::Employee || field == LedgerField::PurchaseRef;
 }
 
-size_t SkipBlanks(const std::string& s, size_t i)
+// A compared value as a literal of its column: Null for "".
+std::string Literal(LedgerField field, const std::string& value)
 {
-    while (i < s.size() && (s[i] == ' ' || s[i] == '\t'))
-        ++i;
-    return i;
+    if (value.empty())
+        return "Null";
+    if (IsAmountField(field))
+        return NumberToText(static_cast<double>(std::strtoll(value.c_str(), nullptr, 10)) / 10000.0);
+    if (IsDateField(field)) {
+        const auto civil = ParseIsoDateTime(value);
+        const auto count = civil ? CivilToDayCount(*civil) : std::nullopt;
+        return count ? "#" + SQLDate(*count) + "#" : "Null";
+    }
+    return SQLText(value);
 }
 
-// A key for a statement: an existing asset keeps its own when the record names none.
-std::string KeyAssignment(const char* column, const std::optional<int>& key)
+const std::optional<int>& KeyOf(const ImportedAsset& asset, LedgerField field)
 {
-    return key ? std::string(column) + " = " + IntToText(*key) + ", " : std::string();
+    return field == LedgerField::DeptNumber ? asset.departmentId
+           : field == LedgerField::Employee ? asset.personId
+                                            : asset.supplierId;
 }
 
-std::string DateLiteral(double dayCount)
+// A new asset whose code is empty gets the unassigned row, one whose code names nothing 0.
+std::string NewKey(const ImportedAsset& asset, LedgerField field)
 {
-    std::string literal = "#";
-    literal += SQLDate(dayCount);
-    literal += '#';
-    return literal;
+    const std::optional<int>& key = KeyOf(asset, field);
+    return IntToText(key ? *key : 0);
+}
+
+std::string AgreedColumns()
+{
+    std::string columns = "Company_Asset_ID";
+    for (size_t i = 0; i < kLedgerFieldCount; ++i)
+        columns += std::string(", ") + AgreedColumnName(static_cast<LedgerField>(i));
+    return columns;
 }
 
 } // namespace
 
-std::string ImportFindAssetQuery(const std::string& assetRef)
+std::string SyncAssetsQuery()
 {
-    return "Select Asset_ID from [Asset] where Company_Asset_ID = " + SQLText(assetRef);
+    return "SELECT Asset.Asset_ID, Asset.Company_Asset_ID, Asset.Purchase_Value, Asset.Date_Purchased, "
+           "Asset.Serial_Number, Asset.Current_Value, [Department].Department_Code, Asset.[Description], "
+           "Asset.Last_Devalue, Person.Employee_Number, Supplier.Account_Number, Asset.Net_Name, "
+           "(Asset_Type.Asset_Type_ID Is Not Null And [Department].Department_ID Is Not Null And "
+           "Person.Person_ID Is Not Null And Supplier.Supplier_ID Is Not Null) "
+           "FROM (((Asset LEFT JOIN Asset_Type ON Asset.Asset_Type_ID = Asset_Type.Asset_Type_ID) LEFT JOIN "
+           "[Department] ON Asset.Department_ID = [Department].Department_ID) LEFT JOIN [Person] ON "
+           "Asset.Person_ID = [Person].Person_ID) LEFT JOIN Supplier ON Asset.[Supplier_ID] = [Supplier].Supplier_ID "
+           "ORDER BY Asset.Asset_ID";
 }
 
-std::string ImportDepartmentQuery(const std::string& departmentCode)
-{
-    return "Select Department_ID from [Department] where Department_Code = " + SQLText(departmentCode);
-}
-
-std::string ImportPersonQuery(const std::string& employeeNumber)
-{
-    return "Select Person_ID from [Person] where Employee_Number = " + SQLText(employeeNumber);
-}
-
-std::string ImportSupplierQuery(const std::string& accountNumber)
-{
-    return "Select Supplier_ID from [Supplier] where Account_Number = " + SQLText(accountNumber);
-}
+std::string DepartmentCodesQuery() { return "Select Department_Code, Department_ID from [Department] Order By 2"; }
+std::string EmployeeNumbersQuery() { return "Select Employee_Number, Person_ID from [Person] Order By 2"; }
+std::string SupplierAccountsQuery() { return "Select Account_Number, Supplier_ID from [Supplier] Order By 2"; }
 
 std::string ImportTypeQuery() { return "Select Asset_Type_ID from [Asset_Type] where [Description] = " + SQLText(""); }
 
 std::string ImportUpdateStatement(const ImportedAsset& asset)
 {
-    return "Update Asset Set " + KeyAssignment("Department_ID", asset.departmentId) +
-           KeyAssignment("Person_ID", asset.personId) + "Description = " + SQLText(asset.description) +
-           ", Serial_Number = " + SQLText(asset.serialNumber) + ", Date_Purchased = " + DateLiteral(asset.purchased) +
-           ", Purchase_Value = " + NumberToText(asset.purchaseValue) +
-           ", Current_Value = " + NumberToText(asset.currentValue) +
-           ", Last_Devalue = " + DateLiteral(asset.lastDevalue) +
-           (asset.supplierId ? ", Supplier_ID = " + IntToText(*asset.supplierId) : "") +
-           " Where Asset_ID = " + IntToText(asset.assetId);
+    std::string assignments;
+    for (size_t i = 0; i < kLedgerFieldCount; ++i) {
+        const auto field = static_cast<LedgerField>(i);
+        if (!asset.take[i])
+            continue;
+        std::string value;
+        if (IsKeyField(field)) {
+            if (!KeyOf(asset, field))
+                continue; // a code naming nothing leaves the asset its own
+            value = IntToText(*KeyOf(asset, field));
+        } else {
+            value = Literal(field, asset.values[i]);
+        }
+        assignments += (assignments.empty() ? "" : ", ") + std::string(kAssetColumns[i]) + " = " + value;
+    }
+    if (assignments.empty())
+        return "";
+    return "Update Asset Set " + assignments + " Where Asset_ID = " + IntToText(asset.assetId);
 }
 
 std::string ImportInsertStatement(const ImportedAsset& asset)
 {
-    return "Insert into Asset (Company_Asset_ID, Department_ID, Person_ID, Description, Serial_Number, "
-           "Date_Purchased, Purchase_Value, Current_Value, Last_Devalue, Supplier_ID, Notes, Asset_Type_ID) Values (" +
-           SQLText(asset.assetRef) + ", " + IntToText(asset.departmentId.value_or(0)) + ", " +
-           IntToText(asset.personId.value_or(0)) + ", " + SQLText(asset.description) + ", " +
-           SQLText(asset.serialNumber) + ", " + DateLiteral(asset.purchased) + ", " +
-           NumberToText(asset.purchaseValue) + ", " + NumberToText(asset.currentValue) + ", " +
-           DateLiteral(asset.lastDevalue) + ", " + IntToText(asset.supplierId.value_or(0)) + ", " + SQLText("") + ", " +
+    std::string columns = "Company_Asset_ID", values = SQLText(asset.assetRef);
+    for (size_t i = 0; i < kLedgerFieldCount; ++i) {
+        const auto field = static_cast<LedgerField>(i);
+        columns += std::string(", ") + kAssetColumns[i];
+        values += ", " + (IsKeyField(field) ? NewKey(asset, field) : Literal(field, asset.values[i]));
+    }
+    return "Insert into Asset (" + columns + ", Notes, Asset_Type_ID) Values (" + values + ", " + SQLText("") + ", " +
            IntToText(asset.typeId) + ")";
 }
 
-std::string ExportAssetsQuery()
+std::string AgreedValuesQuery() { return "Select " + AgreedColumns() + " from Accounts_Agreed"; }
+
+std::string ForgetAgreedStatement(const std::vector<AgreedRow>& rows)
 {
-    return std::string("SELECT Asset.Asset_ID, ") + " Asset.Company_Asset_ID, " + " [Department].[Description]," +
-           " Person.Employee_Number, " + " Supplier.Account_Number, " + " Asset_Type.[Description], " +
-           " Asset.[Description], " + " Asset.Serial_Number, " + " Asset.Date_Purchased, " + " Asset.Purchase_Value, " +
-           " Asset.Current_Value, " + " Asset.Last_Devalue, " + " Asset.[Notes], " + " Asset.Net_Name, " +
-           " Asset.[Domain], " + " Asset.Last_Audit " +
-           " FROM (((Asset INNER JOIN Asset_Type ON Asset.Asset_Type_ID = Asset_Type.Asset_Type_ID) INNER JOIN "
-           "[Department] ON Asset.Department_ID = [Department].Department_ID) INNER JOIN [Person] ON Asset.Person_ID = "
-           "[Person].Person_ID) INNER JOIN Supplier ON Asset.[Supplier_ID] = [Supplier].Supplier_ID";
+    std::string tags;
+    for (const auto& [assetRef, values] : rows)
+        tags += (tags.empty() ? "" : ", ") + SQLText(assetRef);
+    return "Delete from Accounts_Agreed where Company_Asset_ID In (" + tags + ")";
 }
 
-bool ReadAccountsNumber(const std::string& text, double& value)
+std::string StoreAgreedStatement(const std::vector<AgreedRow>& rows)
 {
-    size_t i = SkipBlanks(text, 0);
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        ++i;
-    const size_t whole = SkipDigits(text, i);
-    size_t end = whole;
-    if (end < text.size() && (text[end] == '.' || text[end] == DecimalSeparator()))
-        end = SkipDigits(text, end + 1);
-    const bool hasDigits = whole > i || end > whole + 1;
-    if (!hasDigits)
-        return false;
-    if (end < text.size() && (text[end] == 'e' || text[end] == 'E')) {
-        size_t k = end + 1;
-        if (k < text.size() && (text[k] == '+' || text[k] == '-'))
-            ++k;
-        const size_t digits = SkipDigits(text, k);
-        if (digits == k)
-            return false;
-        end = digits;
+    std::string statement = "Insert into Accounts_Agreed (" + AgreedColumns() + ") Values ";
+    for (size_t i = 0; i < rows.size(); ++i) {
+        statement += (i ? ", (" : "(") + SQLText(rows[i].first);
+        for (const std::string& value : rows[i].second)
+            statement += ", " + SQLText(value);
+        statement += ')';
     }
-    if (SkipBlanks(text, end) != text.size())
-        return false;
-    value = TextToNumber(text);
-    return true;
+    return statement;
 }
-
-bool ReadAccountsDate(const std::string& text, double& dayCount)
-{
-    if (text.empty()) {
-        dayCount = PlaceholderDate();
-        return true;
-    }
-    std::string iso;
-    if (!ParseJetDateLiteral(text, iso))
-        return false;
-    const auto civil = ParseIsoDateTime(iso);
-    const auto count = civil ? CivilToDayCount(*civil) : std::nullopt;
-    if (!count)
-        return false;
-    dayCount = *count;
-    return true;
-}
-
-double PlaceholderDate() { return *CivilToDayCount(CivilDateTime{9999, 12, 31}); }

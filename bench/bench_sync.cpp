@@ -1,10 +1,11 @@
-// The synchronisation with the accounts system at two sizes: a register of N assets and a
-// ledger of N records holding the same references, in the same order.
-//  1. the import, against the same statements run as plain prepared SQLite statements;
-//  2. the export, and its walk: the records each asset's search visits, timed alone through the
-//     engine's objects and against the same comparisons over a plain list of texts;
-//  3. one connection: logging on, reading the ledger and writing it back.
-// Usage: bench_sync [N...]   (default 500 5000). Prints the best of three runs and their ratios.
+// The synchronisation with the accounts system: a register of N assets and a ledger of N records
+// holding the same references, in the same order, against the work it cannot avoid:
+//  - reading the ledger file and writing it back (parse and format, as the engine does),
+//  - the register's own queries for the same records (the assets, what was agreed, the codes),
+//  - logging on to the accounts company, whose password hash is slow on purpose.
+// The first synchronisation takes the ledger's values into the register and remembers them; the
+// next ones find both sides agreeing and write the ledger back as it is.
+// Usage: bench_sync [N...]   (default 500 5000 50000). Prints the best of five runs and the ratios.
 
 #include "accountslink.h"
 #include "accountssession.h"
@@ -14,13 +15,15 @@
 #include "connectiontext.h"
 #include "demoregister.h"
 #include "failure.h"
+#include "files.h"
 #include "settingsstore.h"
+#include "transferstatements.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
 #include <sqlite3.h>
 #include <string>
 #include <vector>
@@ -28,7 +31,7 @@
 namespace {
 
 const char kPassword[] = "bench password";
-constexpr int kRuns = 3;
+constexpr int kRuns = 5;
 
 class QuietErrors : public AccountsErrorSink {
 public:
@@ -52,85 +55,86 @@ CsvTable Ledger(int records)
     return ledger;
 }
 
-// The import's statements for every record, as plain prepared statements with bound texts.
-void BareImport(const std::string& path, int records)
+// What any synchronisation must do on the ledger's side: read the file and write it back.
+void ReadAndWriteLedger(const std::string& company)
 {
-    sqlite3* db = OpenPlain(path);
-    const char* const lookups[] = {"SELECT Asset_ID FROM Asset WHERE Company_Asset_ID = ?",
-                                   "SELECT Department_ID FROM Department WHERE Department_Code = ?",
-                                   "SELECT Person_ID FROM Person WHERE Employee_Number = ?",
-                                   "SELECT Supplier_ID FROM Supplier WHERE Account_Number = ?"};
-    std::vector<sqlite3_stmt*> queries;
-    for (const char* sql : lookups) {
-        queries.push_back(nullptr);
-        sqlite3_prepare_v2(db, sql, -1, &queries.back(), nullptr);
-    }
+    std::string text, error;
+    CsvTable table;
+    const std::string path = company + "/" + kLedgerFile;
+    if (!ReadWholeFile(path, text, &error) || !ParseCsv(text, path, table, error) ||
+        !WriteFileKeepingMode(path + ".copy", FormatCsv(table), 0644, &error))
+        std::fprintf(stderr, "%s\n", error.c_str());
+}
+
+// ... and on the register's: the queries for the same records.
+void RegisterQueries(const std::string& path)
+{
+    CADO connection;
+    connection.SetConnection(ConnectionTextFor(path));
+    ColumnTable columns;
+    ResultTable rows;
+    for (const std::string& query : {SyncAssetsQuery(), AgreedValuesQuery(), DepartmentCodesQuery(),
+                                     EmployeeNumbersQuery(), SupplierAccountsQuery(), SyncAssetsQuery()})
+        connection.GetADOData(query, columns, rows);
+}
+
+void CopyFile(const std::string& from, const std::string& to)
+{
+    std::string contents, error;
+    if (!ReadWholeFile(from, contents, &error) || !WriteFileReplacing(to, contents, 0644, &error))
+        std::fprintf(stderr, "%s\n", error.c_str());
+}
+
+// ... and, for the first synchronisation, its writes: each asset's fields and what was agreed,
+// as plain prepared statements in one transaction, on a copy of the register.
+void RegisterWrites(const std::string& path, int assets)
+{
+    const std::string copy = path + ".bare";
+    CopyFile(path, copy);
+    sqlite3* db = OpenPlain(copy);
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt* update = nullptr;
+    sqlite3_stmt* agreed = nullptr;
     sqlite3_prepare_v2(db,
-                       "UPDATE Asset SET Department_ID = ?, Person_ID = ?, Description = ?, Serial_Number = ?, "
-                       "Date_Purchased = '2004-03-07 00:00:00', Purchase_Value = 1200.5, Current_Value = 600, "
-                       "Last_Devalue = '2006-04-01 00:00:00', Supplier_ID = ? WHERE Asset_ID = ?",
+                       "UPDATE Asset SET Purchase_Value = ?, Date_Purchased = ?, Serial_Number = ?, "
+                       "Current_Value = ?, Department_ID = ?, Description = ?, Last_Devalue = ?, Person_ID = ?, "
+                       "Supplier_ID = ? WHERE Asset_ID = ?",
                        -1, &update, nullptr);
-    for (int i = 1; i <= records; ++i) {
-        const std::string keys[] = {Reference(i), "100", "E001", "FIT001"};
-        long long found[4] = {};
-        for (int q = 0; q < 4; ++q) {
-            sqlite3_bind_text(queries[q], 1, keys[q].c_str(), -1, SQLITE_TRANSIENT);
-            if (sqlite3_step(queries[q]) == SQLITE_ROW)
-                found[q] = sqlite3_column_int64(queries[q], 0);
-            sqlite3_reset(queries[q]);
+    sqlite3_prepare_v2(db, "INSERT INTO Accounts_Agreed VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)", -1, &agreed, nullptr);
+    for (int i = 1; i <= assets; ++i) {
+        const std::string texts[] = {"1200.5",
+                                     "2004-03-07 00:00:00",
+                                     "SN" + std::to_string(i),
+                                     "600",
+                                     "2",
+                                     "Rowing machine " + std::to_string(i),
+                                     "2006-04-01 00:00:00",
+                                     "2",
+                                     "2"};
+        for (int k = 0; k < 9; ++k) {
+            sqlite3_bind_text(update, k + 1, texts[k].c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(agreed, k + 2, texts[k].c_str(), -1, SQLITE_TRANSIENT);
         }
-        const std::string description = "Rowing machine " + std::to_string(i), serial = "SN" + std::to_string(i);
-        sqlite3_bind_int64(update, 1, found[1]);
-        sqlite3_bind_int64(update, 2, found[2]);
-        sqlite3_bind_text(update, 3, description.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(update, 4, serial.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_int64(update, 5, found[3]);
-        sqlite3_bind_int64(update, 6, found[0]);
+        sqlite3_bind_int(update, 10, i);
+        sqlite3_bind_text(agreed, 1, Reference(i).c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_step(update);
         sqlite3_reset(update);
+        sqlite3_step(agreed);
+        sqlite3_reset(agreed);
     }
-    for (sqlite3_stmt* q : queries)
-        sqlite3_finalize(q);
     sqlite3_finalize(update);
+    sqlite3_finalize(agreed);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close_v2(db);
 }
 
-// Opens the accounts as the link does, for timing what lies below it.
-void Open(AccountsSession& session, const std::string& company)
+void LogOn(const std::string& company)
 {
+    AccountsSession session;
     CreateDispatchObject(kAccountsEngineClass, session.engine);
     session.CreateWorkspace();
     session.Connect(company, "manager", kPassword);
-    session.CreateAssetRecord();
-}
-
-// The search of each asset's export, for every reference of the ledger: the records it visits.
-long long Walk(AccountsSession& session, int records)
-{
-    long long visited = 0;
-    for (int i = 1; i <= records; ++i) {
-        const std::string wanted = Reference(i);
-        for (bool more = session.MoveFirst(); more; more = session.MoveNext()) {
-            ++visited;
-            if (session.ReadField("ASSET_REF") == wanted)
-                break;
-        }
-    }
-    return visited;
-}
-
-long long PlainWalk(const std::vector<std::string>& references)
-{
-    long long visited = 0;
-    for (const std::string& wanted : references) {
-        for (const std::string& reference : references) {
-            ++visited;
-            if (reference == wanted)
-                break;
-        }
-    }
-    return visited;
+    session.Disconnect();
 }
 
 bool Run(int assets)
@@ -143,11 +147,11 @@ bool Run(int assets)
     setenv("TAMBERLY_KEY_FILE", (folder + "/settings.key").c_str(), 1);
     if (!CreateDemoRegister(path, {assets, "2026-12-16"}, error) ||
         !RegisterClassServer(kAccountsEngineClass, ACCOUNTS_ENGINE, error) ||
-        !CreateCompany(folder + "/Accounts", "Club", {{"manager", kPassword}}, Ledger(assets), error)) {
+        !CreateCompany(folder + "/Books", "Club", {{"manager", kPassword}}, Ledger(assets), error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return false;
     }
-    const std::string company = folder + "/Accounts/Club";
+    const std::string company = folder + "/Books/Club";
     SettingsStore settings;
     settings.Connect(ConnectionTextFor(path));
     settings.SetSetting("SageLogin", "manager");
@@ -155,56 +159,40 @@ bool Run(int assets)
     settings.SetSetting("SageCompany", company);
 
     QuietErrors errors;
-    std::optional<CAccountsLink> link;
-    const auto connectLink = [&] {
-        link.emplace(errors);
-        link->Connect(ConnectionTextFor(path));
+    SyncSummary summary;
+    const auto sync = [&] { summary = SyncAccounts(ConnectionTextFor(path), errors); };
+    // Each first synchronisation starts from the register and the ledger as they were made.
+    const std::string ledgerPath = company + "/" + kLedgerFile;
+    CopyFile(path, path + ".made");
+    CopyFile(ledgerPath, ledgerPath + ".made");
+    const auto restore = [&] {
+        CopyFile(path + ".made", path);
+        CopyFile(ledgerPath + ".made", ledgerPath);
     };
-    SyncSummary imported, exported;
-    const auto importing = [&] {
-        link->ImportAssets();
-        imported = link->Summary();
-    };
-    const auto exporting = [&] {
-        link->ExportAssets();
-        exported = link->Summary();
-    };
-    const double import = BestSeconds(kRuns, importing, connectLink);
-    const double bareImport = BestSeconds(kRuns, [&] { BareImport(path, assets); });
-    const double exportTime = BestSeconds(kRuns, exporting, connectLink);
+    const double first = BestSeconds(kRuns, sync, restore);
+    const SyncSummary firstSummary = summary;
+    const double steady = BestSeconds(kRuns, sync);
+    const double ledger = BestSeconds(kRuns, [&] { ReadAndWriteLedger(company); });
+    const double queries = BestSeconds(kRuns, [&] { RegisterQueries(path); });
+    const double writes = BestSeconds(kRuns, [&] { RegisterWrites(path, assets); });
+    const double logOn = BestSeconds(kRuns, [&] { LogOn(company); });
+    // The floor of either: the ledger read and written, the register's queries; the first
+    // synchronisation also writes every asset. The log-on is the engine's slow password hash.
+    const double floor = ledger + queries;
+    const double firstFloor = floor + writes;
 
-    AccountsSession session;
-    Open(session, company);
-    long long visited = 0;
-    const double walk = BestSeconds(kRuns, [&] { visited = Walk(session, assets); });
-    session.Disconnect();
-    const double connection = BestSeconds(kRuns, [&] {
-        AccountsSession one;
-        Open(one, company);
-        one.AddNew();
-        one.WriteField("ASSET_REF", Variant("BENCH"));
-        one.Update();
-        one.Disconnect();
-    });
-    std::vector<std::string> references;
-    for (int i = 1; i <= assets; ++i)
-        references.push_back(Reference(i));
-    long long plainVisited = 0;
-    const double plainWalk = BestSeconds(kRuns, [&] { plainVisited = PlainWalk(references); });
-
-    std::printf("%d assets, %d ledger records (%d read, %d sent, %d failed)\n", assets, assets, imported.recordsRead,
-                exported.assetsSent, imported.failed + exported.failed);
-    // Both transfers log on once; the log-on's hash is made slow on purpose, so it is told apart.
-    const double importWork = import - connection;
-    std::printf("  import: %.1f ms, of it %.1f ms records, %.1f us a record; the same statements as plain SQLite "
-                "%.1f ms; ratio %.2f\n",
-                import * 1e3, importWork * 1e3, importWork / assets * 1e6, bareImport * 1e3, importWork / bareImport);
-    std::printf("  export: %.1f ms, %.1f us an asset; %lld records visited by its searches\n", exportTime * 1e3,
-                exportTime / assets * 1e6, exported.recordsVisited);
-    std::printf("  walk: %lld records visited, %.3f us a record; over a plain list %.4f us; ratio %.1f\n", visited,
-                walk / visited * 1e6, plainWalk / plainVisited * 1e6, (walk / visited) / (plainWalk / plainVisited));
-    std::printf("  one connection (log on, read the ledger, write it back): %.1f ms, %.1f%% of the export\n",
-                connection * 1e3, connection / exportTime * 100);
+    std::printf("%d assets, %d ledger records\n", assets, assets);
+    std::printf("  first sync: %.1f ms (%s), %.2f us an asset\n", first * 1e3, SyncSummaryText(firstSummary).c_str(),
+                first / assets * 1e6);
+    std::printf("  next sync:  %.1f ms (%s), %.2f us an asset, %lld records moved over\n", steady * 1e3,
+                SyncSummaryText(summary).c_str(), steady / assets * 1e6, summary.recordsVisited);
+    std::printf("  floor: ledger read and written %.1f ms + register queries %.1f ms (+ writes %.1f ms for the "
+                "first); log-on %.1f ms\n",
+                ledger * 1e3, queries * 1e3, writes * 1e3, logOn * 1e3);
+    std::printf("  ratio to the floor, the log-on set aside: first %.2f, next %.2f; with the log-on on both sides: "
+                "first %.2f, next %.2f\n",
+                (first - logOn) / firstFloor, (steady - logOn) / floor, first / (firstFloor + logOn),
+                steady / (floor + logOn));
     return true;
 }
 
@@ -218,7 +206,7 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         sizes.push_back(std::atoi(argv[i]));
     if (sizes.empty())
-        sizes = {500, 5000};
+        sizes = {500, 5000, 50000};
     for (int assets : sizes)
         if (assets <= 0 || !Run(assets))
             return 1;

@@ -184,7 +184,7 @@ AmountLocale AmountLocaleOf(const QLocale& locale)
     return amounts;
 }
 
-AmountLocale SystemAmountLocale() { return AmountLocaleOf(QLocale::system()); }
+AmountLocale SystemAmountLocale() { return AmountLocaleOf(QLocale()); }
 
 AmountReading ReadAmount(std::string_view text, const AmountLocale& locale)
 {

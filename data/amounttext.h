@@ -17,7 +17,8 @@ struct AmountLocale {
     std::string currencySymbol;
 };
 
-// The amount locale of a QLocale (the system's, or the one the register is kept in).
+// The amount locale of a QLocale; SystemAmountLocale is that of QLocale(), the system's locale
+// unless the program chose another.
 AmountLocale AmountLocaleOf(const QLocale& locale);
 AmountLocale SystemAmountLocale();
 

@@ -16,6 +16,12 @@ int NameTheFileARegister(sqlite3* db)
     return sqlite3_exec(db, pragma.c_str(), nullptr, nullptr, nullptr);
 }
 
+// Version 3: what the register and the accounts ledger last agreed on.
+int RememberTheAccountsAgreement(sqlite3* db)
+{
+    return sqlite3_exec(db, kAccountsAgreedTable, nullptr, nullptr, nullptr);
+}
+
 // The step that makes version `kSteps[i].version` of the one before it.
 struct Step {
     int version;
@@ -24,6 +30,7 @@ struct Step {
 
 constexpr Step kSteps[] = {
     {2, NameTheFileARegister},
+    {3, RememberTheAccountsAgreement},
 };
 
 static_assert(std::size(kSteps) == kRegisterVersion - 1, "a step for every version after the first");

@@ -22,15 +22,31 @@
 //   1  the register as the first programs made it
 //   2  the file says it is a register (PRAGMA application_id "TAMB"), so that a program can tell
 //      it from any other SQLite file
+//   3  the table Accounts_Agreed: per asset tag, the values of the fields exchanged with the
+//      accounts ledger as both sides held them after the last synchronisation
 
 #include <cstdint>
 #include <string>
 
 struct sqlite3;
 
-constexpr int kRegisterVersion = 2;
+constexpr int kRegisterVersion = 3;
 // The file's application id from version 2 on: "TAMB" in ASCII.
 constexpr int32_t kRegisterApplicationId = 0x54414D42;
+
+// The table of version 3, as schema.sql makes it.
+constexpr char kAccountsAgreedTable[] = "CREATE TABLE Accounts_Agreed (\n"
+                                        "    Company_Asset_ID TEXT(20) COLLATE NOCASE PRIMARY KEY,\n"
+                                        "    Cost_Price       TEXT,\n"
+                                        "    Purchase_Date    TEXT,\n"
+                                        "    Serial_Number    TEXT,\n"
+                                        "    Dep_To_Date      TEXT,\n"
+                                        "    Dept_Number      TEXT,\n"
+                                        "    Details_1        TEXT,\n"
+                                        "    Details_3        TEXT,\n"
+                                        "    Employee         TEXT,\n"
+                                        "    Purchase_Ref     TEXT\n"
+                                        ");";
 
 // The version of the open register: 1 when it was never stamped; -1 when it cannot be read.
 int RegisterVersionOf(sqlite3* db);

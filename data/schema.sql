@@ -132,6 +132,22 @@ CREATE TABLE Settings (
     Value   TEXT(255)
 );
 
+-- What the register and the accounts ledger last agreed on, per asset tag (version 3): the
+-- exchanged fields as both sides held them after the last synchronisation ('' for none; amounts
+-- in ten-thousandths, dates YYYY-MM-DD). A field that differs from it changed on that side.
+CREATE TABLE Accounts_Agreed (
+    Company_Asset_ID TEXT(20) COLLATE NOCASE PRIMARY KEY,
+    Cost_Price       TEXT,
+    Purchase_Date    TEXT,
+    Serial_Number    TEXT,
+    Dep_To_Date      TEXT,
+    Dept_Number      TEXT,
+    Details_1        TEXT,
+    Details_3        TEXT,
+    Employee         TEXT,
+    Purchase_Ref     TEXT
+);
+
 -- A yes/no column holds -1 for yes whatever non-zero number a statement writes into it.
 CREATE TRIGGER Asset_Type_YesNo_Insert AFTER INSERT ON Asset_Type
 WHEN NEW.Is_Networked NOT IN (0, -1) OR NEW.Is_Computer NOT IN (0, -1)

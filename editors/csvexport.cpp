@@ -2,6 +2,7 @@
 
 #include "cado.h"
 #include "files.h"
+#include "spreadsheettext.h"
 #include "valuetext.h"
 
 #include <cerrno>
@@ -17,8 +18,12 @@ bool NeedsQuotes(std::string_view field)
     return false;
 }
 
-void AppendField(std::string_view field, std::string& csv)
+void AppendField(std::string_view field, std::string& csv, CsvTexts texts)
 {
+    if (texts == CsvTexts::Guarded && NeedsSpreadsheetGuard(field)) {
+        AppendField(GuardedForSpreadsheet(field), csv, CsvTexts::Raw);
+        return;
+    }
     if (!NeedsQuotes(field)) {
         csv += field;
         return;
@@ -39,12 +44,12 @@ std::string Describe(const std::string& what, const std::string& path)
 
 } // namespace
 
-void AppendCsvLine(const std::vector<std::string>& fields, std::string& csv)
+void AppendCsvLine(const std::vector<std::string>& fields, std::string& csv, CsvTexts texts)
 {
     for (size_t i = 0; i < fields.size(); ++i) {
         if (i > 0)
             csv += ',';
-        AppendField(fields[i], csv);
+        AppendField(fields[i], csv, texts);
     }
     csv += "\r\n";
 }
@@ -107,18 +112,18 @@ private:
 };
 
 // Reads the rows of the query into lines as the list shows them.
-int ReadShownLines(CADO& connection, const std::string& query, ColumnTable& columns, LineStore& rows)
+int ReadShownLines(CADO& connection, const std::string& query, ColumnTable& columns, LineStore& rows, CsvTexts texts)
 {
-    return connection.VisitRows(query, columns, [&rows](std::vector<CellRead>& cells) {
+    return connection.VisitRows(query, columns, [&rows, texts](std::vector<CellRead>& cells) {
         std::string& line = rows.StartLine();
         for (size_t k = 1; k < cells.size(); ++k) {
             if (k > 1)
                 line += ',';
-            // Texts go straight in; other values through the list's text.
+            // Texts go straight in; other values (numbers among them) through the list's text.
             if (cells[k].isText)
-                AppendField(cells[k].text, line);
+                AppendField(cells[k].text, line, texts);
             else
-                AppendField(ListCellText(cells[k].value), line);
+                AppendField(ListCellText(cells[k].value), line, CsvTexts::Raw);
         }
         line += "\r\n";
     });
@@ -126,11 +131,12 @@ int ReadShownLines(CADO& connection, const std::string& query, ColumnTable& colu
 
 } // namespace
 
-int WriteShownListCsv(CADO& connection, const std::string& query, const std::string& path, std::string& error)
+int WriteShownListCsv(CADO& connection, const std::string& query, const std::string& path, std::string& error,
+                      CsvTexts texts)
 {
     LineStore rows;
     ColumnTable columns;
-    const int count = ReadShownLines(connection, query, columns, rows);
+    const int count = ReadShownLines(connection, query, columns, rows, texts);
     if (count < 0)
         return -1;
 
@@ -139,7 +145,7 @@ int WriteShownListCsv(CADO& connection, const std::string& query, const std::str
     for (int j = 1; j < columns.lastRow(); ++j)
         headings.push_back(GetCellText(j, 0, columns));
     std::string chunk;
-    AppendCsvLine(headings, chunk);
+    AppendCsvLine(headings, chunk, texts);
 
     // Written a chunk at a time from the lines read, the last first, as the list shows them.
     constexpr size_t kChunk = size_t{1} << 18;

@@ -69,19 +69,6 @@ int CreateLockedCopyFile(const std::string& folder, std::string& name)
     return -1;
 }
 
-// Gives the staged file the old target's owner, group and permission bits, or the source's
-// permission bits when the target is no plain file. The owner is given first: a change of owner
-// clears the set-user and set-group bits.
-bool TakeOldFilesPlace(int staged, const std::string& target, mode_t sourceMode)
-{
-    struct stat old {};
-    if (lstat(target.c_str(), &old) != 0 || !S_ISREG(old.st_mode))
-        return fchmod(staged, sourceMode & 07777) == 0;
-    if (fchown(staged, old.st_uid, old.st_gid) != 0)
-        (void)!fchown(staged, static_cast<uid_t>(-1), old.st_gid); // not root: at least the group, when ours
-    return fchmod(staged, old.st_mode & 07777) == 0;
-}
-
 bool IsPlainFile(const std::string& path)
 {
     struct stat info {};

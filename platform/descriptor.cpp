@@ -1,5 +1,7 @@
 #include "descriptor.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <unistd.h>
 
@@ -38,4 +40,14 @@ long ReadPiece(int from, char* buffer, size_t size)
 bool CopyContents(int from, int to)
 {
     return ReadPieces(from, [to](const char* data, size_t size) { return WriteAll(to, data, size); });
+}
+
+bool TakeOldFilesPlace(int fd, const std::string& target, unsigned modeWhenNew)
+{
+    struct stat old {};
+    if (lstat(target.c_str(), &old) != 0 || !S_ISREG(old.st_mode))
+        return fchmod(fd, modeWhenNew & 07777) == 0;
+    if (fchown(fd, old.st_uid, old.st_gid) != 0)
+        (void)!fchown(fd, static_cast<uid_t>(-1), old.st_gid); // not root: at least the group, when ours
+    return fchmod(fd, old.st_mode & 07777) == 0;
 }

@@ -3,6 +3,7 @@
 // carry on through interrupted calls and short writes.
 
 #include <cstddef>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -27,6 +28,12 @@ bool WriteAll(int fd, const char* data, size_t size);
 // Reads the descriptor from its current position to its end, handing each piece to `take`, which
 // returns false to stop. False when a read fails or `take` stopped.
 template <typename Take> bool ReadPieces(int from, Take&& take);
+
+// Gives the new file `fd`, which is to replace `target`, the target's owner, group and permission
+// bits (the owner as far as this process may give it: root gives both, another user only a
+// group it belongs to), or `modeWhenNew` when the target is no plain file. The owner is given
+// first: a change of owner clears the set-user and set-group bits.
+bool TakeOldFilesPlace(int fd, const std::string& target, unsigned modeWhenNew);
 
 // Copies from the current position of `from` to its end, to the current position of `to`.
 bool CopyContents(int from, int to);

@@ -69,7 +69,19 @@ bool ReplacingFile::Write(std::string_view text, std::string* error)
 
 bool ReplacingFile::Commit(unsigned mode, std::string* error)
 {
-    if (fd_ < 0 || fchmod(fd_, mode & 07777) != 0 || fsync(fd_) != 0 || close(std::exchange(fd_, -1)) != 0 ||
+    return fd_ >= 0 && fchmod(fd_, mode & 07777) == 0 ? Finish(error)
+                                                      : (Discard(), Fail(error, "cannot write " + path_));
+}
+
+bool ReplacingFile::CommitKeepingMode(unsigned modeWhenNew, std::string* error)
+{
+    return fd_ >= 0 && TakeOldFilesPlace(fd_, path_, modeWhenNew) ? Finish(error)
+                                                                  : (Discard(), Fail(error, "cannot write " + path_));
+}
+
+bool ReplacingFile::Finish(std::string* error)
+{
+    if (fd_ < 0 || fsync(fd_) != 0 || close(std::exchange(fd_, -1)) != 0 ||
         rename(temporary_.c_str(), path_.c_str()) != 0) {
         if (temporary_.empty())
             errno = EBADF;
@@ -84,6 +96,13 @@ bool WriteFileReplacing(const std::string& path, const std::string& contents, un
 {
     ReplacingFile file(path);
     return file.Open(error) && file.Write(contents, error) && file.Commit(mode, error);
+}
+
+bool WriteFileKeepingMode(const std::string& path, const std::string& contents, unsigned modeWhenNew,
+                          std::string* error)
+{
+    ReplacingFile file(path);
+    return file.Open(error) && file.Write(contents, error) && file.CommitKeepingMode(modeWhenNew, error);
 }
 
 bool ReadWholeFile(const std::string& path, std::string& contents, std::string* error)

@@ -26,8 +26,12 @@ public:
     bool Write(std::string_view text, std::string* error = nullptr);
     // Gives the file the permission bits `mode`, flushes it to the disk and renames it over `path`.
     bool Commit(unsigned mode = 0644, std::string* error = nullptr);
+    // The same, keeping the permission bits, owner and group of the file it replaces (as far as
+    // this process may give them, see StagedCopy); `modeWhenNew` where there is none.
+    bool CommitKeepingMode(unsigned modeWhenNew = 0644, std::string* error = nullptr);
 
 private:
+    bool Finish(std::string* error);
     void Discard();
 
     std::string path_;
@@ -39,6 +43,11 @@ private:
 // Returns false with `error` (when given); `path` is then as it was.
 bool WriteFileReplacing(const std::string& path, const std::string& contents, unsigned mode = 0644,
                         std::string* error = nullptr);
+
+// The same, keeping the replaced file's permission bits, owner and group (a file someone made
+// private stays private); `modeWhenNew` for a new file.
+bool WriteFileKeepingMode(const std::string& path, const std::string& contents, unsigned modeWhenNew = 0644,
+                          std::string* error = nullptr);
 
 // Reads the whole file into `contents`. Returns false with `error` (when given).
 bool ReadWholeFile(const std::string& path, std::string& contents, std::string* error = nullptr);

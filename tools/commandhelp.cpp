@@ -49,7 +49,7 @@ const std::vector<CommandHelp>& Commands()
         {"backup", "FILE COPY", "a safe copy of the register, also while it is in use"},
         {"netfind", "FILE DOMAIN [--dry-run]", "list the domain's computers, add the new ones"},
         {"set-secret", "FILE NAME", "store standard input sealed as setting NAME"},
-        {"list", "FILE CODE [--asset N] [--search CONDITION] (--csv OUT | --pdf OUT)",
+        {"list", "FILE CODE [--asset N] [--search CONDITION] (--csv OUT [--raw] | --pdf OUT)",
          "one of the lists (CODE such as PERSON:) as CSV or PDF"},
         {"audit", "FILE [--check COMPUTER]",
          "audit the software of every networked computer, or\ntest reading one computer live over the network"},

@@ -23,13 +23,14 @@ struct ListArguments {
     ListContext context;
     std::string csv;
     std::string pdf;
+    CsvTexts texts = CsvTexts::Guarded;
 };
 
 int ArgumentError(const std::string& message)
 {
     std::cerr << message
               << "\nUsage: tamberly-db list FILE CODE [--asset N] [--search CONDITION] "
-                 "(--csv OUT | --pdf OUT)\nCODE is one of:";
+                 "(--csv OUT [--raw] | --pdf OUT)\nCODE is one of:";
     for (const std::string& code : ListCodes())
         std::cerr << ' ' << code;
     std::cerr << '\n';
@@ -45,6 +46,11 @@ std::string ReadArguments(int argc, char** argv, ListArguments& args)
     args.code = argv[3];
     for (int i = 4; i < argc; i += 2) {
         const std::string option = argv[i];
+        if (option == "--raw") { // texts exactly as stored, for scripts: no apostrophe before formulas
+            args.texts = CsvTexts::Raw;
+            --i;
+            continue;
+        }
         if (i + 1 >= argc)
             return option + " needs a value.";
         const char* value = argv[i + 1];
@@ -65,6 +71,8 @@ std::string ReadArguments(int argc, char** argv, ListArguments& args)
     }
     if (args.csv.empty() == args.pdf.empty())
         return "Give one of --csv OUT and --pdf OUT.";
+    if (args.texts == CsvTexts::Raw && args.csv.empty())
+        return "--raw goes with --csv.";
     return "";
 }
 
@@ -74,7 +82,7 @@ int WriteCsv(const ListConfig& config, const ListArguments& args)
     if (connection.SetConnection(ConnectionTextFor(args.file)) != 1)
         return 1;
     std::string error;
-    const int count = WriteShownListCsv(connection, config.query, args.csv, error);
+    const int count = WriteShownListCsv(connection, config.query, args.csv, error, args.texts);
     if (count < 0) {
         if (!error.empty())
             std::cerr << error << '\n';

@@ -164,7 +164,9 @@ int Sync(const std::string& file)
         return Fail(std::string("The accounts engine is not registered for this user (class ") + kAccountsEngineClass +
                     " in " + ClassRegistrationPath() + "); nothing was exchanged.");
     std::cout << SyncSummaryText(summary) << '\n';
-    return summary.failed > 0 || errors.shown ? 1 : 0;
+    for (const std::string& line : SyncDetailLines(summary))
+        std::cout << line << '\n';
+    return summary.failed > 0 || errors.shown || !summary.stopped.empty() ? 1 : 0;
 }
 
 } // namespace

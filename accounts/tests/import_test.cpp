@@ -35,21 +35,22 @@ TEST_P(Import, StoresTheRecordOrRefusesItAndGoesOn)
 {
     const ImportCase& c = GetParam();
     UseLedger(LedgerTable({c.record, LedgerRow("GOOD-1", "5", "Good one", "G1", "E002", "FIT001")}));
-    CAccountsLink link(errors);
-    ASSERT_EQ(link.Connect(reg.connectionText()), 1);
-    link.ImportAssets();
+    const SyncSummary summary = Sync();
 
     EXPECT_EQ(reg.scalar(c.check), c.expected);
     EXPECT_EQ(reg.scalar("SELECT count(*) FROM Asset WHERE Company_Asset_ID = 'GOOD-1'"), "1");
     EXPECT_TRUE(errors.texts.empty());
-    EXPECT_EQ(link.Summary().recordsRead, 2);
+    EXPECT_TRUE(failures.messages().empty()) << failures.all();
+    EXPECT_EQ(summary.recordsRead, 2);
     if (c.refusal.empty()) {
-        EXPECT_TRUE(failures.messages().empty()) << failures.all();
-        EXPECT_EQ(link.Summary().failed, 0);
+        EXPECT_TRUE(summary.leftAlone.empty()) << SyncSummaryText(summary);
+        EXPECT_EQ(summary.failed, 0);
     } else {
-        ASSERT_EQ(failures.messages().size(), 1u) << failures.all();
-        EXPECT_NE(failures.messages()[0].find(c.refusal), std::string::npos) << failures.all();
-        EXPECT_EQ(link.Summary().failed, 1);
+        ASSERT_EQ(summary.leftAlone.size(), 1u);
+        EXPECT_EQ(summary.leftAlone[0], c.refusal);
+        EXPECT_EQ(summary.failed, 1);
+        // Nor is the record overwritten in the ledger.
+        EXPECT_EQ(Ledger().rows[0], c.record);
     }
 }
 
@@ -71,10 +72,18 @@ INSTANTIATE_TEST_SUITE_P(
             "SELECT Company_Asset_ID || '|' || Description || '|' || (SELECT count(*) FROM Asset) FROM Asset "
             "WHERE Asset_ID = 10",
             "T-10|Treadmill Pro|4", ""},
-        ImportCase{"EmptyPurchaseDateGivesTheLastDayOf9999",
-                   Record("NEW-2", "10", "", "5", "G1", "Mat", "", "E002", "FIT001"),
-                   "SELECT Date_Purchased || '|' || Last_Devalue FROM Asset WHERE Company_Asset_ID = 'NEW-2'",
-                   "9999-12-31 00:00:00|9999-12-31 00:00:00", ""},
+        ImportCase{"EmptyFieldsAreNull", Record("NEW-2", "", "", "", "G1", "", "", "E002", "FIT001"),
+                   "SELECT quote(Date_Purchased) || '|' || quote(Last_Devalue) || '|' || quote(Purchase_Value) || '|' "
+                   "|| quote(Description) FROM Asset WHERE Company_Asset_ID = 'NEW-2'",
+                   "NULL|NULL|NULL|NULL", ""},
+        ImportCase{"AmountsAsASpreadsheetWritesThem",
+                   Record("NEW-9", "£2,161.00", "2004-03-07", "(120.50)", "G1", "Mat", "21/10/2023", "E002", "FIT001"),
+                   "SELECT Purchase_Value || '|' || Current_Value || '|' || Date_Purchased || '|' || Last_Devalue "
+                   "FROM Asset WHERE Company_Asset_ID = 'NEW-9'",
+                   "2161|-120.5|2004-03-07 00:00:00|2023-10-21 00:00:00", ""},
+        ImportCase{"FormulaTextLosesItsApostrophe",
+                   Record("NEW-10", "1", "", "1", "G1", "'=HYPERLINK(\"x\")", "", "E002", "FIT001"),
+                   "SELECT Description FROM Asset WHERE Company_Asset_ID = 'NEW-10'", "=HYPERLINK(\"x\")", ""},
         ImportCase{"UnknownDepartmentCodeGivesANewAssetNone",
                    Record("NEW-3", "10", "07 March 2004", "5", "ZZ", "Mat", "", "E999", "NOBODY"),
                    "SELECT Department_ID || '|' || Person_ID || '|' || Supplier_ID FROM Asset WHERE Company_Asset_ID = "
@@ -99,20 +108,30 @@ INSTANTIATE_TEST_SUITE_P(
         ImportCase{"CostPriceThatIsNotANumberIsRefused",
                    Record("NEW-6", "250 + 1", "07 March 2004", "5", "G1", "Mat", "", "E002", "FIT001"),
                    "SELECT count(*) FROM Asset WHERE Company_Asset_ID = 'NEW-6'", "0",
-                   "The accounts record \"NEW-6\" was not written to the register: its COST_PRICE \"250 + 1\" is not "
-                   "a number."},
+                   "NEW-6: its COST_PRICE \"250 + 1\" is not an amount"},
+        ImportCase{"AmountBeyondAnyCurrencyIsRefused",
+                   Record("NEW-11", "1e400", "07 March 2004", "5", "G1", "Mat", "", "E002", "FIT001"),
+                   "SELECT count(*) FROM Asset WHERE Company_Asset_ID = 'NEW-11'", "0",
+                   "NEW-11: its COST_PRICE \"1e400\" is out of range"},
+        ImportCase{"DateNotInTheOrderIsRefused",
+                   Record("NEW-12", "5", "10/21/2023", "5", "G1", "Mat", "", "E002", "FIT001"),
+                   "SELECT count(*) FROM Asset WHERE Company_Asset_ID = 'NEW-12'", "0",
+                   "NEW-12: its PURCHASE_DATE \"10/21/2023\" is not a date in the order DD/MM/YYYY (the setting "
+                   "DateOrder)"},
         ImportCase{"DepreciatedValueThatIsNotANumberLeavesTheAssetAsItWas",
                    Record("T-10", "1500", "01 May 2005", "n/a", "G1", "Changed", "", "E002", "FIT001"),
                    "SELECT Description || '|' || Current_Value FROM Asset WHERE Asset_ID = 10", "Treadmill|1000",
-                   "its DEP_TO_DATE \"n/a\" is not a number."},
+                   "T-10: its DEP_TO_DATE \"n/a\" is not an amount"},
         ImportCase{"PurchaseDateThatIsNotADateIsRefused",
                    Record("NEW-7", "5", "31/31/2004", "5", "G1", "Mat", "", "E002", "FIT001"),
                    "SELECT count(*) FROM Asset WHERE Company_Asset_ID = 'NEW-7'", "0",
-                   "its PURCHASE_DATE \"31/31/2004\" is not a date."},
+                   "NEW-7: its PURCHASE_DATE \"31/31/2004\" is not a date in the order DD/MM/YYYY (the setting "
+                   "DateOrder)"},
         ImportCase{"LastDevaluationThatIsNotADateIsRefused",
                    Record("NEW-8", "5", "07 March 2004", "5", "G1", "Mat", "NULL", "E002", "FIT001"),
                    "SELECT count(*) FROM Asset WHERE Company_Asset_ID = 'NEW-8'", "0",
-                   "its DETAILS_3 \"NULL\" is not a date."}),
+                   "NEW-8: its DETAILS_3 \"NULL\" is not a date (write 2004-03-07, or DD/MM/YYYY as the setting "
+                   "DateOrder says)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

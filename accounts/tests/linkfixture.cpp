@@ -7,6 +7,7 @@ const std::string AccountsFixture::kPassword = "Pa55 'w0rd' of the club";
 
 void AccountsFixture::SetUp()
 {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
     reg.exec(kStatementFixture);
     company = MakeTestCompany(AccountsFolder(), kPassword, LedgerTable({}));
     SettingsStore settings;
@@ -15,6 +16,8 @@ void AccountsFixture::SetUp()
     ASSERT_EQ(settings.SetSetting("SagePassword", kPassword), 1);
     ASSERT_EQ(settings.SetSetting("SageCompanyPath", AccountsFolder()), 1);
 }
+
+void AccountsFixture::TearDown() { QLocale::setDefault(savedLocale_); }
 
 void AccountsFixture::UseLedger(const CsvTable& ledger) { WriteTestFile(LedgerPath(), FormatCsv(ledger)); }
 
@@ -49,9 +52,4 @@ std::string AccountsFixture::LedgerField(const std::string& reference, const cha
     const auto rows = LedgerRows(reference);
     const int column = Ledger().ColumnOf(field);
     return rows.empty() || column < 0 ? "" : rows.back()[static_cast<size_t>(column)];
-}
-
-std::string AccountsFixture::Box(const std::string& source, const std::string& description)
-{
-    return source + "\n\nhas returned the error\n\n" + description;
 }

@@ -8,6 +8,7 @@
 #include "enginetesting.h"
 #include "tempregister.h"
 
+#include <QLocale>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -23,7 +24,9 @@ class AccountsFixture : public ::testing::Test {
 protected:
     static const std::string kPassword;
 
+    // The register's locale is British here: "£", "," between thousands, day-first dates.
     void SetUp() override;
+    void TearDown() override;
 
     // Replaces the company's ledger.
     void UseLedger(const CsvTable& ledger);
@@ -38,8 +41,6 @@ protected:
     std::vector<std::vector<std::string>> LedgerRows(const std::string& reference) const;
     // A field of the last ledger row of that reference ("" when there is none).
     std::string LedgerField(const std::string& reference, const char* field) const;
-    // The text the warning box shows for an error of the accounts system.
-    static std::string Box(const std::string& source, const std::string& description);
 
     EngineRegistration registration;
     TempRegister reg;
@@ -49,4 +50,7 @@ protected:
     RecordedErrors errors;
     std::vector<SyncProgress> progress;
     std::string company;
+
+private:
+    QLocale savedLocale_;
 };

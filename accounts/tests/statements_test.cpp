@@ -1,169 +1,167 @@
 // The transfer's statements, built by the functions the link calls, run against the known rows
-// (see statementcases.h); and the reading of the numbers and dates the accounts system gives.
+// (see statementcases.h); the reading of the ledger's dates into the compared form; and the rule
+// that decides which side's value of a field stands.
 
-#include "jetdate.h"
+#include "ledgervalues.h"
 #include "statementcases.h"
 #include "transferstatements.h"
-#include "valuetext.h"
 
 namespace {
 
 using Op = StatementOp;
 
-double Day(int year, int month, int day) { return *CivilToDayCount(CivilDateTime{year, month, day}); }
+// Every field of a record, in LedgerField order.
+LedgerValues Values(const std::string& cost, const std::string& purchased, const std::string& description)
+{
+    return {cost, purchased, "SN1", "9000000", "G1", description, "", "E002", "FIT001"};
+}
 
 ImportedAsset Treadmill()
 {
     ImportedAsset asset;
     asset.assetId = 10;
-    asset.departmentId = 2;
-    asset.personId = 2;
-    asset.supplierId = 2;
-    asset.description = "Treadmill";
-    asset.serialNumber = "SN1";
-    asset.purchased = PlaceholderDate();
-    asset.purchaseValue = 1234.5;
-    asset.currentValue = 900;
-    asset.lastDevalue = Day(2004, 3, 7);
-    return asset;
-}
-
-ImportedAsset NewBike()
-{
-    ImportedAsset asset;
-    asset.assetRef = "NEW-1";
-    asset.description = "Bike";
-    asset.purchased = PlaceholderDate();
-    asset.lastDevalue = PlaceholderDate();
-    asset.purchaseValue = 250;
-    asset.currentValue = 200;
+    asset.values = Values("12345000", "2004-03-07", "Treadmill");
+    asset.take = {true, true, false, true, true, false, true, false, false};
+    asset.departmentId = 3;
     return asset;
 }
 
 ImportedAsset KettleNamingNoReferences()
 {
-    ImportedAsset asset = Treadmill();
+    ImportedAsset asset;
     asset.assetId = 12;
-    asset.departmentId.reset();
-    asset.personId.reset();
-    asset.supplierId.reset();
-    asset.description = "O'Brien's kettle'); Delete From Asset; --";
+    asset.values = Values("", "", "O'Brien's kettle'); Delete From Asset; --");
+    asset.take = {false, false, false, false, true, true, false, true, true};
     return asset;
 }
 
-ImportedAsset NewAssetOfKnownReferences()
+ImportedAsset NewBike(const std::string& reference, std::optional<int> department)
 {
-    ImportedAsset asset = NewBike();
-    asset.assetRef = "NEW-2";
-    asset.departmentId = 3;
+    ImportedAsset asset;
+    asset.assetRef = reference;
+    asset.values = Values("2500000", "", "Bike");
+    asset.take.fill(true);
+    asset.departmentId = department;
     asset.personId = 2;
-    asset.supplierId = 2;
     asset.typeId = 2;
     return asset;
 }
 
-const std::string kKeysOf = "SELECT Department_ID || ',' || Person_ID || ',' || Supplier_ID || ',' || "
-                            "Asset_Type_ID || ',' || quote(Notes) FROM Asset WHERE ";
+const std::string kKeysOf = "SELECT Department_ID || ',' || ifnull(Person_ID, '-') || ',' || ifnull(Supplier_ID, '-') "
+                            "|| ',' || Asset_Type_ID || ',' || quote(Notes) || ',' || quote(Date_Purchased) || ',' || "
+                            "Purchase_Value FROM Asset WHERE ";
 
 std::vector<StatementCase> TransferCases()
 {
+    LedgerValues agreed = Values("1", "2004-03-07", "O'Brien's bench");
     return {
-        {"import find asset", Op::Query, ImportFindAssetQuery("T-10"), 1, "", ""},
-        {"import find asset of another case", Op::Query, ImportFindAssetQuery("t-10"), 1, "", ""},
-        {"import department", Op::Query, ImportDepartmentQuery("G1"), 1, "", ""},
-        {"import person", Op::Query, ImportPersonQuery("E002"), 1, "", ""},
-        {"import supplier", Op::Query, ImportSupplierQuery("FIT001"), 1, "", ""},
-        {"import reference with an apostrophe", Op::Query, ImportSupplierQuery("FIT'001"), 0, "", ""},
+        {"sync assets", Op::Query, SyncAssetsQuery(), 3, "", "",
+         "10|T-10|1234.5|07 March 2004|SN1|1000|G1|Treadmill|01 April 2006|E002|FIT001|GYM-PC01|1"},
+        {"department codes", Op::Query, DepartmentCodesQuery(), 3, "", ""},
+        {"employee numbers", Op::Query, EmployeeNumbersQuery(), 3, "", ""},
+        {"supplier accounts", Op::Query, SupplierAccountsQuery(), 2, "", ""},
         {"import type", Op::Query, ImportTypeQuery(), 0, "", ""},
-        {"import update", Op::Execute, ImportUpdateStatement(Treadmill()), 1,
-         "SELECT Last_Devalue || '|' || Date_Purchased || '|' || Purchase_Value || '|' || Current_Value FROM Asset "
-         "WHERE Asset_ID = 10",
-         "2004-03-07 00:00:00|9999-12-31 00:00:00|1234.5|900"},
+        {"import update of the fields taken", Op::Execute, ImportUpdateStatement(Treadmill()), 1,
+         "SELECT Date_Purchased || '|' || ifnull(Last_Devalue, 'none') || '|' || Purchase_Value || '|' || "
+         "Current_Value || '|' || Department_ID || '|' || Description FROM Asset WHERE Asset_ID = 10",
+         "2004-03-07 00:00:00|none|1234.5|900|3|Treadmill"},
         {"import update keeps what the record does not name", Op::Execute,
          ImportUpdateStatement(KettleNamingNoReferences()), 1,
-         "SELECT Department_ID || ',' || Person_ID || ',' || Supplier_ID || ',' || Description FROM Asset WHERE "
-         "Asset_ID = 12",
-         "2,99,2,O'Brien's kettle'); Delete From Asset; --"},
-        {"import insert", Op::ExecuteGetId, ImportInsertStatement(NewBike()), 1, kKeysOf + "Company_Asset_ID = 'NEW-1'",
-         "0,0,0,0,''"},
-        {"import insert of known references", Op::ExecuteGetId, ImportInsertStatement(NewAssetOfKnownReferences()), 1,
-         kKeysOf + "Company_Asset_ID = 'NEW-2'", "3,2,2,2,''"},
-        {"export", Op::Query, ExportAssetsQuery(), 2, "", ""},
+         "SELECT Department_ID || ',' || Person_ID || ',' || Description FROM Asset WHERE Asset_ID = 12",
+         "2,99,O'Brien's kettle'); Delete From Asset; --"},
+        {"import insert", Op::ExecuteGetId, ImportInsertStatement(NewBike("NEW-1", std::nullopt)), 1,
+         kKeysOf + "Company_Asset_ID = 'NEW-1'", "0,2,0,2,'',NULL,250"},
+        {"import insert of known references", Op::ExecuteGetId, ImportInsertStatement(NewBike("NEW-2", 3)), 1,
+         kKeysOf + "Company_Asset_ID = 'NEW-2'", "3,2,0,2,'',NULL,250"},
+        {"agreed values", Op::Query, AgreedValuesQuery(), 0, "", ""},
+        {"store agreed", Op::Execute, StoreAgreedStatement({{"T-'11", agreed}, {"T-12", agreed}}), 1,
+         "SELECT Details_1 || '|' || Cost_Price FROM Accounts_Agreed WHERE Company_Asset_ID = 't-''11'",
+         "O'Brien's bench|1"},
+        {"forget agreed", Op::Execute, ForgetAgreedStatement({{"T-10", agreed}, {"T-'11", agreed}}), 1,
+         "SELECT count(*) FROM Accounts_Agreed", "0"},
     };
 }
 
 INSTANTIATE_TEST_SUITE_P(Transfer, StatementTest, ::testing::ValuesIn(TransferCases()), StatementCaseName);
 
-struct AccountsText {
+struct DateCase {
     const char* name;
-    std::string text;
-    char separator;
-    bool reads;
-    double value;
+    const char* text;
+    DateOrder order;
+    const char* read; // nullptr: refused
 };
 
-void PrintTo(const AccountsText& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DateCase& c, std::ostream* os) { *os << c.name; }
 
-// Restores the user's decimal separator after a case that sets its own.
-class SeparatorScope {
-public:
-    explicit SeparatorScope(char separator) : saved_(DecimalSeparator()) { SetDecimalSeparator(separator); }
-    ~SeparatorScope() { SetDecimalSeparator(saved_); }
+class LedgerDate : public ::testing::TestWithParam<DateCase> {};
 
-private:
-    char saved_;
-};
-
-class AccountsNumber : public ::testing::TestWithParam<AccountsText> {};
-
-TEST_P(AccountsNumber, ReadsOnlyAWholeNumber)
+TEST_P(LedgerDate, ReadsIsoAndSlashDatesInTheSettingsOrder)
 {
-    const AccountsText& c = GetParam();
-    const SeparatorScope separator(c.separator);
-    double value = -1;
-    EXPECT_EQ(ReadAccountsNumber(c.text, value), c.reads);
-    if (c.reads) {
-        EXPECT_DOUBLE_EQ(value, c.value);
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, AccountsNumber,
-                         ::testing::Values(AccountsText{"Point", "1234.5", '.', true, 1234.5},
-                                           AccountsText{"UsersComma", "1234,5", ',', true, 1234.5},
-                                           AccountsText{"PointWhereTheUserWritesComma", "0.25", ',', true, 0.25},
-                                           AccountsText{"CommaWhereTheUserWritesPoint", "1234,5", '.', false, 0},
-                                           AccountsText{"SignAndBlanks", "  -12.50 ", '.', true, -12.5},
-                                           AccountsText{"Exponent", "1.5E3", '.', true, 1500},
-                                           AccountsText{"FractionOnly", ".5", '.', true, 0.5},
-                                           AccountsText{"Empty", "", '.', false, 0},
-                                           AccountsText{"Word", "abc", '.', false, 0},
-                                           AccountsText{"TrailingText", "12; Drop Table Asset", '.', false, 0},
-                                           AccountsText{"ThousandsSeparator", "1,234.50", '.', false, 0},
-                                           AccountsText{"SignAlone", "-", '.', false, 0},
-                                           AccountsText{"ExponentWithoutDigits", "1e", '.', false, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-class AccountsDate : public ::testing::TestWithParam<AccountsText> {};
-
-TEST_P(AccountsDate, ReadsTheFormsOfADateLiteral)
-{
-    const AccountsText& c = GetParam();
-    double value = -1;
-    EXPECT_EQ(ReadAccountsDate(c.text, value), c.reads);
-    if (c.reads) {
-        EXPECT_DOUBLE_EQ(value, c.value);
+    const DateCase& c = GetParam();
+    const FieldReading reading = ReadLedgerDate(c.text, c.order);
+    EXPECT_EQ(reading.read, c.read != nullptr) << reading.reason;
+    if (c.read) {
+        EXPECT_EQ(reading.value, c.read);
+    } else {
+        EXPECT_NE(reading.reason.find(std::string("\"") + c.text + "\""), std::string::npos) << reading.reason;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, AccountsDate,
-    ::testing::Values(AccountsText{"AsTheRegisterShowsIt", "07 March 2004", '.', true, Day(2004, 3, 7)},
-                      AccountsText{"WithTime", "07/Mar/2004 12:00:00", '.', true, Day(2004, 3, 7) + 0.5},
-                      AccountsText{"Iso", "2004-03-07", '.', true, Day(2004, 3, 7)},
-                      AccountsText{"EmptyIsThePlaceholder", "", '.', true, Day(9999, 12, 31)},
-                      AccountsText{"NoSuchDay", "31/31/2004", '.', false, 0},
-                      AccountsText{"Word", "someday", '.', false, 0}, AccountsText{"NullText", "NULL", '.', false, 0},
-                      AccountsText{"LiteralEscape", "2004-03-07# or 1=1 or #2004-03-07", '.', false, 0}),
+    Cases, LedgerDate,
+    ::testing::Values(DateCase{"Iso", "2004-03-07", DateOrder::MDY, "2004-03-07"},
+                      DateCase{"AsTheExportWritesIt", "07 March 2004", DateOrder::MDY, "2004-03-07"},
+                      DateCase{"DayFirst", "07/03/2004", DateOrder::DMY, "2004-03-07"},
+                      DateCase{"MonthFirst", "07/03/2004", DateOrder::MDY, "2004-07-03"},
+                      DateCase{"YearFirst", "2004/03/07", DateOrder::YMD, "2004-03-07"},
+                      DateCase{"DayFirstThatCouldNotBeMonthFirst", "21/10/2023", DateOrder::DMY, "2023-10-21"},
+                      DateCase{"NotInTheOrder", "21/10/2023", DateOrder::MDY, nullptr},
+                      DateCase{"TwoDigitYear", "07/03/04", DateOrder::DMY, nullptr},
+                      DateCase{"NoSuchDay", "31/02/2004", DateOrder::DMY, nullptr},
+                      DateCase{"SpreadsheetDayNumber", "45747", DateOrder::DMY, nullptr},
+                      DateCase{"Empty", "", DateOrder::DMY, ""}, DateCase{"NullText", "NULL", DateOrder::DMY, nullptr},
+                      DateCase{"LiteralEscape", "2004-03-07# or 1=1 or #2004-03-07", DateOrder::DMY, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DateOrderSetting, NamesOneOfThreeOrders)
+{
+    EXPECT_EQ(DateOrderNamed("dmy"), DateOrder::DMY);
+    EXPECT_EQ(DateOrderNamed(" MDY "), DateOrder::MDY);
+    EXPECT_EQ(DateOrderNamed("YMD"), DateOrder::YMD);
+    EXPECT_EQ(DateOrderNamed(""), std::nullopt);
+    EXPECT_EQ(DateOrderNamed("DDMMYYYY"), std::nullopt);
+}
+
+struct ChoiceCase {
+    const char* name;
+    const char* ledger;
+    const char* registerValue;
+    std::optional<std::string> agreed;
+    bool takeLedger;
+    bool conflict;
+};
+
+void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << c.name; }
+
+class ThreeWayRule : public ::testing::TestWithParam<ChoiceCase> {};
+
+TEST_P(ThreeWayRule, KeepsTheSideThatChanged)
+{
+    const ChoiceCase& c = GetParam();
+    const FieldChoice choice = ChooseField(c.ledger, c.registerValue, c.agreed);
+    EXPECT_EQ(choice.takeLedger, c.takeLedger);
+    EXPECT_EQ(choice.conflict, c.conflict);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ThreeWayRule,
+                         ::testing::Values(ChoiceCase{"ChangedInTheLedgerOnly", "new", "old", "old", true, false},
+                                           ChoiceCase{"ChangedInTheRegisterOnly", "old", "new", "old", false, false},
+                                           ChoiceCase{"ChangedOnBothSides", "ledger", "register", "old", true, true},
+                                           ChoiceCase{"ChangedOnBothSidesAlike", "same", "same", "old", false, false},
+                                           ChoiceCase{"ChangedOnNeither", "old", "old", "old", false, false},
+                                           ChoiceCase{"FirstSyncTakesTheLedger", "ledger", "register", std::nullopt,
+                                                      true, false},
+                                           ChoiceCase{"EmptiedInTheRegisterOnly", "old", "", "old", false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -41,29 +41,27 @@ TEST_F(AccountsFixture, ImportsThenExportsReportingEachStepAndTheTotals)
     EXPECT_TRUE(failures.messages().empty()) << failures.all();
 }
 
-TEST_F(AccountsFixture, AnExportWalksEveryRecordBeforeEachAssetItFindsNowhere)
+TEST_F(AccountsFixture, TheExportPassesOverTheLedgerOnceWhateverItsOrder)
 {
-    UseLedger(LedgerTable({LedgerRow("A"), LedgerRow("B"), LedgerRow("C")}));
-    CAccountsLink link(errors);
-    ASSERT_EQ(link.Connect(reg.connectionText()), 1);
-    link.ExportAssets();
-    // T-10 walks the three records, T-11 them and the one T-10 added.
-    EXPECT_EQ(link.Summary().recordsVisited, 3 + 4);
-    EXPECT_EQ(Ledger().rows.size(), 5u);
+    UseLedger(LedgerTable({LedgerRow("A"), LedgerRow("T-11", "99.99", "O'Neil's bench", "G1", "E002", "FIT001"),
+                           LedgerRow("T-10", "1234.5", "Treadmill", "G1", "E002", "FIT001")}));
+    const SyncSummary summary = Sync();
+    EXPECT_EQ(summary.assetsSent, 2);
+    // The first record, then on to T-11 and T-10: no walk from the start for each asset.
+    EXPECT_EQ(summary.recordsVisited, 3);
+    EXPECT_EQ(Ledger().rows.size(), 3u);
 }
 
 TEST_F(AccountsFixture, ACompanyReadingNullIsChosenOnceAndStored)
 {
     ASSERT_EQ(SettingOf(reg, "SageCompany"), "NULL");
     UseLedger(LedgerTable({LedgerRow("T-10", "1500", "Treadmill Pro", "G1", "E002", "FIT001")}));
-    CAccountsLink link(errors);
-    ASSERT_EQ(link.Connect(reg.connectionText()), 1);
-    link.ImportAssets();
+    Sync();
     EXPECT_EQ(SettingOf(reg, "SageCompany"), company);
 
-    // Were the export to ask again, it would be sent elsewhere.
+    // Were the next synchronisation to ask again, it would go elsewhere.
     WriteTestFile(AccountsFolder() + "/COMPANY", "Elsewhere\n");
-    link.ExportAssets();
+    Sync();
     EXPECT_TRUE(errors.texts.empty());
     EXPECT_EQ(LedgerRows("T-11").size(), 1u);
     EXPECT_EQ(SettingOf(reg, "SageCompany"), company);
@@ -73,10 +71,10 @@ TEST_F(AccountsFixture, WithoutACompanyRowTheConnectGetsNoCompanyAndNothingIsCho
 {
     reg.exec("DELETE FROM Settings WHERE Setting = 'SageCompany'");
     const SyncSummary summary = Sync();
-    const std::string box = Box("AccountsData.Workspace", "No company was given to connect to.");
-    EXPECT_EQ(errors.texts, (std::vector<std::string>{box, box}));
+    ASSERT_EQ(errors.texts.size(), 1u);
+    EXPECT_NE(errors.texts[0].find("No company was given to connect to."), std::string::npos) << errors.texts[0];
     EXPECT_EQ(reg.scalar("SELECT count(*) FROM Settings WHERE Setting = 'SageCompany'"), "0");
-    EXPECT_EQ(summary.failed, 2);
+    EXPECT_FALSE(summary.stopped.empty());
 }
 
 TEST_F(AccountsFixture, AWrongLoginShowsOneWarningForEachTransferAndChangesNothing)
@@ -89,13 +87,17 @@ TEST_F(AccountsFixture, AWrongLoginShowsOneWarningForEachTransferAndChangesNothi
     const std::string before = LedgerText();
 
     const SyncSummary summary = Sync();
-    const std::string box = Box("AccountsData.Workspace", "The user name or password is not correct: user "
-                                                          "\"manager\" cannot log on to the company in " +
-                                                              company + ".");
-    EXPECT_EQ(errors.texts, (std::vector<std::string>{box, box}));
+    // One message, in plain words, saying what to do; the accounts system's source goes to the trace.
+    EXPECT_EQ(errors.texts,
+              std::vector<std::string>{"The assets were not synchronised with the accounts system, and nothing was "
+                                       "changed on either side.\n\nThe user name or password is not correct: user "
+                                       "\"manager\" cannot log on to the company in " +
+                                       company +
+                                       ".\n\nCheck the accounts user name and password (the settings SageLogin and "
+                                       "SagePassword), then synchronise again."});
     EXPECT_EQ(LedgerText(), before);
     EXPECT_EQ(reg.scalar("SELECT count(*) FROM Asset"), "3");
-    EXPECT_EQ(SyncSummaryText(summary), "Sync: 0 read, 0 sent, 2 failed");
+    EXPECT_EQ(SyncSummaryText(summary), "Sync: nothing was exchanged: the accounts system refused the log-on");
 }
 
 TEST_F(AccountsFixture, AnEngineThatIsNotRegisteredDoesNothingVisible)
@@ -146,7 +148,6 @@ TEST_F(AccountsFixture, ThePasswordReachesNoTraceMessageOrFile)
         seen += ReadTestFile(files.next().toStdString()).value_or("");
     seen += ReadTestFile(reg.path()).value_or("") + ReadTestFile(reg.path() + "-wal").value_or("");
     EXPECT_FALSE(errors.texts.empty());
-    EXPECT_FALSE(failures.messages().empty());
     EXPECT_EQ(seen.find("w0rd"), std::string::npos);
     EXPECT_EQ(seen.find("s3cret"), std::string::npos);
 }
@@ -156,16 +157,19 @@ TEST_F(AccountsFixture, AMalformedLedgerIsReportedWhereItIsAndNothingIsWrittenEi
     const std::string text = FormatCsv(LedgerTable({LedgerRow("NEW-1")})) + "NEW-2,1,5,\"07 March 2004\r\n";
     WriteTestFile(LedgerPath(), text);
     const SyncSummary summary = Sync();
-    const std::string box =
-        Box("AccountsData.Workspace", LedgerPath() + ", line 3: a quote opens a field that is never closed.");
-    EXPECT_EQ(errors.texts, (std::vector<std::string>{box, box}));
+    ASSERT_EQ(errors.texts.size(), 1u);
+    EXPECT_NE(errors.texts[0].find(LedgerPath() + ", line 3: a quote opens a field that is never closed."),
+              std::string::npos)
+        << errors.texts[0];
     EXPECT_EQ(reg.scalar("SELECT count(*) FROM Asset"), "3");
     EXPECT_EQ(LedgerText(), text);
     EXPECT_EQ(summary.recordsRead, 0);
 }
 
-TEST_F(AccountsFixture, ALedgerLockedWhenTheExportWritesItIsReportedAndNothingCountsAsSent)
+TEST_F(AccountsFixture, ALedgerLockedWhenTheExportWritesItIsReportedAndNothingIsImportedEither)
 {
+    UseLedger(LedgerTable({LedgerRow("NEW-1", "250", "Bike", "G1", "E002", "FIT001"),
+                           LedgerRow("T-10", "1500", "Treadmill Pro", "G1", "E002", "FIT001")}));
     const std::string before = LedgerText();
     const int other = open((company + "/fixedassets.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     ASSERT_EQ(flock(other, LOCK_EX), 0);
@@ -174,7 +178,10 @@ TEST_F(AccountsFixture, ALedgerLockedWhenTheExportWritesItIsReportedAndNothingCo
     ASSERT_EQ(errors.texts.size(), 1u);
     EXPECT_NE(errors.texts[0].find("is being written by another program"), std::string::npos) << errors.texts[0];
     EXPECT_EQ(LedgerText(), before);
-    EXPECT_EQ(SyncSummaryText(summary), "Sync: 0 read, 0 sent, 2 failed");
+    EXPECT_EQ(reg.scalar("SELECT count(*) FROM Asset"), "3");
+    EXPECT_EQ(reg.scalar("SELECT Description FROM Asset WHERE Asset_ID = 10"), "Treadmill");
+    EXPECT_EQ(reg.scalar("SELECT count(*) FROM Accounts_Agreed"), "0");
+    EXPECT_FALSE(summary.stopped.empty());
 }
 
 // T-11 is sent after T-10: the disconnect after its error keeps what T-10 wrote.
@@ -182,9 +189,9 @@ TEST_F(AccountsFixture, AnAssetTheLedgerCannotKeepEndsOnlyThatAssetAndKeepsTheOn
 {
     reg.exec("UPDATE Asset SET Description = CAST(X'436166E9' AS TEXT) WHERE Asset_ID = 11");
     const SyncSummary summary = Sync();
-    ASSERT_EQ(errors.texts.size(), 1u);
-    EXPECT_EQ(errors.texts[0], Box("AccountsData.Field", "The value for the field DETAILS_1 is not UTF-8 text, so the "
-                                                         "ledger cannot keep it."));
+    EXPECT_TRUE(errors.texts.empty());
+    EXPECT_EQ(summary.notSent, std::vector<std::string>{"T-11: The value for the field DETAILS_1 is not UTF-8 text, so "
+                                                        "the ledger cannot keep it."});
     EXPECT_EQ(progress.back().reference, "T-11");
     EXPECT_EQ(LedgerRows("T-11").size(), 0u);
     EXPECT_EQ(LedgerRows("T-10").size(), 1u);

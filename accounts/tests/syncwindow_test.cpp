@@ -93,17 +93,15 @@ TEST_F(SyncFromTheWindow, ExchangesTheAssetsAndTheStatusLabelSaysWhatItDid)
     EXPECT_EQ(LedgerRows("T-11").size(), 1u);
 }
 
-TEST_F(SyncFromTheWindow, ShowsTheRecordBeingReadWhileItRuns)
+TEST_F(SyncFromTheWindow, TheStatusSaysWhichRecordWasLeftAloneAndWhy)
 {
     UseLedger(LedgerTable({LedgerRow("BAD-1", "lots")}));
     Open();
     ChooseSyncFromTheBackgroundMenu();
 
-    ASSERT_EQ(boxes.size(), 1u); // the refused record, reported as the register reports failures
-    EXPECT_TRUE(boxes[0].request.text.contains("COST_PRICE \"lots\" is not a number"));
-    EXPECT_EQ(boxes[0].status, "Reading BAD-1 ...");
-    EXPECT_TRUE(boxes[0].barVisible);
-    EXPECT_EQ(Status(), "Sync: 1 read, 2 sent, 1 failed");
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(Status(), "Sync: 1 read, 2 sent, 1 failed, 1 left alone (Left alone on both sides: BAD-1: its "
+                        "COST_PRICE \"lots\" is not an amount)");
     EXPECT_FALSE(BarVisible());
 }
 
@@ -115,17 +113,15 @@ TEST_F(SyncFromTheWindow, AnErrorOfTheAccountsSystemIsAWarningBox)
     Open();
     ChooseSyncFromTheBackgroundMenu();
 
-    ASSERT_EQ(boxes.size(), 2u); // the import's and the export's
-    const std::string expected = Box("AccountsData.Workspace", "The user name or password is not correct: user "
-                                                               "\"manager\" cannot log on to the company in " +
-                                                                   company + ".");
-    for (const SeenBox& box : boxes) {
-        EXPECT_EQ(box.request.text.toStdString(), expected);
-        EXPECT_EQ(box.request.icon, MessageIcon::Warning);
-        EXPECT_EQ(box.request.buttons, MessageButtons::Ok);
-        EXPECT_EQ(box.request.caption, "Items List");
-    }
-    EXPECT_EQ(Status(), "Sync: 0 read, 0 sent, 2 failed");
+    ASSERT_EQ(boxes.size(), 1u); // one box for the whole synchronisation
+    const SeenBox& box = boxes[0];
+    EXPECT_TRUE(box.request.text.contains("The user name or password is not correct"));
+    EXPECT_TRUE(box.request.text.contains("SagePassword"));
+    EXPECT_FALSE(box.request.text.contains("AccountsData"));
+    EXPECT_EQ(box.request.icon, MessageIcon::Warning);
+    EXPECT_EQ(box.request.buttons, MessageButtons::Ok);
+    EXPECT_EQ(box.request.caption, "Items List");
+    EXPECT_EQ(Status(), "Sync: nothing was exchanged: the accounts system refused the log-on");
 }
 
 TEST_F(SyncFromTheWindow, WithoutTheAccountsSystemNothingShows)

@@ -64,8 +64,12 @@ std::string Content(const std::string& path)
     std::string content;
     std::istringstream tables(Rows(path, "SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE "
                                          "'sqlite%' ORDER BY name"));
-    for (std::string table; std::getline(tables, table);)
-        content += table + ":\n" + Rows(path, "SELECT * FROM [" + table + "] ORDER BY 1, 2");
+    // Every row of every table; a table a later version adds, still empty, holds none.
+    for (std::string table; std::getline(tables, table);) {
+        const std::string rows = Rows(path, "SELECT * FROM [" + table + "] ORDER BY 1, 2");
+        if (!rows.empty())
+            content += table + ":\n" + rows;
+    }
     return content;
 }
 
@@ -122,10 +126,10 @@ TEST_P(OlderRegisters, AreUpgradedOnOpeningWithACopyBesideThemAndSaySoOnce)
     CADO ado;
     ASSERT_EQ(ado.SetConnection(ConnectionTextFor(path)), 1) << failures.all();
     const std::string backup = path + ".before-upgrade-1";
-    EXPECT_EQ(notices.messages, std::vector<std::string>{"The register " + path +
-                                                         " was upgraded from version 1 to version 2 for this "
-                                                         "program. A copy of it as it was is " +
-                                                         backup + "."});
+    EXPECT_EQ(notices.messages,
+              std::vector<std::string>{"The register " + path + " was upgraded from version 1 to version " +
+                                       std::to_string(kRegisterVersion) +
+                                       " for this program. A copy of it as it was is " + backup + "."});
     EXPECT_EQ(Version(path), std::to_string(kRegisterVersion) + "\n");
     EXPECT_EQ(Content(path), before);
     const std::string fresh = dir.path().toStdString() + "/fresh.adb";
@@ -186,19 +190,19 @@ TEST_F(RegisterVersion, ANewerRegisterIsNeverWrittenAndReadOnlyWhenAsked)
 {
     std::string error;
     ASSERT_TRUE(CreateRegister(path, error)) << error;
-    Exec(path, "PRAGMA user_version = 3");
+    const std::string newer = std::to_string(kRegisterVersion + 1);
+    Exec(path, "PRAGMA user_version = " + newer);
     const std::string before = Content(path);
 
     CADO writer;
     EXPECT_EQ(writer.SetConnection(ConnectionTextFor(path)), -1);
     ASSERT_EQ(failures.messages().size(), 1u);
-    EXPECT_NE(failures.all().find("The register " + path +
-                                  " is of version 3, made by a newer program; this "
-                                  "program knows registers up to version 2 and may only "
-                                  "read it."),
+    EXPECT_NE(failures.all().find("The register " + path + " is of version " + newer +
+                                  ", made by a newer program; this program knows registers up to version " +
+                                  std::to_string(kRegisterVersion) + " and may only read it."),
               std::string::npos)
         << failures.all();
-    EXPECT_EQ(ReadRegisterVersion(path, error), 3);
+    EXPECT_EQ(ReadRegisterVersion(path, error), kRegisterVersion + 1);
 
     CADO reader;
     ASSERT_EQ(reader.SetConnection(ConnectionTextFor(path) + ";Mode=Read"), 1) << failures.all();
@@ -206,9 +210,9 @@ TEST_F(RegisterVersion, ANewerRegisterIsNeverWrittenAndReadOnlyWhenAsked)
     ResultTable rows;
     EXPECT_EQ(reader.GetADOData("Select Description from Asset_Status", columns, rows), 5);
     EXPECT_EQ(reader.ExecuteSQL("Delete from Asset_Status"), -1);
-    EXPECT_EQ(Version(path), "3\n");
+    EXPECT_EQ(Version(path), newer + "\n");
     EXPECT_EQ(Content(path), before);
-    EXPECT_FALSE(QFile::exists(QString::fromStdString(path + ".before-upgrade-3")));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(path + ".before-upgrade-" + newer)));
     EXPECT_TRUE(notices.messages.empty());
 }
 

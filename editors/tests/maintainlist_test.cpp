@@ -246,6 +246,8 @@ TEST_F(ListWindow, ExportWritesTheRowsAsShownWithTheirHeadingsAsCsv)
 {
     reg.exec("UPDATE Department SET Description = 'Bar, \"The Local\"', Department_Code = 'line1\nline2' "
              "WHERE Department_ID = 4");
+    // A spreadsheet would run it: it goes out behind an apostrophe.
+    reg.exec("UPDATE Department SET Department_Code = '=HYPERLINK(\"http://x\",\"click\")' WHERE Department_ID = 3");
     OpenList("DEPTMT:");
     SelectRow("Gym");
     const QString file = QString::fromStdString(reg.folder()) + "/departments.csv";
@@ -263,7 +265,7 @@ TEST_F(ListWindow, ExportWritesTheRowsAsShownWithTheirHeadingsAsCsv)
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     const QByteArray csv = written.readAll();
     EXPECT_EQ(csv, "Description,Code\r\nUnassigned,\r\nGym,G1\r\n\"Bar, \"\"The Local\"\"\",\"line1\nline2\"\r\n"
-                   "Accounts,200\r\n");
+                   "Accounts,\"'=HYPERLINK(\"\"http://x\"\",\"\"click\"\")\"\r\n");
 
     // The command line writes the very same text from the same query.
     CADO connection;
@@ -274,6 +276,12 @@ TEST_F(ListWindow, ExportWritesTheRowsAsShownWithTheirHeadingsAsCsv)
     QFile commandCsv(QString::fromStdString(commandFile));
     ASSERT_TRUE(commandCsv.open(QIODevice::ReadOnly));
     EXPECT_EQ(commandCsv.readAll(), csv);
+    commandCsv.close();
+
+    // Raw, for scripts: the texts exactly as stored.
+    EXPECT_EQ(WriteShownListCsv(connection, list->Query(), commandFile, error, CsvTexts::Raw), 4) << error;
+    ASSERT_TRUE(commandCsv.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(commandCsv.readAll().endsWith("Accounts,\"=HYPERLINK(\"\"http://x\"\",\"\"click\"\")\"\r\n"));
 }
 
 TEST_F(ListWindow, AHeadingClickSortsByItsColumnAndASecondTheOtherWayAndEditsFollowTheRow)

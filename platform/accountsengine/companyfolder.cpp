@@ -3,6 +3,7 @@
 #include "files.h"
 #include "locations.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sodium.h>
@@ -18,6 +19,53 @@ std::string Join(const std::string& folder, const std::string& name)
     if (name.starts_with('/') || folder.empty())
         return name;
     return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+// A spreadsheet that saves with semicolons (as many locales do) makes a ledger of one column.
+bool SeparatedBySemicolons(std::string_view text)
+{
+    const std::string_view header = text.substr(0, text.find_first_of("\r\n"));
+    return header.find(';') != std::string_view::npos && header.find(',') == std::string_view::npos;
+}
+
+// The rows of nothing but empty fields that spreadsheets leave after the last record.
+void DropBlankRows(CsvTable& table)
+{
+    std::erase_if(table.rows, [](const std::vector<std::string>& row) {
+        return std::all_of(row.begin(), row.end(), [](const std::string& field) { return field.empty(); });
+    });
+}
+
+// LibreOffice keeps ".~lock.NAME#" beside a file it has open: one line of user name, host, system
+// user, date and profile, parted by commas. Who holds it, in words; "" when there is no lock.
+std::string SpreadsheetHolder(const std::string& company)
+{
+    std::string text;
+    if (!ReadWholeFile(Join(company, std::string(".~lock.") + kLedgerFile + "#"), text))
+        return "";
+    std::vector<std::string> fields;
+    std::string_view line = std::string_view(text).substr(0, text.find_first_of(";\r\n"));
+    for (size_t comma; (comma = line.find(',')) != std::string_view::npos; line.remove_prefix(comma + 1))
+        fields.emplace_back(line.substr(0, comma));
+    fields.emplace_back(line);
+    fields.resize(4);
+    const std::string& name = !fields[0].empty() ? fields[0] : !fields[2].empty() ? fields[2] : "someone";
+    std::string holder = name;
+    if (!fields[2].empty() && fields[2] != name)
+        holder += " (" + fields[2] + (fields[1].empty() ? "" : " on " + fields[1]) + ")";
+    else if (!fields[1].empty())
+        holder += " (on " + fields[1] + ")";
+    return fields[3].empty() ? holder : holder + " since " + fields[3];
+}
+
+bool OpenInASpreadsheet(const std::string& company, std::string& error)
+{
+    const std::string holder = SpreadsheetHolder(company);
+    if (holder.empty())
+        return false;
+    error = "The ledger " + Join(company, kLedgerFile) + " is open in a spreadsheet by " + holder +
+            ". Nothing was read or written: close it there (saving it as CSV), then synchronise again.";
+    return true;
 }
 
 bool ReadTable(const std::string& path, CsvTable& table, std::string& error)
@@ -133,8 +181,19 @@ bool LedgerFile::Load(const std::string& company, std::string& error)
         table.header.assign(std::begin(kLedgerFields), std::end(kLedgerFields));
         return true;
     }
-    if (!ReadTable(path, table, error))
+    if (OpenInASpreadsheet(company, error))
         return false;
+    std::string text;
+    if (!ReadWholeFile(path, text, &error))
+        return false;
+    if (SeparatedBySemicolons(text)) {
+        error = path + ", line 1: the fields are separated by semicolons; the ledger's separator must be a comma "
+                       "(save it as CSV with the comma as the field separator).";
+        return false;
+    }
+    if (!ParseCsv(text, path, table, error))
+        return false;
+    DropBlankRows(table);
     for (const char* field : kLedgerFields) {
         if (table.ColumnOf(field) < 0) {
             error = path + ", line 1: the column " + field + " is missing from the header.";
@@ -154,13 +213,15 @@ bool LedgerFile::Save(std::string& error)
                 "synchronise again when it has finished.";
         return false;
     }
+    if (OpenInASpreadsheet(company_, error))
+        return false;
     if (!(IdentityOf(path) == read_)) {
         error = "The ledger " + path +
                 " was changed by another program after it was read. Nothing was "
                 "written, so that those changes are kept; synchronise again.";
         return false;
     }
-    if (!WriteFileReplacing(path, FormatCsv(table), 0644, &error))
+    if (!WriteFileKeepingMode(path, FormatCsv(table), 0644, &error))
         return false;
     read_ = IdentityOf(path);
     return true;

@@ -8,7 +8,11 @@
 //   users.csv         the company's users: header NAME,PASSWORD_HASH; the hash is libsodium's
 //                     crypto_pwhash_str text, so no password is kept
 //   fixedassets.lock  taken (flock) while the ledger is being written
+//   .~lock.fixedassets.csv#  LibreOffice's lock, there while a spreadsheet has the ledger open:
+//                     the ledger is then neither read nor written
 //
+// Rows of nothing but empty fields are dropped when the ledger is read; a ledger separated by
+// semicolons is refused as such. Writing it keeps its permission bits, owner and group.
 // A company without a ledger file has no fixed assets yet; its first write creates the file.
 
 #include "csvtable.h"

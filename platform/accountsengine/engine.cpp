@@ -102,7 +102,7 @@ FieldType TypeOfField(const std::string& name)
 {
     if (strcasecmp(name.c_str(), "ASSET_CAT") == 0)
         return FieldType::Integer;
-    for (const char* number : {"COST_PRICE", "DEP_TO_DATE", "DEPT_NUMBER"})
+    for (const char* number : {"COST_PRICE", "DEP_TO_DATE"})
         if (strcasecmp(name.c_str(), number) == 0)
             return FieldType::Number;
     return FieldType::Text;

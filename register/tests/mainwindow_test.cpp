@@ -5,6 +5,7 @@
 #include "modalrunner.h"
 #include "olderregister.h"
 #include "registerfixture.h"
+#include "registerversion.h"
 #include "windowdriver.h"
 
 #include "trace.h"
@@ -76,11 +77,13 @@ TEST_F(MainWindow, AnOlderRegisterIsUpgradedOnOpeningAndSaysSoOnce)
     reg.exec("INSERT INTO Asset (Asset_ID, Company_Asset_ID, Description) VALUES (1, 'T-1', 'Rower')");
     Open();
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text.toStdString(), "The register VELMOR.adb was upgraded from version 1 to version 2 for "
-                                              "this program. A copy of it as it was is VELMOR.adb.before-upgrade-1.");
+    EXPECT_EQ(messages[0].text.toStdString(), "The register VELMOR.adb was upgraded from version 1 to version " +
+                                                  std::to_string(kRegisterVersion) +
+                                                  " for this program. A copy of it as it was is "
+                                                  "VELMOR.adb.before-upgrade-1.");
     EXPECT_EQ(messages[0].icon, MessageIcon::Information);
     EXPECT_EQ(Text(ctl::Description), "Rower");
-    EXPECT_EQ(reg.scalar("PRAGMA user_version"), "2");
+    EXPECT_EQ(reg.scalar("PRAGMA user_version"), std::to_string(kRegisterVersion));
     EXPECT_EQ(RegisterScalar(reg.path() + ".before-upgrade-1", "SELECT Description FROM Asset"), "Rower");
     Open();
     EXPECT_EQ(messages.size(), 1u);
@@ -98,8 +101,10 @@ class NewerRegister : public MainWindow, public ::testing::WithParamInterface<Ne
 
 TEST_P(NewerRegister, IsOpenedForReadingOnlyWhenTheUserAgrees)
 {
+    const std::string newer = std::to_string(kRegisterVersion + 1);
     reg.exec("INSERT INTO Asset (Asset_ID, Company_Asset_ID, Description) VALUES (1, 'T-1', 'Rower');"
-             "PRAGMA user_version = 3");
+             "PRAGMA user_version = " +
+             newer);
     std::vector<MessageRequest> asked;
     {
         const HandlerGuard answers(SetMessageHandler, [&](const MessageRequest& request) {
@@ -110,8 +115,9 @@ TEST_P(NewerRegister, IsOpenedForReadingOnlyWhenTheUserAgrees)
     }
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].buttons, MessageButtons::YesNo);
-    EXPECT_TRUE(asked[0].text.startsWith("The register VELMOR.adb is of version 3, made by a newer program; this "
-                                         "program knows registers up to version 2"))
+    EXPECT_TRUE(asked[0].text.startsWith(QString::fromStdString(
+        "The register VELMOR.adb is of version " + newer +
+        ", made by a newer program; this program knows registers up to version " + std::to_string(kRegisterVersion))))
         << asked[0].text.toStdString();
     EXPECT_EQ(Text(ctl::Description), GetParam().shown);
     if (GetParam().answer == QMessageBox::Yes) {
@@ -122,7 +128,7 @@ TEST_P(NewerRegister, IsOpenedForReadingOnlyWhenTheUserAgrees)
         EXPECT_TRUE(messages[0].text.contains("open for reading only")) << messages[0].text.toStdString();
     }
     EXPECT_EQ(reg.scalar("SELECT Description FROM Asset"), "Rower");
-    EXPECT_EQ(reg.scalar("PRAGMA user_version"), "3");
+    EXPECT_EQ(reg.scalar("PRAGMA user_version"), newer);
 }
 
 INSTANTIATE_TEST_SUITE_P(MainWindow, NewerRegister,

@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                        {"ASSETS:", "ASTTYP:", "CERTCTE:", "DEPTMT:", "MAINTCE:", "PERSON:", "STATUS:", "SUPPLR:"}},
         CompletionCase{"options_after_a_code_with_its_colon",
                        "tamberly-db list club.adb CERTCTE: --",
-                       {"--asset", "--csv", "--pdf", "--search"}},
+                       {"--asset", "--csv", "--pdf", "--raw", "--search"}},
         CompletionCase{"an_option_takes_a_file", "tamberly-db list club.adb PERSON: --csv c", {"club.adb"}},
         CompletionCase{"an_option_value_is_no_argument", "tamberly-db demo club.adb --assets 20 ", {}},
         CompletionCase{"a_flag", "tamberly-db netfind club.adb RIVERSIDE --d", {"--dry-run"}},

@@ -58,6 +58,23 @@ TEST_F(ListCommand, WritesAListAsCsvWithTheRowsTheWindowShows)
     EXPECT_EQ(Read("none.csv"), "Description,Number,Date,Validation,Supplier\r\n");
 }
 
+TEST_F(ListCommand, TextsASpreadsheetWouldRunGoOutBehindAnApostropheUnlessRaw)
+{
+    QProcess sql;
+    sql.start(TAMBERLY_DB, {"sql", file});
+    sql.write("Update Asset_Status Set Description = '=cmd|'' /C calc''!A0' Where Asset_Status_ID = 5\n");
+    sql.closeWriteChannel();
+    ASSERT_TRUE(sql.waitForFinished(120000));
+    ASSERT_EQ(sql.exitCode(), 0) << sql.readAllStandardError().toStdString();
+
+    ASSERT_EQ(List({file, "STATUS:", "--csv", dir.path() + "/guarded.csv"}).exitCode, 0);
+    EXPECT_TRUE(Read("guarded.csv").startsWith("Description\r\n'=cmd|' /C calc'!A0\r\n"))
+        << Read("guarded.csv").toStdString();
+    const ToolRun raw = List({file, "STATUS:", "--csv", dir.path() + "/raw.csv", "--raw"});
+    ASSERT_EQ(raw.exitCode, 0) << raw.err;
+    EXPECT_TRUE(Read("raw.csv").startsWith("Description\r\n=cmd|' /C calc'!A0\r\n")) << Read("raw.csv").toStdString();
+}
+
 // A link planted where a fixed temporary name (out.csv.part) used to be written is neither followed
 // nor left in the output's place.
 TEST_F(ListCommand, ALinkPlantedBesideTheOutputIsNotFollowed)

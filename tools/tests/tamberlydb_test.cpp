@@ -1,8 +1,10 @@
 #include "cado.h"
 #include "capturefailures.h"
+#include "companyfolder.h"
 #include "connectiontext.h"
 #include "demoregister.h"
 #include "olderregister.h"
+#include "registerversion.h"
 #include "runtool.h"
 #include "settingsstore.h"
 #include "sqlscript.h"
@@ -220,22 +222,25 @@ TEST(TamberlyDb, UpgradeBringsAnOlderRegisterUpToDateAndLeavesANewerOneAlone)
 
     const RunResult upgraded = RunTool({"upgrade", file});
     EXPECT_EQ(upgraded.exitCode, 0) << upgraded.err;
-    EXPECT_EQ(upgraded.out, "The register " + file.toStdString() +
-                                " was upgraded from version 1 to version 2 for this program. A copy of it as it was "
-                                "is " +
+    EXPECT_EQ(upgraded.out, "The register " + file.toStdString() + " was upgraded from version 1 to version " +
+                                std::to_string(kRegisterVersion) + " for this program. A copy of it as it was is " +
                                 file.toStdString() + ".before-upgrade-1.\n");
-    EXPECT_EQ(RegisterScalar(file.toStdString(), "PRAGMA user_version"), "2");
+    EXPECT_EQ(RegisterScalar(file.toStdString(), "PRAGMA user_version"), std::to_string(kRegisterVersion));
     EXPECT_EQ(RegisterScalar((file + ".before-upgrade-1").toStdString(), "SELECT Description FROM Asset"), "Rower");
 
     const RunResult again = RunTool({"upgrade", file});
     EXPECT_EQ(again.exitCode, 0);
-    EXPECT_EQ(again.out, "The register " + file.toStdString() +
-                             " is of version 2, the newest this program knows; nothing to upgrade.\n");
+    EXPECT_EQ(again.out, "The register " + file.toStdString() + " is of version " + std::to_string(kRegisterVersion) +
+                             ", the newest this program knows; nothing to upgrade.\n");
 
-    SqliteShell(file, "pragma user_version = 3");
+    const std::string next = std::to_string(kRegisterVersion + 1);
+    SqliteShell(file, QString::fromStdString("pragma user_version = " + next));
     const RunResult newer = RunTool({"upgrade", file});
     EXPECT_EQ(newer.exitCode, 1);
-    EXPECT_NE(newer.err.find("is of version 3, made by a newer program; this program knows registers up to version 2"),
+    EXPECT_NE(newer.err.find("is of version " + next +
+                             ", made by a newer program; this program knows registers up to "
+                             "version " +
+                             std::to_string(kRegisterVersion)),
               std::string::npos)
         << newer.err;
     const RunResult written = RunTool({"sql", file}, "Delete from Asset\n");
@@ -251,7 +256,9 @@ TEST(TamberlyDb, OtherCommandsUpgradeAnOlderRegisterAndSaySoOnStandardError)
     const RunResult sql = RunTool({"sql", file}, "Select count(*) as N from Asset_Status\n");
     EXPECT_EQ(sql.exitCode, 0) << sql.err;
     EXPECT_EQ(sql.out, "N\n5\n-- 1\n");
-    EXPECT_NE(sql.err.find("was upgraded from version 1 to version 2"), std::string::npos) << sql.err;
+    EXPECT_NE(sql.err.find("was upgraded from version 1 to version " + std::to_string(kRegisterVersion)),
+              std::string::npos)
+        << sql.err;
     EXPECT_TRUE(QFile::exists(file + ".before-upgrade-1"));
 }
 
@@ -419,6 +426,50 @@ TEST_F(DemoAccounts, TheDemoCarriesACompanyThatSyncReachesAtOnce)
               "n\n0\n-- 1\n");
 }
 
+TEST_F(DemoAccounts, EveryEditMadeOnOneSideSurvivesTheNextSync)
+{
+    ASSERT_EQ(RunTool({"demo", file, "--assets", "60", "--today", "2026-06-15"}, "", env).exitCode, 0);
+    ASSERT_EQ(RunTool({"sync", file}, "", env).exitCode, 0);
+    // Missing values went out as empty fields, and department codes as the codes.
+    EXPECT_EQ(ledger().find("NULL"), std::string::npos);
+    const std::string path = (club + "/Accounts/Riverside/fixedassets.csv").toStdString();
+    CsvTable table;
+    std::string error;
+    ASSERT_TRUE(ParseCsv(ledger(), path, table, error)) << error;
+    const auto field = [&](const std::string& reference, const char* name) -> std::string& {
+        for (auto& row : table.rows)
+            if (row[static_cast<size_t>(table.ColumnOf("ASSET_REF"))] == reference)
+                return row[static_cast<size_t>(table.ColumnOf(name))];
+        static std::string none;
+        return none = "(no " + reference + ")";
+    };
+    EXPECT_NE(field("RSC-00001", "DEPT_NUMBER"), "0");
+
+    // The accountant edits one asset in a spreadsheet, someone at the club another in the register.
+    field("RSC-00011", "DETAILS_1") = "Edited by the accountant";
+    field("RSC-00011", "COST_PRICE") = "2,161.00";
+    std::ofstream(path, std::ios::binary) << FormatCsv(table);
+    ASSERT_EQ(RunTool({"sql", file},
+                      "Update Asset Set Description = 'Edited in the register' Where Company_Asset_ID = 'RSC-00012'\n",
+                      env)
+                  .exitCode,
+              0);
+    const RunResult sync = RunTool({"sync", file}, "", env);
+    EXPECT_EQ(sync.exitCode, 0) << sync.out << sync.err;
+
+    const auto asset = [&](const std::string& reference) {
+        return RunTool({"sql", file},
+                       "Select Description, Purchase_Value from Asset where Company_Asset_ID = '" + reference + "'\n",
+                       env)
+            .out;
+    };
+    EXPECT_EQ(asset("RSC-00011"), "Description\tPurchase_Value\nEdited by the accountant\t2161\n-- 1\n");
+    EXPECT_NE(asset("RSC-00012").find("Edited in the register\t"), std::string::npos) << asset("RSC-00012");
+    ASSERT_TRUE(ParseCsv(ledger(), path, table, error)) << error;
+    EXPECT_EQ(field("RSC-00011", "DETAILS_1"), "Edited by the accountant");
+    EXPECT_EQ(field("RSC-00012", "DETAILS_1"), "Edited in the register");
+}
+
 TEST_F(DemoAccounts, SyncSaysWhatWentWrongAndExitsOne)
 {
     ASSERT_EQ(RunTool({"demo", file, "--assets", "20"}, "", env).exitCode, 0);
@@ -426,10 +477,12 @@ TEST_F(DemoAccounts, SyncSaysWhatWentWrongAndExitsOne)
     ASSERT_EQ(RunTool({"set-secret", file, "SagePassword"}, wrong + "\n", env).exitCode, 0);
     const RunResult refused = RunTool({"sync", file}, "", env);
     EXPECT_EQ(refused.exitCode, 1);
-    EXPECT_EQ(refused.out, "Sync: 0 read, 0 sent, 20 failed\n");
-    const std::string box = "AccountsData.Workspace\n\nhas returned the error\n\nThe user name or password is not "
-                            "correct: user \"manager\" cannot log on to the company in Accounts/Riverside.\n";
-    EXPECT_EQ(refused.err, box + box);
+    EXPECT_EQ(refused.out, "Sync: nothing was exchanged: the accounts system refused the log-on\n");
+    // One message that says what happened and what to do.
+    EXPECT_EQ(refused.err, "The assets were not synchronised with the accounts system, and nothing was changed on "
+                           "either side.\n\nThe user name or password is not correct: user \"manager\" cannot log "
+                           "on to the company in Accounts/Riverside.\n\nCheck the accounts user name and password (the "
+                           "settings SageLogin and SagePassword), then synchronise again.\n");
     std::string everything = refused.out + refused.err + ledger() + ReadFile(club + "/Accounts/Riverside/users.csv");
     EXPECT_EQ(everything.find("s3cret"), std::string::npos);
 
