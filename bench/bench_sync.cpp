@@ -4,7 +4,8 @@
 //  2. the export, and its walk: the records each asset's search visits, timed alone through the
 //     engine's objects and against the same comparisons over a plain list of texts;
 //  3. one connection: logging on, reading the ledger and writing it back.
-// Usage: bench_sync [N...]   (default 500 5000). Prints the best of three runs and their ratios.
+// Usage: bench_sync [N...]   (default 500 5000). Times each side against its baseline in turns
+// (three rounds) and prints the best times and the median ratio.
 
 #include "accountslink.h"
 #include "accountssession.h"
@@ -169,14 +170,30 @@ bool Run(int assets)
         link->ExportAssets();
         exported = link->Summary();
     };
-    const double import = BestSeconds(kRuns, importing, connectLink);
-    const double bareImport = BestSeconds(kRuns, [&] { BareImport(path, assets); });
+    const auto logOn = [&] {
+        AccountsSession one;
+        Open(one, company);
+        one.Disconnect();
+    };
+    // The import logs on to the accounts (a hash made slow on purpose), so its baseline does too.
+    const Comparison import = Interleaved(
+        kRuns, importing,
+        [&] {
+            logOn();
+            BareImport(path, assets);
+        },
+        connectLink);
     const double exportTime = BestSeconds(kRuns, exporting, connectLink);
 
     AccountsSession session;
     Open(session, company);
+    std::vector<std::string> references;
+    for (int i = 1; i <= assets; ++i)
+        references.push_back(Reference(i));
     long long visited = 0;
-    const double walk = BestSeconds(kRuns, [&] { visited = Walk(session, assets); });
+    long long plainVisited = 0;
+    const Comparison walk = Interleaved(
+        kRuns, [&] { visited = Walk(session, assets); }, [&] { plainVisited = PlainWalk(references); });
     session.Disconnect();
     const double connection = BestSeconds(kRuns, [&] {
         AccountsSession one;
@@ -186,23 +203,16 @@ bool Run(int assets)
         one.Update();
         one.Disconnect();
     });
-    std::vector<std::string> references;
-    for (int i = 1; i <= assets; ++i)
-        references.push_back(Reference(i));
-    long long plainVisited = 0;
-    const double plainWalk = BestSeconds(kRuns, [&] { plainVisited = PlainWalk(references); });
 
     std::printf("%d assets, %d ledger records (%d read, %d sent, %d failed)\n", assets, assets, imported.recordsRead,
                 exported.assetsSent, imported.failed + exported.failed);
-    // Both transfers log on once; the log-on's hash is made slow on purpose, so it is told apart.
-    const double importWork = import - connection;
-    std::printf("  import: %.1f ms, of it %.1f ms records, %.1f us a record; the same statements as plain SQLite "
-                "%.1f ms; ratio %.2f\n",
-                import * 1e3, importWork * 1e3, importWork / assets * 1e6, bareImport * 1e3, importWork / bareImport);
+    PrintComparison("import against logging on and the same statements as plain SQLite", import);
+    PrintLeftOut("reading the ledger's fields through the accounts objects (it binds the texts it would read)");
     std::printf("  export: %.1f ms, %.1f us an asset; %lld records visited by its searches\n", exportTime * 1e3,
                 exportTime / assets * 1e6, exported.recordsVisited);
-    std::printf("  walk: %lld records visited, %.3f us a record; over a plain list %.4f us; ratio %.1f\n", visited,
-                walk / visited * 1e6, plainWalk / plainVisited * 1e6, (walk / visited) / (plainWalk / plainVisited));
+    PrintComparison("walk through the accounts objects against a plain list of texts", walk);
+    std::printf("    %lld and %lld records visited\n", visited, plainVisited);
+    PrintLeftOut("the accounts objects' field look-up by name and their values");
     std::printf("  one connection (log on, read the ledger, write it back): %.1f ms, %.1f%% of the export\n",
                 connection * 1e3, connection / exportTime * 100);
     return true;
