@@ -1,7 +1,6 @@
 #include "cado.h"
 
 #include "connectiontext.h"
-#include "dateadd.h"
 #include "failure.h"
 #include "jetdate.h"
 #include "jetdialect.h"
@@ -207,6 +206,8 @@ CADO::CADO() { Trace("Starting up CADO Interface\n"); }
 CADO::~CADO()
 {
     EndDeferredCheckpoints();
+    if (logAhead_)
+        CopyLogIntoFile();
     Forget(db_);
     Close();
 }
@@ -259,19 +260,8 @@ bool CADO::Open(const std::string& connectionText, DbError& error)
     if (!opened)
         return false;
 
-    // A writer checkpoints after every commit that wrote to the log (wal_autocheckpoint=1): the
-    // register file itself then holds every saved change, and a copy of it holds them too. The
-    // checkpoint is passive (it never waits) and copies only what the commit wrote.
     const bool writable = form == OpenForm::ReadWrite && sqlite3_db_readonly(db_, "main") == 0;
-    const char* pragmas = !writable
-                              ? "PRAGMA foreign_keys=OFF;"
-                              : "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=1; "
-                                "PRAGMA foreign_keys=OFF; PRAGMA mmap_size=268435456;";
-    int rc = sqlite3_exec(db_, pragmas, nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK)
-        rc = RegisterDateAdd(db_);
-    if (rc == SQLITE_OK)
-        rc = RegisterStoredDate(db_);
+    const int rc = SetUpConnection(db_, writable);
     if (rc != SQLITE_OK) {
         error = ErrorFromDatabase(rc);
         Close();
@@ -281,6 +271,8 @@ bool CADO::Open(const std::string& connectionText, DbError& error)
         Close();
         return false;
     }
+    if (writable)
+        sqlite3_wal_hook(db_, &CADO::AfterCommit, this);
     return true;
 }
 
@@ -458,6 +450,7 @@ int CADO::ExecuteSQL(std::string statementText)
         Fail("GetColumnList  %d : %s \n %s\n", ErrorFromDatabase(rc), false);
         return -1;
     }
+    SayWhenLogAhead();
     return 1;
 }
 
@@ -475,6 +468,7 @@ int CADO::ExecuteSQLGetID(const std::string& statementText, ResultTable& result)
         Fail(pattern, ErrorFromDatabase(rc), false);
         return -1;
     }
+    SayWhenLogAhead();
     const int count = sqlite3_column_count(statement.handle);
     if (count == 0) {
         ResultTable identity(1, 1);
@@ -535,11 +529,41 @@ int CADO::BeginTransaction() { return RunControl("BEGIN IMMEDIATE"); }
 // SQLite's own default size of log between checkpoints, in pages.
 constexpr int kDeferredCheckpointPages = 1000;
 
+int CADO::AfterCommit(void* self, sqlite3*, const char*, int frames)
+{
+    auto* connection = static_cast<CADO*>(self);
+    if (!connection->checkpointsDeferred_ || frames >= kDeferredCheckpointPages)
+        connection->CopyLogIntoFile();
+    return SQLITE_OK;
+}
+
+void CADO::CopyLogIntoFile()
+{
+    // Passive: it never waits for a reader, and copies every page no reader may still need.
+    int logFrames = 0;
+    int copied = 0;
+    const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied);
+    logAhead_ = rc != SQLITE_OK || copied < logFrames;
+    if (!logAhead_)
+        toldLogAhead_ = false;
+}
+
+void CADO::SayWhenLogAhead()
+{
+    if (!logAhead_ || toldLogAhead_ || checkpointsDeferred_)
+        return;
+    toldLogAhead_ = true;
+    const std::string file = sqlite3_db_filename(db_, "main");
+    ReportNotice("Saved, but another program is reading the register, so the change is for now only in " + file +
+                 "-wal beside it: a plain copy of " + file +
+                 " alone would miss it. It is copied into the file at a later save, or when the register is "
+                 "closed, once no other program is reading it. tamberly-db backup copies every saved change.");
+}
+
 void CADO::DeferCheckpoints()
 {
     if (!db_ || checkpointsDeferred_ || sqlite3_db_readonly(db_, "main") != 0)
         return;
-    sqlite3_wal_autocheckpoint(db_, kDeferredCheckpointPages);
     checkpointsDeferred_ = true;
 }
 
@@ -548,12 +572,17 @@ void CADO::EndDeferredCheckpoints()
     if (!db_ || !checkpointsDeferred_)
         return;
     checkpointsDeferred_ = false;
-    sqlite3_wal_autocheckpoint(db_, 1);
-    // Passive, like the checkpoint after each commit: it never waits for a reader.
-    sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    CopyLogIntoFile();
+    SayWhenLogAhead();
 }
 
-int CADO::CommitTransaction() { return RunControl("COMMIT"); }
+int CADO::CommitTransaction()
+{
+    if (RunControl("COMMIT") != 1)
+        return -1;
+    SayWhenLogAhead();
+    return 1;
+}
 
 void CADO::RollbackTransaction()
 {
