@@ -8,6 +8,7 @@
 #include "companions.h"
 #include "connectiontext.h"
 #include "demo.h"
+#include "failure.h"
 #include "files.h"
 #include "listcommand.h"
 #include "locations.h"
@@ -153,8 +154,15 @@ int Sync(const std::string& file)
     };
     StandardErrorSink errors;
     errors.overProgress = showProgress;
+    // The register's refusals (a setting or a record not stored) are failures of the sync too.
+    int refused = 0;
+    const FailureSink previous = SetFailureSink([&](const std::string& message) {
+        std::cerr << (showProgress ? "\r\x1b[K" : "") << message << '\n';
+        ++refused;
+    });
     const SyncSummary summary =
         SyncAccounts(ConnectionTextFor(file.substr(file.find_last_of('/') + 1)), errors, progress);
+    SetFailureSink(previous);
     if (showProgress)
         std::cerr << "\r\x1b[K" << std::flush;
     if (!summary.registerOpened)
@@ -163,7 +171,10 @@ int Sync(const std::string& file)
         return Fail(std::string("The accounts engine is not registered for this user (class ") + kAccountsEngineClass +
                     " in " + ClassRegistrationPath() + "); nothing was exchanged.");
     std::cout << SyncSummaryText(summary) << '\n';
-    return summary.failed > 0 || errors.shown ? 1 : 0;
+    if (refused > 0)
+        std::cerr << "Not saved: " << refused
+                  << " of the register's statements failed (above); what they were to store is not in the register.\n";
+    return summary.failed > 0 || errors.shown || refused > 0 ? 1 : 0;
 }
 
 } // namespace
