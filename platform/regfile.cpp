@@ -69,7 +69,7 @@ DecodedFile Decode(const std::string& bytes)
     }
     // A byte-order mark does not make bytes UTF-8 that are not: read alike with and without it.
     const bool marked = bytes.starts_with("\xEF\xBB\xBF");
-    return {AnsiToUtf8(marked ? bytes.substr(3) : bytes), false, false};
+    return {AnsiLinesToUtf8(std::string_view(bytes).substr(marked ? 3 : 0)), false, false};
 }
 
 bool IsValueLine(std::string_view line) { return !line.empty() && (line.front() == '"' || line.front() == '@'); }
