@@ -9,8 +9,9 @@
 //     change into the register file;
 //  4. the start-up query through GetADOData on a copy of the register whose dates another program
 //     rewrote ("2004-03-07T14:30:00"), against the register's own form: what reading them costs.
-// Usage: bench_data [assets]   (default 100000). Times the two sides of each in turns (five rounds,
-// three for the inserts) and prints the best times and the median ratio.
+// Usage: bench_data [assets] [--query]   (default 100000; --query: the start-up query alone, as for
+// valgrind --tool=callgrind --toggle-collect='CADO::GetADOData*' or '*PlainQuery*'). Times the two sides of each in
+// turns (five rounds, three for the inserts) and prints the best times and the median ratio.
 
 #include "benchtools.h"
 #include "cado.h"
@@ -100,6 +101,11 @@ int main(int argc, char** argv)
         if (count != assets || (!lastTest.isNull() && lastTest.kind() != CellValue::Kind::DateTime))
             std::abort();
     };
+    if (argc > 2 && std::string(argv[2]) == "--query") { // once each, for counting instructions
+        ourQuery(demo);
+        PlainQuery(demo, query);
+        return 0;
+    }
     std::printf("data layer, %d assets\n", assets);
     PrintComparison("start-up query, GetADOData against a plain step loop",
                     Interleaved(

@@ -42,6 +42,7 @@ struct CellRead {
 struct sqlite3;
 struct sqlite3_stmt;
 struct DbError;
+struct QueryColumns;
 
 class CADO {
 public:
@@ -128,6 +129,9 @@ private:
     bool BringUpToDate(const std::string& path, DbError& error);
     void Close();
     bool Prepare(const std::string& jet, sqlite3_stmt*& statement, DbError& error);
+    // Runs a query for GetADOData and VisitRows: `readRow` reads each row off the statement.
+    int Query(const std::string& query, ColumnTable& columns,
+              const std::function<void(sqlite3_stmt* statement, const QueryColumns& info)>& readRow);
     DbError ErrorFromDatabase(int resultCode) const;
     int RunControl(const char* statement);
     void Fail(const char* pattern, const DbError& error, bool trace);
