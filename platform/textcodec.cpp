@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -46,29 +48,33 @@ constexpr uint16_t kHighControls[32] = {
 std::string Utf16LeToUtf8(const std::string& bytes)
 {
     // Written through a pointer into room for the longest result (three bytes a unit; a pair of
-    // units gives four), then cut to size: appending a character at a time cost a quarter of an
-    // audit's reading.
-    std::string out(bytes.size() / 2 * 3, '\0');
-    char* to = out.data();
-    const auto* from = reinterpret_cast<const uint8_t*>(bytes.data());
+    // units gives four), left unfilled until written, and four ASCII units at a time: appending a
+    // character at a time cost a quarter of an audit's reading.
     const size_t units = bytes.size() / 2;
+    const std::unique_ptr<char[]> room(new char[units * 3 + 1]);
+    char* to = room.get();
+    const auto* from = reinterpret_cast<const uint8_t*>(bytes.data());
     const auto unit = [from](size_t k) { return static_cast<uint32_t>(from[2 * k] | (from[2 * k + 1] << 8)); };
-    for (size_t k = 0; k < units; ++k) {
-        uint32_t code = unit(k);
-        if (code < 0x80) { // most of an export is ASCII
-            *to++ = static_cast<char>(code);
+    for (size_t k = 0; k < units;) {
+        uint64_t four = 0;
+        if (k + 4 <= units)
+            std::memcpy(&four, from + 2 * k, sizeof four);
+        if (k + 4 <= units && (four & 0xFF80FF80FF80FF80ULL) == 0) { // most of an export is ASCII
+            for (int i = 0; i < 4; ++i)
+                *to++ = static_cast<char>(from[2 * (k + static_cast<size_t>(i))]);
+            k += 4;
             continue;
         }
-        if (code >= 0xD800 && code < 0xDC00 && k + 1 < units && unit(k + 1) >= 0xDC00 && unit(k + 1) < 0xE000) {
-            code = 0x10000 + ((code - 0xD800) << 10) + (unit(k + 1) - 0xDC00);
+        uint32_t code = unit(k++);
+        if (code >= 0xD800 && code < 0xDC00 && k < units && unit(k) >= 0xDC00 && unit(k) < 0xE000) {
+            code = 0x10000 + ((code - 0xD800) << 10) + (unit(k) - 0xDC00);
             ++k;
         } else if (code >= 0xD800 && code < 0xE000) {
             code = kReplacement;
         }
         to = WriteUtf8(to, code);
     }
-    out.resize(static_cast<size_t>(to - out.data()));
-    return out;
+    return std::string(room.get(), to);
 }
 
 size_t Utf8SequenceLength(std::string_view bytes, size_t i)
