@@ -4,8 +4,10 @@
 //  2. a repeat audit with nothing changed;
 //  3. the bare load: the 3,000 titles and the installation rows inserted by prepared statements
 //     in one transaction, as a bare SQLite program would.
-// The reading of the exports (the inventory alone) is timed apart, in MB/s of export files.
-// Usage: bench_audit [computers]   (default 1000). Prints best-of-three times.
+// The first audit is compared with reading the exports and then the bare load; the repeat audit
+// with reading the exports alone (it writes nothing). The reading is also given in MB/s.
+// Usage: bench_audit [computers]   (default 1000). Times both sides in turns (three rounds) and
+// prints the best times and the median ratio.
 
 #include "auditrun.h"
 #include "benchtools.h"
@@ -150,19 +152,24 @@ int main(int argc, char** argv)
     };
 
     long long names = 0;
-    const double reading = BestSeconds(3, [&] {
+    const auto reading = [&] {
         names = 0;
         CSoftwareInventory inventory;
         for (int i = 0; i < computers; ++i)
             names += inventory.Scan(ComputerName(i)) > 0 ? inventory.Count() : 0;
-    });
-    const double bare = BestSeconds(
-        3, [&] { BareLoad(work, computers); }, freshCopy);
+    };
     AuditSummary first;
-    const double firstAudit = BestSeconds(
-        3, [&] { first = Audit(work); }, freshCopy);
+    const Comparison firstAudit = Interleaved(
+        3, [&] { first = Audit(work); },
+        [&] {
+            reading();
+            BareLoad(work, computers);
+        },
+        freshCopy);
     AuditSummary repeat;
-    const double repeatAudit = BestSeconds(3, [&] { repeat = Audit(work); });
+    first = Audit(work);
+    const Comparison repeatAudit = Interleaved(
+        3, [&] { repeat = Audit(work); }, reading);
     sqlite3* db = OpenPlain(work);
     const long long rows = StepThrough(db, "SELECT * FROM Installed_Software_XRef");
     sqlite3_close_v2(db);
@@ -170,14 +177,12 @@ int main(int argc, char** argv)
     const double mb = exportBytes / 1e6;
     std::printf("audit of %d computers, %d titles each (%d distinct), %lld names read, %lld installation rows\n",
                 computers, kTitlesEach, kTitles, names, rows);
-    std::printf("  reading the exports (inventory alone) %.1f ms, %.1f MB of exports, %.1f MB/s\n", reading * 1000, mb,
-                mb / reading);
-    std::printf("  bare load of the rows                 %.1f ms\n", bare * 1000);
-    std::printf("  first audit  %.1f ms, ratio %.2f; without the reading %.1f ms, ratio %.2f (%d audited)\n",
-                firstAudit * 1000, firstAudit / bare, (firstAudit - reading) * 1000, (firstAudit - reading) / bare,
-                first.audited);
-    std::printf("  repeat audit %.1f ms, ratio %.2f; without the reading %.1f ms, ratio %.2f (%d audited)\n",
-                repeatAudit * 1000, repeatAudit / bare, (repeatAudit - reading) * 1000, (repeatAudit - reading) / bare,
-                repeat.audited);
+    std::printf("  reading the exports (inventory alone): %.1f MB of exports, %.1f MB/s\n", mb,
+                mb / repeatAudit.baseline);
+    PrintComparison("first audit against reading the exports and the bare load", firstAudit);
+    PrintLeftOut("finding each computer's recorded programs and comparing them with its export");
+    PrintComparison("repeat audit (nothing changed) against reading the exports alone", repeatAudit);
+    PrintLeftOut("reading the register's rows and comparing them with the exports");
+    std::printf("  audited: first %d, repeat %d\n", first.audited, repeat.audited);
     return 0;
 }

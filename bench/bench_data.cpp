@@ -4,12 +4,14 @@
 //  2. bulk asset inserts in one transaction, as an import or an audit run does them, through
 //     ExecuteSQLGetID, against the same statements (already in SQLite's dialect) each prepared,
 //     stepped and finalized, then last_insert_rowid(), between BEGIN and COMMIT;
-//  3. the same inserts as single saves, each its own transaction (a window's save), at most 500:
-//     ours ends each with the checkpoint that puts the change into the register file, plain
-//     SQLite leaves it in the write-ahead log;
+//  3. the same inserts as single saves, each its own transaction (a window's save), at most 500;
+//     both sides open the register alike, so each save ends with the checkpoint that puts the
+//     change into the register file;
 //  4. the start-up query through GetADOData on a copy of the register whose dates another program
 //     rewrote ("2004-03-07T14:30:00"), against the register's own form: what reading them costs.
-// Usage: bench_data [assets]   (default 100000). Prints best-of-five (three) times and the ratios.
+// Usage: bench_data [assets] [--query]   (default 100000; --query: the start-up query alone, as for
+// valgrind --tool=callgrind --toggle-collect='CADO::GetADOData*' or '*PlainQuery*'). Times the two sides of each in
+// turns (five rounds, three for the inserts) and prints the best times and the median ratio.
 
 #include "benchtools.h"
 #include "cado.h"
@@ -22,6 +24,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <malloc.h>
 #include <sqlite3.h>
 #include <string>
 #include <vector>
@@ -88,17 +91,41 @@ int main(int argc, char** argv)
     std::string error;
     const char* query = "Select * from Asset order by description";
 
-    const double plainQuery = BestSeconds(5, [&] { PlainQuery(demo, query); });
-    const double ourQuery = BestSeconds(5, [&] {
+    const auto ourQuery = [&](const std::string& path) {
         CADO ado;
-        ado.SetConnection(ConnectionTextFor(demo));
+        ado.SetConnection(ConnectionTextFor(path));
         ColumnTable columns;
         ResultTable rows;
-        if (ado.GetADOData(query, columns, rows) != assets)
+        const int count = ado.GetADOData(query, columns, rows);
+        const CellValue& lastTest = rows.at(kLastTestColumn, 0);
+        if (count != assets || (!lastTest.isNull() && lastTest.kind() != CellValue::Kind::DateTime))
             std::abort();
-    });
-    std::printf("start-up query, %d assets: GetADOData %.1f ms, plain step loop %.1f ms, ratio %.2f\n", assets,
-                ourQuery * 1000, plainQuery * 1000, ourQuery / plainQuery);
+    };
+    if (argc > 2 && std::string(argv[2]) == "--query") { // once each, for counting instructions
+        ourQuery(demo);
+        PlainQuery(demo, query);
+        return 0;
+    }
+    std::printf("data layer, %d assets\n", assets);
+    PrintComparison("start-up query, GetADOData against a plain step loop",
+                    Interleaved(
+                        5, [&] { ourQuery(demo); }, [&] { PlainQuery(demo, query); }));
+    PrintLeftOut("keeping the rows: it reads each cell once and drops it, where GetADOData holds every row as "
+                 "values (dates as day counts, amounts as fixed-point) in a result table");
+    {
+        // What the rows hold once the connection (and with it SQLite's cache) is gone.
+        const size_t before = mallinfo2().uordblks + mallinfo2().hblkhd;
+        ResultTable rows;
+        {
+            CADO ado;
+            ado.SetConnection(ConnectionTextFor(demo));
+            ColumnTable columns;
+            ado.GetADOData(query, columns, rows);
+        }
+        const size_t after = mallinfo2().uordblks + mallinfo2().hblkhd;
+        std::printf("  the rows held: %.0f bytes an asset (%d columns)\n", static_cast<double>(after - before) / assets,
+                    rows.columnCount());
+    }
 
     const std::string foreign = dir.path().toStdString() + "/foreign.adb";
     if (!BackupRegister(demo, foreign, error)) {
@@ -112,18 +139,9 @@ int main(int argc, char** argv)
                  "replace(Last_Audit, ' ', 'T')",
                  nullptr, nullptr, nullptr);
     sqlite3_close_v2(rewrite);
-    const double foreignQuery = BestSeconds(5, [&] {
-        CADO ado;
-        ado.SetConnection(ConnectionTextFor(foreign));
-        ColumnTable columns;
-        ResultTable rows;
-        const int count = ado.GetADOData(query, columns, rows);
-        const CellValue& lastTest = rows.at(kLastTestColumn, 0);
-        if (count != assets || (!lastTest.isNull() && lastTest.kind() != CellValue::Kind::DateTime))
-            std::abort();
-    });
-    std::printf("start-up query, dates another program wrote: GetADOData %.1f ms, own form %.1f ms, ratio %.2f\n",
-                foreignQuery * 1000, ourQuery * 1000, foreignQuery / ourQuery);
+    PrintComparison("start-up query, dates another program wrote against the register's own form",
+                    Interleaved(
+                        5, [&] { ourQuery(foreign); }, [&] { ourQuery(demo); }));
 
     const std::vector<std::string> jet = InsertStatements(assets);
     std::vector<std::string> translated(jet.size());
@@ -170,22 +188,17 @@ int main(int argc, char** argv)
     };
 
     const size_t all = jet.size();
-    const double plainBulk = BestSeconds(
-        3, [&] { plainInserts(all, true); }, freshRegister);
-    const double ourBulk = BestSeconds(
-        3, [&] { ourInserts(all, true); }, freshRegister);
-    std::printf("bulk inserts in one transaction, %zu rows: ExecuteSQLGetID %.1f ms, plain prepare/step/finalize "
-                "%.1f ms, ratio %.2f\n",
-                all, ourBulk * 1000, plainBulk * 1000, ourBulk / plainBulk);
+    const std::string bulk = "bulk inserts in one transaction, " + std::to_string(all) +
+                             " rows, ExecuteSQLGetID against plain prepare/step/finalize";
+    PrintComparison(bulk.c_str(),
+                    Interleaved(
+                        3, [&] { ourInserts(all, true); }, [&] { plainInserts(all, true); }, freshRegister));
+    PrintLeftOut("translating the statements from the windows' dialect: they are translated before it runs");
 
     const size_t saves = std::min<size_t>(all, 500);
-    const double plainSaves = BestSeconds(
-        3, [&] { plainInserts(saves, false); }, freshRegister);
-    const double ourSaves = BestSeconds(
-        3, [&] { ourInserts(saves, false); }, freshRegister);
-    std::printf("single saves, each its own transaction, %zu rows: ExecuteSQLGetID %.1f ms (%.2f ms a save), plain "
-                "%.1f ms, ratio %.2f\n",
-                saves, ourSaves * 1000, ourSaves * 1000 / static_cast<double>(saves), plainSaves * 1000,
-                ourSaves / plainSaves);
+    const std::string single = "single saves, each its own transaction, " + std::to_string(saves) + " rows";
+    PrintComparison(single.c_str(),
+                    Interleaved(
+                        3, [&] { ourInserts(saves, false); }, [&] { plainInserts(saves, false); }, freshRegister));
     return 0;
 }

@@ -1,7 +1,8 @@
 // The equipment list of a large register, against the same query read by a bare SQLite loop:
 //  1. the list window opened on it and filled, then reloaded ("Refresh");
 //  2. tamberly-db list's CSV, as the command writes it, and the writing of such a file alone.
-// Usage: bench_lists [assets]   (default 100000). Runs offscreen; prints best-of-three times.
+// Usage: bench_lists [assets]   (default 100000). Runs offscreen; times each side against the bare
+// query in turns (three rounds) and prints the best times and the median ratio.
 
 #include "benchtools.h"
 #include "cado.h"
@@ -43,36 +44,43 @@ int main(int argc, char** argv)
 
     sqlite3* db = OpenPlain(path);
     long long bareRows = 0;
-    const double bare = BestSeconds(3, [&] { bareRows = StepThrough(db, equipment.query); });
-    sqlite3_close_v2(db);
+    const auto bare = [&] { bareRows = StepThrough(db, equipment.query); };
 
     int shown = 0;
-    const double opened = BestSeconds(3, [&] {
+    const auto open = [&] {
         CMaintainList window;
         window.Configure(equipment, connectionText);
         window.EnsureInitialised();
         shown = window.List().ItemCount();
-    });
+    };
+    const Comparison opened = Interleaved(3, open, bare);
     CMaintainList window;
     window.Configure(equipment, connectionText);
     window.EnsureInitialised();
-    const double reloaded = BestSeconds(3, [&] { window.ReloadList(); });
-
-    const double csv = BestSeconds(3, [&] {
-        CADO connection;
-        connection.SetConnection(connectionText);
-        std::string problem;
-        WriteShownListCsv(connection, equipment.query, csvFile, problem);
-    });
+    const Comparison reloaded = Interleaved(
+        3, [&] { window.ReloadList(); }, bare);
+    const Comparison csv = Interleaved(
+        3,
+        [&] {
+            CADO connection;
+            connection.SetConnection(connectionText);
+            std::string problem;
+            WriteShownListCsv(connection, equipment.query, csvFile, problem);
+        },
+        bare);
 
     // Where the time goes: the query into a result table, then the list's texts.
     ColumnTable columns;
     ResultTable rows;
-    const double fetched = BestSeconds(3, [&] {
-        CADO connection;
-        connection.SetConnection(connectionText);
-        connection.GetADOData(equipment.query, columns, rows);
-    });
+    const Comparison fetched = Interleaved(
+        3,
+        [&] {
+            CADO connection;
+            connection.SetConnection(connectionText);
+            connection.GetADOData(equipment.query, columns, rows);
+        },
+        bare);
+    sqlite3_close_v2(db);
     CListView view;
     const double filled = BestSeconds(3, [&] { FillListFromResult(columns, rows, view, "ASSETS:", false); });
     const std::string csvText = WholeFile(csvFile);
@@ -81,13 +89,15 @@ int main(int argc, char** argv)
         WriteTextFile(csvFile, csvText, problem);
     });
 
-    std::printf("equipment list of %d assets (%lld rows, %d shown): bare query %.1f ms\n", assets, bareRows, shown,
-                bare * 1000);
-    std::printf("  list window opened and filled %.1f ms, ratio %.2f\n", opened * 1000, opened / bare);
-    std::printf("  list window reloaded          %.1f ms, ratio %.2f\n", reloaded * 1000, reloaded / bare);
-    std::printf("    of which the query into a result table %.1f ms, filling the list %.1f ms\n", fetched * 1000,
-                filled * 1000);
-    std::printf("  tamberly-db list to CSV       %.1f ms, ratio %.2f\n", csv * 1000, csv / bare);
+    std::printf("equipment list of %d assets (%lld rows, %d shown), each against the bare query\n", assets, bareRows,
+                shown);
+    PrintComparison("list window opened and filled", opened);
+    PrintComparison("list window reloaded", reloaded);
+    PrintComparison("  of which the query into a result table", fetched);
+    std::printf("    filling the list from it alone %.1f ms\n", filled * 1000);
+    PrintLeftOut("holding the rows and the list's texts: it reads each cell once as text and drops it");
+    PrintComparison("tamberly-db list to CSV", csv);
     std::printf("    of which writing the file (%.1f MB) about %.1f ms\n", csvText.size() / 1e6, csvWrite * 1000);
+    PrintLeftOut("the cells' display texts and writing the file");
     return 0;
 }

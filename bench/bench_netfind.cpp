@@ -4,7 +4,8 @@
 //  2. the same Insert statements run bare on plain SQLite, in one transaction;
 //  3. the same rows inserted with one prepared statement and bound values, in one transaction;
 //  4. apart: looking names up for real, "localhost" through the hosts file, once a computer.
-// Usage: bench_netfind [computers]   (default 5000). Prints best-of-five times and the ratio.
+// Usage: bench_netfind [computers]   (default 5000). Times both sides in turns (five rounds) and
+// prints the best times and the median ratio.
 
 #include "autopopulate.h"
 #include "benchtools.h"
@@ -135,22 +136,20 @@ int main(int argc, char** argv)
     };
     std::vector<FoundComputer> rows;
     const auto fresh = [&] { FreshRegister(registerPath); };
-    const double listAndAdd = BestSeconds(
-        5,
-        [&] {
-            rows = ListDomainServers("BENCH", watch).rows;
-            CADO ado;
-            ado.SetConnection(ConnectionTextFor(registerPath));
-            AddFoundComputers(ado, rows, noteDate);
-        },
-        fresh);
+    const auto listAndAdd = [&] {
+        rows = ListDomainServers("BENCH", watch).rows;
+        CADO ado;
+        ado.SetConnection(ConnectionTextFor(registerPath));
+        AddFoundComputers(ado, rows, noteDate);
+    };
+    fresh();
+    listAndAdd();
     const int added = CountAssets(registerPath);
     const double listing = BestSeconds(5, [&] { ListDomainServers("BENCH", watch); });
-    const double bare = BestSeconds(
-        5, [&] { BareStatements(registerPath, rows, noteDate); }, fresh);
-    const double prepared = BestSeconds(
-        5, [&] { PreparedInserts(registerPath, rows, noteDate); }, fresh);
-
+    const Comparison bare = Interleaved(
+        5, listAndAdd, [&] { BareStatements(registerPath, rows, noteDate); }, fresh);
+    const Comparison prepared = Interleaved(
+        5, listAndAdd, [&] { PreparedInserts(registerPath, rows, noteDate); }, fresh);
     IPv4Address address{};
     const double lookUps = BestSeconds(1, [&] {
         for (int i = 0; i < computers; ++i)
@@ -158,9 +157,10 @@ int main(int argc, char** argv)
     });
 
     std::printf("domain of %d computers, %d added\n", computers, added);
-    std::printf("list and add: %.1f ms (listing alone %.1f ms)\n", listAndAdd * 1000, listing * 1000);
-    std::printf("bare Insert statements: %.1f ms, ratio %.2f\n", bare * 1000, listAndAdd / bare);
-    std::printf("prepared inserts with bound values: %.1f ms, ratio %.2f\n", prepared * 1000, listAndAdd / prepared);
+    std::printf("  listing the browse list alone: %.1f ms\n", listing * 1000);
+    PrintComparison("list and add against bare Insert statements", bare);
+    PrintComparison("list and add against prepared inserts with bound values", prepared);
+    PrintLeftOut("listing the browse list and looking up which computers the register knows");
     std::printf("name resolution, apart: %d lookups of \"localhost\" %.1f ms (%.1f us each)\n", computers,
                 lookUps * 1000, lookUps * 1e6 / computers);
     return added == computers ? 0 : 1;

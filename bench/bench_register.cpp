@@ -2,7 +2,8 @@
 //  1. start-up: from creating the window to its first asset shown, against the same seven
 //     queries (the five lookup lists, the current set, the first asset) as plain step loops;
 //  2. a ">" step, against the asset query it runs.
-// Usage: bench_register [assets]   (default 100000). Runs offscreen; prints best-of-five times.
+// Usage: bench_register [assets]   (default 100000). Runs offscreen; times both sides in turns
+// (five rounds) and prints the best times and the median ratio.
 
 #include "assetrecord.h"
 #include "benchtools.h"
@@ -49,34 +50,38 @@ int main(int argc, char** argv)
     });
 
     int firstAsset = 0;
-    const double window = BestSeconds(5, [&] {
+    {
         CTamberlyDlg dlg;
         dlg.EnsureInitialised();
         firstAsset = dlg.CurrentAssetID();
-    });
-    const double bare = BestSeconds(5, [&] { BareStartUp(path, firstAsset); });
-    std::printf("start-up to the first asset, %d assets: window %.1f ms, bare queries %.1f ms, ratio %.2f\n", assets,
-                window * 1000, bare * 1000, window / bare);
+    }
+    std::printf("main window, %d assets\n", assets);
+    const auto window = [] {
+        CTamberlyDlg dlg;
+        dlg.EnsureInitialised();
+    };
+    const auto bare = [&] { BareStartUp(path, firstAsset); };
+    PrintComparison("start-up to the first asset, window against the bare queries", Interleaved(5, window, bare));
+    PrintLeftOut("holding the rows (the current set as a result table, the lookup lists as drop-down entries) "
+                 "and building and showing the window");
 
     CTamberlyDlg dlg;
     dlg.EnsureInitialised();
     auto* next = dlg.ControlAs<QPushButton>(ctl::Next);
     const int steps = 200;
-    const double step = BestSeconds(5,
-                                    [&] {
-                                        for (int i = 0; i < steps; ++i)
-                                            next->click();
-                                    }) /
-                        steps;
     sqlite3* db = OpenPlain(path);
-    const double bareStep = BestSeconds(5,
-                                        [&] {
-                                            for (int i = 0; i < steps; ++i)
-                                                StepThrough(db, AssetQuery(1 + i * 37 % assets));
-                                        }) /
-                            steps;
+    const Comparison step = Interleaved(
+        5,
+        [&] {
+            for (int i = 0; i < steps; ++i)
+                next->click();
+        },
+        [&] {
+            for (int i = 0; i < steps; ++i)
+                StepThrough(db, AssetQuery(1 + i * 37 % assets));
+        });
     sqlite3_close_v2(db);
-    std::printf("one \">\" step: window %.3f ms, bare asset query %.3f ms, ratio %.2f\n", step * 1000, bareStep * 1000,
-                step / bareStep);
+    PrintComparison("200 \">\" steps, window against the bare asset query", step);
+    PrintLeftOut("showing the asset in the form's boxes");
     return 0;
 }

@@ -5,7 +5,8 @@
 //  3. a backup of that register (tamberly-db backup) against SQLite's online backup straight into
 //     a new file.
 // The difference is what makes a file safe to put in place: the checkpoint whose result is checked
-// and the reading of the whole file. Usage: bench_registerfile [assets]   (default 100000).
+// and the reading of the whole file. Usage: bench_registerfile [assets]   (default 100000). Times
+// both sides in turns and prints the best times and the median ratio.
 
 #include "benchtools.h"
 #include "demoregister.h"
@@ -47,11 +48,6 @@ bool BareBackup(const std::string& source, const std::string& copy)
     return done;
 }
 
-void Report(const char* what, double ours, double bare)
-{
-    std::printf("%-34s %9.1f ms   bare %9.1f ms   ratio %.2f\n", what, ours * 1000, bare * 1000, ours / bare);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -65,27 +61,25 @@ int main(int argc, char** argv)
         MakeEmpty(bare);
     };
 
-    const double create = BestSeconds(
-        5, [&] { CreateRegister(made, error); }, fresh);
-    const double schema = BestSeconds(
-        5, [&] { WriteRegisterSchema(bare, error); }, fresh);
-    Report("new register", create, schema);
+    PrintComparison("new register",
+                    Interleaved(
+                        5, [&] { CreateRegister(made, error); }, [&] { WriteRegisterSchema(bare, error); }, fresh));
+    PrintLeftOut("the temporary name, the check of the whole file and the rename");
 
     int assets = 0;
     const std::string source = MakeBenchRegister(folder, argc, argv, 100000, assets);
     if (source.empty())
         return 1;
     const DemoOptions options{assets, "2026-12-16"};
-    const double demo = BestSeconds(
-        3, [&] { CreateDemoRegister(made, options, error); }, fresh);
-    const double rows = BestSeconds(
-        3, [&] { WriteDemoRegister(bare, options, error); }, fresh);
-    Report(("demo register, " + std::to_string(assets) + " assets").c_str(), demo, rows);
+    const std::string demo = "demo register, " + std::to_string(assets) + " assets";
+    PrintComparison(demo.c_str(), Interleaved(
+                                      3, [&] { CreateDemoRegister(made, options, error); },
+                                      [&] { WriteDemoRegister(bare, options, error); }, fresh));
+    PrintLeftOut("the files beside the register, the temporary name, the check and the rename");
 
-    const double backup = BestSeconds(
-        5, [&] { BackupRegister(source, made, error); }, fresh);
-    const double copied = BestSeconds(
-        5, [&] { BareBackup(source, bare); }, fresh);
-    Report("backup of it", backup, copied);
+    PrintComparison("backup of it",
+                    Interleaved(
+                        5, [&] { BackupRegister(source, made, error); }, [&] { BareBackup(source, bare); }, fresh));
+    PrintLeftOut("the temporary name, the check of the whole copy and the rename");
     return error.empty() ? 0 : (std::fprintf(stderr, "%s\n", error.c_str()), 1);
 }

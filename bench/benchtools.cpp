@@ -1,13 +1,14 @@
 #include "benchtools.h"
 
-#include "dateadd.h"
 #include "demoregister.h"
 #include "jetdialect.h"
+#include "openform.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 std::string MakeBenchRegister(const std::string& folder, int argc, char** argv, int defaultAssets, int& assets)
 {
@@ -34,16 +35,57 @@ double BestSeconds(int runs, const std::function<void()>& work, const std::funct
     return best;
 }
 
+namespace {
+
+double Seconds(const std::function<void()>& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    return elapsed.count();
+}
+
+} // namespace
+
+Comparison Interleaved(int rounds, const std::function<void()>& ours, const std::function<void()>& baseline,
+                       const std::function<void()>& setup)
+{
+    Comparison best{1e9, 1e9, 0};
+    std::vector<double> ratios;
+    for (int i = 0; i < rounds; ++i) {
+        double oursTime = 0;
+        double baselineTime = 0;
+        for (int side = 0; side < 2; ++side) {
+            setup();
+            if ((side == 0) == (i % 2 == 0))
+                oursTime = Seconds(ours);
+            else
+                baselineTime = Seconds(baseline);
+        }
+        best.ours = std::min(best.ours, oursTime);
+        best.baseline = std::min(best.baseline, baselineTime);
+        ratios.push_back(oursTime / baselineTime);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    best.ratio = ratios.empty() ? 0 : ratios[ratios.size() / 2];
+    return best;
+}
+
+void PrintComparison(const char* what, const Comparison& comparison)
+{
+    std::printf("  %s: ours %.1f ms, baseline %.1f ms, ratio %.2f\n", what, comparison.ours * 1000,
+                comparison.baseline * 1000, comparison.ratio);
+}
+
+void PrintLeftOut(const char* what) { std::printf("    (the baseline leaves out %s)\n", what); }
+
 sqlite3* OpenPlain(const std::string& path)
 {
     sqlite3* db = nullptr;
-    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_open_v2(SqliteName(path, OpenForm::ReadWrite).c_str(), &db, SqliteFlags(OpenForm::ReadWrite), nullptr);
     sqlite3_busy_timeout(db, 5000);
-    sqlite3_exec(db,
-                 "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=OFF; "
-                 "PRAGMA mmap_size=268435456;",
-                 nullptr, nullptr, nullptr);
-    RegisterDateAdd(db);
+    sqlite3_extended_result_codes(db, 0);
+    SetUpConnection(db, true);
     return db;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// What the benchmarks share: best-of timing, and running a statement the way a bare SQLite
-// program would, to compare against.
+// What the benchmarks share: best-of timing, our work and its baseline timed in turns, and
+// running a statement the way a bare SQLite program would, to compare against.
 
 #include <functional>
 #include <sqlite3.h>
@@ -14,7 +14,28 @@ std::string MakeBenchRegister(const std::string& folder, int argc, char** argv, 
 double BestSeconds(
     int runs, const std::function<void()>& work, const std::function<void()>& setup = [] {});
 
-// The register opened as the data layer opens its connections, so that both sides read it alike.
+// Our work against its baseline, timed in turns within one run so that the machine's load falls on
+// both alike: the best time of each side, and the median of the rounds' ratios (ours / baseline).
+struct Comparison {
+    double ours = 0;
+    double baseline = 0;
+    double ratio = 0;
+};
+
+// `rounds` rounds, each timing both sides back to back (which goes first alternates); `setup` runs
+// untimed before each side.
+Comparison Interleaved(
+    int rounds, const std::function<void()>& ours, const std::function<void()>& baseline,
+    const std::function<void()>& setup = [] {});
+
+// Prints "  WHAT: ours X ms, baseline Y ms, ratio R" (times in milliseconds).
+void PrintComparison(const char* what, const Comparison& comparison);
+
+// Prints what a baseline leaves out of the work it is compared with, so that a ratio reads fairly.
+void PrintLeftOut(const char* what);
+
+// The register opened exactly as the data layer opens a connection that may write (the same flags,
+// busy timeout, pragmas and SQL functions), so that both sides pay the same for SQLite.
 sqlite3* OpenPlain(const std::string& path);
 
 // Prepares the statement (written in the windows' dialect, translated as the data layer translates

@@ -1,7 +1,6 @@
 #include "cado.h"
 
 #include "connectiontext.h"
-#include "dateadd.h"
 #include "failure.h"
 #include "jetdate.h"
 #include "jetdialect.h"
@@ -46,6 +45,15 @@ struct ColumnInfo {
     int definedSize = 0;
 };
 
+} // namespace
+
+// How each column of a query is to be read.
+struct QueryColumns {
+    std::vector<Declared> declared;
+};
+
+namespace {
+
 bool Contains(const char* haystack, const char* needle) { return strcasestr(haystack, needle) != nullptr; }
 
 ColumnInfo DescribeColumn(sqlite3_stmt* statement, int column)
@@ -77,9 +85,6 @@ CellValue IntegerValue(sqlite3_int64 v)
     return CellValue::Double(static_cast<double>(v));
 }
 
-// The cell as a value of its own.
-CellValue TakeValue(CellRead& cell) { return cell.isText ? CellValue::Text(cell.text) : std::move(cell.value); }
-
 // The text of a cell as the database holds it; valid until the statement steps on.
 std::string_view ColumnText(sqlite3_stmt* statement, int column)
 {
@@ -92,31 +97,42 @@ std::optional<double> DayCountOf(const std::optional<CivilDateTime>& date)
     return date ? CivilToDayCount(*date) : std::nullopt;
 }
 
-void ReadCell(sqlite3_stmt* statement, int column, Declared declared, CellRead& cell)
+// The day count of a date text: the register's own form read at once, others (when `anyForm`)
+// as storeddate.h reads them.
+std::optional<double> TextDayCount(std::string_view text, bool anyForm)
 {
-    cell.isText = false;
+    if (text.size() == 19)
+        if (const auto dayCount = OwnFormDayCount(text))
+            return dayCount;
+    return anyForm ? DayCountOf(ReadStoredDate(text)) : std::nullopt;
+}
+
+// Reads a cell into `value`; a text is not copied but lent as `text` (valid until the statement
+// steps on), leaving `value` alone, and the result is then true.
+bool ReadCell(sqlite3_stmt* statement, int column, Declared declared, CellValue& value, std::string_view& text)
+{
     const int type = sqlite3_column_type(statement, column);
     if (type == SQLITE_NULL) {
-        cell.value = CellValue::Null();
-        return;
+        value = CellValue::Null();
+        return false;
     }
     const bool numeric = type == SQLITE_INTEGER || type == SQLITE_FLOAT;
     switch (declared) {
     case Declared::YesNo:
         if (numeric) {
-            cell.value = CellValue::Boolean(sqlite3_column_double(statement, column) != 0);
-            return;
+            value = CellValue::Boolean(sqlite3_column_double(statement, column) != 0);
+            return false;
         }
         break;
     case Declared::DateTime: {
         // Dates other programs wrote are read too (see storeddate.h); a cell that is no date is
         // read as the text or number it is.
         const auto dayCount = numeric ? DayCountOf(ReadStoredDate(sqlite3_column_double(statement, column)))
-                              : type == SQLITE_TEXT ? DayCountOf(ReadStoredDate(ColumnText(statement, column)))
+                              : type == SQLITE_TEXT ? TextDayCount(ColumnText(statement, column), true)
                                                     : std::nullopt;
         if (dayCount) {
-            cell.value = CellValue::DateTime(*dayCount);
-            return;
+            value = CellValue::DateTime(*dayCount);
+            return false;
         }
         break;
     }
@@ -125,18 +141,17 @@ void ReadCell(sqlite3_stmt* statement, int column, Declared declared, CellRead& 
             // An amount beyond the fixed-point range (written by another program) is shown as the
             // number it is rather than wrapped around.
             const double amount = sqlite3_column_double(statement, column);
-            cell.value = std::fabs(amount) < kLargestCurrencyAmount
-                             ? CellValue::Currency(std::llround(amount * 10000.0))
-                             : CellValue::Double(amount);
-            return;
+            value = std::fabs(amount) < kLargestCurrencyAmount ? CellValue::Currency(std::llround(amount * 10000.0))
+                                                               : CellValue::Double(amount);
+            return false;
         }
         break;
     case Declared::None:
         // An expression column is typed by its value: a stored date-time text is a date-time.
         if (type == SQLITE_TEXT && sqlite3_column_bytes(statement, column) == 19) {
-            if (const auto dayCount = DayCountOf(ParseIsoDateTime(ColumnText(statement, column)))) {
-                cell.value = CellValue::DateTime(*dayCount);
-                return;
+            if (const auto dayCount = TextDayCount(ColumnText(statement, column), false)) {
+                value = CellValue::DateTime(*dayCount);
+                return false;
             }
         }
         break;
@@ -145,18 +160,17 @@ void ReadCell(sqlite3_stmt* statement, int column, Declared declared, CellRead& 
     }
     switch (type) {
     case SQLITE_INTEGER:
-        cell.value = IntegerValue(sqlite3_column_int64(statement, column));
-        return;
+        value = IntegerValue(sqlite3_column_int64(statement, column));
+        return false;
     case SQLITE_FLOAT:
-        cell.value = CellValue::Double(sqlite3_column_double(statement, column));
-        return;
+        value = CellValue::Double(sqlite3_column_double(statement, column));
+        return false;
     case SQLITE_TEXT:
-        cell.isText = true;
-        cell.text = ColumnText(statement, column);
-        return;
+        text = ColumnText(statement, column);
+        return true;
     default:
-        cell.value = CellValue::Other();
-        return;
+        value = CellValue::Other();
+        return false;
     }
 }
 
@@ -207,6 +221,8 @@ CADO::CADO() { Trace("Starting up CADO Interface\n"); }
 CADO::~CADO()
 {
     EndDeferredCheckpoints();
+    if (logAhead_)
+        CopyLogIntoFile();
     Forget(db_);
     Close();
 }
@@ -259,19 +275,8 @@ bool CADO::Open(const std::string& connectionText, DbError& error)
     if (!opened)
         return false;
 
-    // A writer checkpoints after every commit that wrote to the log (wal_autocheckpoint=1): the
-    // register file itself then holds every saved change, and a copy of it holds them too. The
-    // checkpoint is passive (it never waits) and copies only what the commit wrote.
     const bool writable = form == OpenForm::ReadWrite && sqlite3_db_readonly(db_, "main") == 0;
-    const char* pragmas = !writable
-                              ? "PRAGMA foreign_keys=OFF;"
-                              : "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=1; "
-                                "PRAGMA foreign_keys=OFF; PRAGMA mmap_size=268435456;";
-    int rc = sqlite3_exec(db_, pragmas, nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK)
-        rc = RegisterDateAdd(db_);
-    if (rc == SQLITE_OK)
-        rc = RegisterStoredDate(db_);
+    const int rc = SetUpConnection(db_, writable);
     if (rc != SQLITE_OK) {
         error = ErrorFromDatabase(rc);
         Close();
@@ -281,6 +286,8 @@ bool CADO::Open(const std::string& connectionText, DbError& error)
         Close();
         return false;
     }
+    if (writable)
+        sqlite3_wal_hook(db_, &CADO::AfterCommit, this);
     return true;
 }
 
@@ -389,10 +396,16 @@ bool CADO::Prepare(const std::string& jet, sqlite3_stmt*& statement, DbError& er
 int CADO::GetADOData(const std::string& query, ColumnTable& columns, ResultTable& rows)
 {
     ResultTable fetched;
-    const int rowCount = VisitRows(query, columns, [&fetched](std::vector<CellRead>& cells) {
+    std::string_view text;
+    const int rowCount = Query(query, columns, [&](sqlite3_stmt* statement, const QueryColumns& info) {
+        const int count = static_cast<int>(info.declared.size());
         if (!fetched.hasArray())
-            fetched = ResultTable::WithColumns(static_cast<int>(cells.size()));
-        fetched.appendRow([&cells](int c) { return TakeValue(cells[static_cast<size_t>(c)]); });
+            fetched = ResultTable::WithColumns(count);
+        // Each cell is read straight into its place in the table.
+        CellValue* row = fetched.appendRow();
+        for (int c = 0; c < count; ++c)
+            if (ReadCell(statement, c, info.declared[static_cast<size_t>(c)], row[c], text))
+                row[c] = CellValue::Text(text);
     });
     if (rowCount > 0)
         rows = std::move(fetched);
@@ -402,6 +415,20 @@ int CADO::GetADOData(const std::string& query, ColumnTable& columns, ResultTable
 int CADO::VisitRows(const std::string& query, ColumnTable& columns,
                     const std::function<void(std::vector<CellRead>& cells)>& visit)
 {
+    std::vector<CellRead> cells;
+    return Query(query, columns, [&](sqlite3_stmt* statement, const QueryColumns& info) {
+        cells.resize(info.declared.size());
+        for (size_t c = 0; c < cells.size(); ++c) {
+            cells[c].value = CellValue();
+            cells[c].isText = ReadCell(statement, static_cast<int>(c), info.declared[c], cells[c].value, cells[c].text);
+        }
+        visit(cells);
+    });
+}
+
+int CADO::Query(const std::string& query, ColumnTable& columns,
+                const std::function<void(sqlite3_stmt* statement, const QueryColumns& info)>& readRow)
+{
     const char* const pattern = "GetADOData Error ...  %d : %s \n %s\n";
     Statement statement;
     DbError error;
@@ -410,18 +437,19 @@ int CADO::VisitRows(const std::string& query, ColumnTable& columns,
         return -1;
     }
     const int count = sqlite3_column_count(statement.handle);
-    std::vector<ColumnInfo> info(static_cast<size_t>(count));
-    for (int c = 0; c < count; ++c)
-        info[static_cast<size_t>(c)] = DescribeColumn(statement.handle, c);
+    QueryColumns info;
+    std::vector<int> definedSizes;
+    for (int c = 0; c < count; ++c) {
+        const ColumnInfo column = DescribeColumn(statement.handle, c);
+        info.declared.push_back(column.declared);
+        definedSizes.push_back(column.definedSize);
+    }
 
     // A statement, not a query, runs but has no recordset to read.
     int rowCount = 0;
-    std::vector<CellRead> cells(static_cast<size_t>(count));
     int rc;
     while ((rc = sqlite3_step(statement.handle)) == SQLITE_ROW && count > 0) {
-        for (int c = 0; c < count; ++c)
-            ReadCell(statement.handle, c, info[static_cast<size_t>(c)].declared, cells[static_cast<size_t>(c)]);
-        visit(cells);
+        readRow(statement.handle, info);
         ++rowCount;
     }
     if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
@@ -439,7 +467,7 @@ int CADO::VisitRows(const std::string& query, ColumnTable& columns,
         names.at(0, c) = CellValue::Text(sqlite3_column_name(statement.handle, c));
         names.at(1, c) = CellValue::Text("1");
         names.at(2, c) = CellValue::Text("0");
-        names.at(3, c) = CellValue::Text(IntToText(info[static_cast<size_t>(c)].definedSize));
+        names.at(3, c) = CellValue::Text(IntToText(definedSizes[static_cast<size_t>(c)]));
     }
     columns = std::move(names);
     return rowCount;
@@ -458,6 +486,7 @@ int CADO::ExecuteSQL(std::string statementText)
         Fail("GetColumnList  %d : %s \n %s\n", ErrorFromDatabase(rc), false);
         return -1;
     }
+    SayWhenLogAhead();
     return 1;
 }
 
@@ -475,6 +504,7 @@ int CADO::ExecuteSQLGetID(const std::string& statementText, ResultTable& result)
         Fail(pattern, ErrorFromDatabase(rc), false);
         return -1;
     }
+    SayWhenLogAhead();
     const int count = sqlite3_column_count(statement.handle);
     if (count == 0) {
         ResultTable identity(1, 1);
@@ -503,11 +533,11 @@ int CADO::ExecuteSQLGetID(const std::string& statementText, ResultTable& result)
     const int n = static_cast<int>(sqlite3_column_int64(statement.handle, idColumn));
     if (n > 0) {
         ResultTable row = ResultTable::WithColumns(count);
-        row.appendRow([&](int c) {
-            CellRead cell;
-            ReadCell(statement.handle, c, DescribeColumn(statement.handle, c).declared, cell);
-            return TakeValue(cell);
-        });
+        CellValue* cells = row.appendRow();
+        std::string_view text;
+        for (int c = 0; c < count; ++c)
+            if (ReadCell(statement.handle, c, DescribeColumn(statement.handle, c).declared, cells[c], text))
+                cells[c] = CellValue::Text(text);
         result = std::move(row);
     }
     return n;
@@ -535,11 +565,41 @@ int CADO::BeginTransaction() { return RunControl("BEGIN IMMEDIATE"); }
 // SQLite's own default size of log between checkpoints, in pages.
 constexpr int kDeferredCheckpointPages = 1000;
 
+int CADO::AfterCommit(void* self, sqlite3*, const char*, int frames)
+{
+    auto* connection = static_cast<CADO*>(self);
+    if (!connection->checkpointsDeferred_ || frames >= kDeferredCheckpointPages)
+        connection->CopyLogIntoFile();
+    return SQLITE_OK;
+}
+
+void CADO::CopyLogIntoFile()
+{
+    // Passive: it never waits for a reader, and copies every page no reader may still need.
+    int logFrames = 0;
+    int copied = 0;
+    const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied);
+    logAhead_ = rc != SQLITE_OK || copied < logFrames;
+    if (!logAhead_)
+        toldLogAhead_ = false;
+}
+
+void CADO::SayWhenLogAhead()
+{
+    if (!logAhead_ || toldLogAhead_ || checkpointsDeferred_)
+        return;
+    toldLogAhead_ = true;
+    const std::string file = sqlite3_db_filename(db_, "main");
+    ReportNotice("Saved, but another program is reading the register, so the change is for now only in " + file +
+                 "-wal beside it: a plain copy of " + file +
+                 " alone would miss it. It is copied into the file at a later save, or when the register is "
+                 "closed, once no other program is reading it. tamberly-db backup copies every saved change.");
+}
+
 void CADO::DeferCheckpoints()
 {
     if (!db_ || checkpointsDeferred_ || sqlite3_db_readonly(db_, "main") != 0)
         return;
-    sqlite3_wal_autocheckpoint(db_, kDeferredCheckpointPages);
     checkpointsDeferred_ = true;
 }
 
@@ -548,12 +608,17 @@ void CADO::EndDeferredCheckpoints()
     if (!db_ || !checkpointsDeferred_)
         return;
     checkpointsDeferred_ = false;
-    sqlite3_wal_autocheckpoint(db_, 1);
-    // Passive, like the checkpoint after each commit: it never waits for a reader.
-    sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    CopyLogIntoFile();
+    SayWhenLogAhead();
 }
 
-int CADO::CommitTransaction() { return RunControl("COMMIT"); }
+int CADO::CommitTransaction()
+{
+    if (RunControl("COMMIT") != 1)
+        return -1;
+    SayWhenLogAhead();
+    return 1;
+}
 
 void CADO::RollbackTransaction()
 {

@@ -9,15 +9,19 @@
 // One statement a call: text after the first statement (other than blanks and semicolons) is
 // refused, and nothing runs.
 //
-// Saved changes are in the register file itself. When ExecuteSQL or ExecuteSQLGetID returns 1
-// for a statement that changed the register outside a transaction, or CommitTransaction returns
-// 1, the change has been copied from the write-ahead log into the file, so that a plain copy of
-// the file taken afterwards holds it. (Only while another program is reading the register at that
-// very moment can part of it stay in the log until the next save; `tamberly-db backup` copies
-// safely in every case.) That costs each such statement a checkpoint (two flushes to disk, a few
-// milliseconds): bulk work runs its statements between BeginTransaction and CommitTransaction
-// and pays once, at the commit; work made of many small transactions (an audit run, an import
-// of records that each stand alone) defers the copying to its end (see DeferredCheckpoints).
+// Saved changes are in the register file itself, as far as another program lets them be. After
+// each commit that wrote to the write-ahead log (ExecuteSQL or ExecuteSQLGetID changing the
+// register outside a transaction, or CommitTransaction), the log is copied into the file, so that
+// a plain copy of the file taken afterwards holds the change. The copying never waits: while
+// another program is reading the register (holds a read transaction), what it might still read
+// stays in the log (VELMOR.adb-wal) only. The result of each copy is checked: when part of the log
+// could not be copied, the user is told once (a notice saying that a plain copy of the file alone
+// misses the change), and the copying is tried again at the next commit and when the connection
+// closes. `tamberly-db backup` copies every saved change in every case.
+// Copying costs each such statement a checkpoint (two flushes to disk, a few milliseconds): bulk
+// work runs its statements between BeginTransaction and CommitTransaction and pays once, at the
+// commit; work made of many small transactions (an audit run, an import of records that each
+// stand alone) defers the copying to its end (see DeferredCheckpoints).
 
 #include "resulttable.h"
 
@@ -38,6 +42,7 @@ struct CellRead {
 struct sqlite3;
 struct sqlite3_stmt;
 struct DbError;
+struct QueryColumns;
 
 class CADO {
 public:
@@ -101,6 +106,10 @@ public:
     void DeferCheckpoints();
     void EndDeferredCheckpoints();
 
+    // Whether the register file itself holds every change this connection saved (false while part
+    // of them is only in the write-ahead log; see above).
+    bool FileHoldsEverySave() const { return !logAhead_; }
+
     // The rows that the last Insert, Update or Delete this connection carried out changed (rows
     // its triggers changed not counted); 0 before any.
     int RowsChanged() const;
@@ -120,13 +129,24 @@ private:
     bool BringUpToDate(const std::string& path, DbError& error);
     void Close();
     bool Prepare(const std::string& jet, sqlite3_stmt*& statement, DbError& error);
+    // Runs a query for GetADOData and VisitRows: `readRow` reads each row off the statement.
+    int Query(const std::string& query, ColumnTable& columns,
+              const std::function<void(sqlite3_stmt* statement, const QueryColumns& info)>& readRow);
     DbError ErrorFromDatabase(int resultCode) const;
     int RunControl(const char* statement);
     void Fail(const char* pattern, const DbError& error, bool trace);
+    // Called by SQLite after each commit that wrote `frames` to the log.
+    static int AfterCommit(void* self, sqlite3* db, const char* name, int frames);
+    // Copies what it can of the log into the file; notes whether that was all of it.
+    void CopyLogIntoFile();
+    // Tells the user once when a save stayed in the log only.
+    void SayWhenLogAhead();
 
     std::string connectionText_;
     sqlite3* db_ = nullptr;
     bool checkpointsDeferred_ = false;
+    bool logAhead_ = false;     // a saved change is in the log only
+    bool toldLogAhead_ = false; // and the user has been told
     int32_t state_ = -1;
 };
 

@@ -37,14 +37,6 @@ std::string_view CellValue::text() const
     return {onHeap() ? payload_.heap : payload_.inlineText, size_};
 }
 
-void CellValue::release()
-{
-    if (onHeap())
-        delete[] payload_.heap;
-    kind_ = Kind::Empty;
-    size_ = 0;
-}
-
 void CellValue::copyFrom(const CellValue& other)
 {
     if (other.onHeap()) {
@@ -58,28 +50,11 @@ void CellValue::copyFrom(const CellValue& other)
 
 CellValue::CellValue(const CellValue& other) { copyFrom(other); }
 
-CellValue::CellValue(CellValue&& other) noexcept : kind_(other.kind_), size_(other.size_), payload_(other.payload_)
-{
-    other.kind_ = Kind::Empty;
-    other.size_ = 0;
-}
-
 CellValue& CellValue::operator=(const CellValue& other)
 {
     if (this != &other) {
         release();
         copyFrom(other);
-    }
-    return *this;
-}
-
-CellValue& CellValue::operator=(CellValue&& other) noexcept
-{
-    if (this != &other) {
-        release();
-        kind_ = std::exchange(other.kind_, Kind::Empty);
-        size_ = std::exchange(other.size_, 0);
-        payload_ = other.payload_;
     }
     return *this;
 }

@@ -31,9 +31,24 @@ public:
 
     CellValue() = default;
     CellValue(const CellValue& other);
-    CellValue(CellValue&& other) noexcept;
+    CellValue(CellValue&& other) noexcept : kind_(other.kind_), size_(other.size_), payload_(other.payload_)
+    {
+        other.kind_ = Kind::Empty;
+        other.size_ = 0;
+    }
     CellValue& operator=(const CellValue& other);
-    CellValue& operator=(CellValue&& other) noexcept;
+    CellValue& operator=(CellValue&& other) noexcept
+    {
+        if (this != &other) {
+            release();
+            kind_ = other.kind_;
+            size_ = other.size_;
+            payload_ = other.payload_;
+            other.kind_ = Kind::Empty;
+            other.size_ = 0;
+        }
+        return *this;
+    }
     ~CellValue() { release(); }
 
     static CellValue Null() { return CellValue(Kind::Null); }
@@ -72,7 +87,13 @@ private:
     static CellValue WithInteger(Kind kind, int64_t v);
     static CellValue WithNumber(Kind kind, double v);
     bool onHeap() const { return kind_ == Kind::Text && size_ > kInline; }
-    void release();
+    void release()
+    {
+        if (onHeap())
+            delete[] payload_.heap;
+        kind_ = Kind::Empty;
+        size_ = 0;
+    }
     void copyFrom(const CellValue& other);
 
     Kind kind_ = Kind::Empty;

@@ -51,6 +51,13 @@ bool ReadDigits(std::string_view text, size_t pos, size_t count, int& value)
     return true;
 }
 
+double DayCountOfValid(const CivilDateTime& t)
+{
+    const double days = static_cast<double>(DaysFromCivil(t.year, t.month, t.day) - kEpochDays);
+    const double fraction = (t.hour * 3600 + t.minute * 60 + t.second) / 86400.0;
+    return days < 0 ? days - fraction : days + fraction;
+}
+
 } // namespace
 
 int DaysInMonth(int year, int month)
@@ -96,9 +103,7 @@ std::optional<double> CivilToDayCount(const CivilDateTime& t)
 {
     if (!IsValidCivil(t))
         return std::nullopt;
-    const double days = static_cast<double>(DaysFromCivil(t.year, t.month, t.day) - kEpochDays);
-    const double fraction = (t.hour * 3600 + t.minute * 60 + t.second) / 86400.0;
-    return days < 0 ? days - fraction : days + fraction;
+    return DayCountOfValid(t);
 }
 
 long long LinearSeconds(const CivilDateTime& t)
@@ -136,19 +141,42 @@ std::string FormatIsoDateTime(const CivilDateTime& t)
 
 std::optional<CivilDateTime> ParseIsoDateTime(std::string_view text)
 {
+    if (text.size() == 19)
+        return ParseOwnDateTime(text);
     CivilDateTime t;
-    if (text.size() != 10 && text.size() != 19)
+    if (text.size() != 10 || !ReadDigits(text, 0, 4, t.year) || text[4] != '-' || !ReadDigits(text, 5, 2, t.month) ||
+        text[7] != '-' || !ReadDigits(text, 8, 2, t.day) || !IsValidCivil(t))
         return std::nullopt;
-    if (!ReadDigits(text, 0, 4, t.year) || text[4] != '-' || !ReadDigits(text, 5, 2, t.month) || text[7] != '-' ||
-        !ReadDigits(text, 8, 2, t.day))
+    return t;
+}
+
+std::optional<CivilDateTime> ParseOwnDateTime(std::string_view text)
+{
+    if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':' || text[16] != ':')
         return std::nullopt;
-    if (text.size() == 19 &&
-        (text[10] != ' ' || !ReadDigits(text, 11, 2, t.hour) || text[13] != ':' || !ReadDigits(text, 14, 2, t.minute) ||
-         text[16] != ':' || !ReadDigits(text, 17, 2, t.second)))
-        return std::nullopt;
+    static constexpr size_t kDigitAt[14] = {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18};
+    int d[14];
+    for (size_t i = 0; i < 14; ++i) {
+        const unsigned digit = static_cast<unsigned char>(text[kDigitAt[i]]) - unsigned{'0'};
+        if (digit > 9)
+            return std::nullopt;
+        d[i] = static_cast<int>(digit);
+    }
+    const CivilDateTime t{d[0] * 1000 + d[1] * 100 + d[2] * 10 + d[3],
+                          d[4] * 10 + d[5],
+                          d[6] * 10 + d[7],
+                          d[8] * 10 + d[9],
+                          d[10] * 10 + d[11],
+                          d[12] * 10 + d[13]};
     if (!IsValidCivil(t))
         return std::nullopt;
     return t;
+}
+
+std::optional<double> OwnFormDayCount(std::string_view text)
+{
+    const auto t = ParseOwnDateTime(text);
+    return t ? std::optional<double>(DayCountOfValid(*t)) : std::nullopt;
 }
 
 std::optional<CivilDateTime> ParseIsoDateText(std::string_view text)

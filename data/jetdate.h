@@ -33,6 +33,10 @@ std::optional<CivilDateTime> CivilFromLinearSeconds(long long seconds);
 // "YYYY-MM-DD HH:MM:SS"; a bare "YYYY-MM-DD" reads as midnight.
 std::string FormatIsoDateTime(const CivilDateTime& t);
 std::optional<CivilDateTime> ParseIsoDateTime(std::string_view text);
+// "YYYY-MM-DD HH:MM:SS" alone, the form nearly every stored date has, read in one pass; and
+// straight to its day count (as CivilToDayCount of it), for reading a query's rows.
+std::optional<CivilDateTime> ParseOwnDateTime(std::string_view text);
+std::optional<double> OwnFormDayCount(std::string_view text);
 
 // An ISO 8601 date text as other programs write it: "YYYY-MM-DD", then optionally "T" or a
 // blank and "HH:MM", ":SS", a fraction of a second (dropped) and "Z" (the time is taken as

@@ -1,5 +1,8 @@
 #include "openform.h"
 
+#include "dateadd.h"
+#include "storeddate.h"
+
 #include <cctype>
 #include <sqlite3.h>
 #include <strings.h>
@@ -48,6 +51,20 @@ int SqliteFlags(OpenForm form)
 {
     return SQLITE_OPEN_NOMUTEX |
            (form == OpenForm::ReadWrite ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+}
+
+int SetUpConnection(sqlite3* db, bool writable)
+{
+    const char* pragmas = !writable
+                              ? "PRAGMA foreign_keys=OFF;"
+                              : "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=1; "
+                                "PRAGMA foreign_keys=OFF; PRAGMA mmap_size=268435456;";
+    int rc = sqlite3_exec(db, pragmas, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = RegisterDateAdd(db);
+    if (rc == SQLITE_OK)
+        rc = RegisterStoredDate(db);
+    return rc;
 }
 
 namespace {

@@ -18,6 +18,12 @@ OpenForm ChooseOpenForm(const std::string& path, bool readOnlyAsked);
 std::string SqliteName(const std::string& path, OpenForm form);
 int SqliteFlags(OpenForm form);
 
+// Sets up a freshly opened connection as the program sets up each of its own: on a register it
+// may write, the write-ahead log with a checkpoint after every commit that wrote to it (so that the
+// register file itself holds each saved change); foreign keys off; the SQL functions DateAdd and
+// the stored-date reader. Returns SQLite's result.
+int SetUpConnection(sqlite3* db, bool writable);
+
 // Opens the register file `path` for reading only, as a connection asked to read does, making and
 // changing nothing: read-only, or immutable when a log beside it cannot be read. Returns SQLite's
 // result of reading the file's header; `db` is set in every case and is the caller's to close.

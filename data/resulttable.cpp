@@ -2,21 +2,29 @@
 
 ResultTable::ResultTable(int columns, int rows) : columns_(columns > 0 ? columns : 0), rows_(0), hasArray_(true)
 {
+    while (rowShift_ < 12 && (size_t{2} << rowShift_) * static_cast<size_t>(columns_) <= kBlockCells)
+        ++rowShift_;
     const int count = rows > 0 ? rows : 0;
     for (int r = 0; r < count; ++r)
-        appendRow([](int) { return CellValue(); });
+        appendRow();
 }
 
 ResultTable ResultTable::WithColumns(int columns) { return ResultTable(columns, 0); }
 
 // Every block but the last is full. The first block grows as a vector does, so that small
 // results stay small; later ones are made full size at once.
-void ResultTable::push(CellValue&& value)
+CellValue* ResultTable::appendRow()
 {
-    if (blocks_.empty() || blocks_.back().size() == kBlockSize) {
+    ++rows_;
+    if (columns_ == 0)
+        return nullptr;
+    const size_t blockCells = (size_t{1} << rowShift_) * static_cast<size_t>(columns_);
+    if (blocks_.empty() || blocks_.back().size() == blockCells) {
         blocks_.emplace_back();
         if (blocks_.size() > 1)
-            blocks_.back().reserve(kBlockSize);
+            blocks_.back().reserve(blockCells);
     }
-    blocks_.back().push_back(std::move(value));
+    std::vector<CellValue>& block = blocks_.back();
+    block.resize(block.size() + static_cast<size_t>(columns_));
+    return block.data() + block.size() - columns_;
 }

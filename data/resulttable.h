@@ -28,37 +28,48 @@ public:
     const CellValue& at(int column, int row) const
     {
         assert(contains(column, row));
-        return cell(static_cast<size_t>(row) * columns_ + column);
+        return cell(column, row);
     }
     CellValue& at(int column, int row)
     {
         assert(contains(column, row));
-        return cell(static_cast<size_t>(row) * columns_ + column);
+        return cell(column, row);
     }
 
-    // Building a table one row at a time, as a query delivers it: `cellAt(column)` gives each
-    // value of the new row in turn.
+    // Building a table one row at a time, as a query delivers it.
     static ResultTable WithColumns(int columns);
+    // Appends a row of empty values and returns its first cell; the row's cells follow one
+    // another. Valid until the next row is appended; nullptr for a table of no columns.
+    CellValue* appendRow();
+    // Appends a row whose cells `cellAt(column)` gives in turn.
     template <typename CellAt> void appendRow(CellAt&& cellAt)
     {
+        CellValue* row = appendRow();
         for (int c = 0; c < columns_; ++c)
-            push(cellAt(c));
-        ++rows_;
+            row[c] = cellAt(c);
     }
 
 private:
-    // Cells live in fixed blocks, row after row, so that a growing table never moves what it
-    // already holds: a query over the whole register fills millions of cells.
-    static constexpr size_t kBlockBits = 12;
-    static constexpr size_t kBlockSize = size_t{1} << kBlockBits;
+    // Cells live in blocks of whole rows (a power of two of them, about 4096 cells), so that a
+    // growing table never moves what it already holds: a query over the whole register fills
+    // millions of cells.
+    static constexpr size_t kBlockCells = 4096;
 
-    const CellValue& cell(size_t index) const { return blocks_[index >> kBlockBits][index & (kBlockSize - 1)]; }
-    CellValue& cell(size_t index) { return blocks_[index >> kBlockBits][index & (kBlockSize - 1)]; }
-    void push(CellValue&& value);
+    const CellValue& cell(int column, int row) const
+    {
+        return blocks_[static_cast<size_t>(row) >> rowShift_][offset(column, row)];
+    }
+    CellValue& cell(int column, int row) { return blocks_[static_cast<size_t>(row) >> rowShift_][offset(column, row)]; }
+    size_t offset(int column, int row) const
+    {
+        return (static_cast<size_t>(row) & ((size_t{1} << rowShift_) - 1)) * static_cast<size_t>(columns_) +
+               static_cast<size_t>(column);
+    }
 
     int columns_ = 0;
     int rows_ = 0;
     bool hasArray_ = false;
+    unsigned rowShift_ = 0; // a block holds 2^rowShift_ rows
     std::vector<std::vector<CellValue>> blocks_;
 };
 

@@ -69,7 +69,7 @@ DecodedFile Decode(const std::string& bytes)
     }
     // A byte-order mark does not make bytes UTF-8 that are not: read alike with and without it.
     const bool marked = bytes.starts_with("\xEF\xBB\xBF");
-    return {AnsiToUtf8(marked ? bytes.substr(3) : bytes), false, false};
+    return {AnsiLinesToUtf8(std::string_view(bytes).substr(marked ? 3 : 0)), false, false};
 }
 
 bool IsValueLine(std::string_view line) { return !line.empty() && (line.front() == '"' || line.front() == '@'); }
@@ -150,15 +150,32 @@ private:
                        " levels deep; it and its values are passed over.";
             return false;
         }
+        // An export lists the subkeys of one key one after another: their parent is found once.
+        const size_t lastSlash = path.rfind('\\');
+        const bool hasParent = !deletion && lastSlash != std::string::npos && lastSlash + 1 < path.size();
+        if (hasParent && lastParent_ && std::string_view(path).substr(0, lastSlash) == lastParentPath_) {
+            current_ = MakeKey(*lastParent_, {path.substr(lastSlash + 1)});
+            return true;
+        }
+        lastParent_ = nullptr; // a deletion may take the remembered key away
         auto parts = SplitKeyPath(path);
         RegistryNode* root = RootNamed(parts.empty() ? "" : parts.front());
         if (!root)
             return true;
         parts.erase(parts.begin());
-        if (deletion)
+        if (deletion) {
             DeleteKey(*root, parts);
-        else
+            return true;
+        }
+        if (!hasParent) {
             current_ = MakeKey(*root, parts);
+            return true;
+        }
+        const std::string name = std::move(parts.back());
+        parts.pop_back();
+        lastParent_ = MakeKey(*root, parts);
+        lastParentPath_ = path.substr(0, lastSlash);
+        current_ = lastParent_ ? MakeKey(*lastParent_, {name}) : nullptr;
         return true;
     }
 
@@ -289,6 +306,8 @@ private:
     RegistryTree& tree_;
     bool utf16_;
     RegistryNode* current_ = nullptr;
+    RegistryNode* lastParent_ = nullptr; // the parent of the key read last, and its path
+    std::string lastParentPath_;
     std::string problem_;
 };
 

@@ -4,7 +4,8 @@
 //
 // Key and value names match without regard to the case of ASCII letters, as on Windows; keys
 // are kept in that order, which is the order in which Windows enumerates them. Texts are held
-// as UTF-8: UTF-16 texts are converted, and bytes that are not UTF-8 are read as Windows-1252.
+// as UTF-8: UTF-16 texts are converted, and a line of a byte file that is not UTF-8 is read as
+// Windows-1252 (the other lines stay UTF-8).
 // String values (REG_SZ, REG_EXPAND_SZ, REG_MULTI_SZ) hold their text with its terminating zero
 // byte(s), as the ANSI registry functions return them.
 

@@ -1,26 +1,37 @@
 #include "textcodec.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 
 namespace {
 
-void AppendUtf8(std::string& out, uint32_t code)
+// Writes the code point's UTF-8 bytes at `to`; returns the place after them.
+char* WriteUtf8(char* to, uint32_t code)
 {
     if (code < 0x80) {
-        out += static_cast<char>(code);
+        *to++ = static_cast<char>(code);
     } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
+        *to++ = static_cast<char>(0xC0 | (code >> 6));
+        *to++ = static_cast<char>(0x80 | (code & 0x3F));
     } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
+        *to++ = static_cast<char>(0xE0 | (code >> 12));
+        *to++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        *to++ = static_cast<char>(0x80 | (code & 0x3F));
     } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
+        *to++ = static_cast<char>(0xF0 | (code >> 18));
+        *to++ = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        *to++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        *to++ = static_cast<char>(0x80 | (code & 0x3F));
     }
+    return to;
+}
+
+void AppendUtf8(std::string& out, uint32_t code)
+{
+    char bytes[4];
+    out.append(bytes, static_cast<size_t>(WriteUtf8(bytes, code) - bytes));
 }
 
 constexpr uint32_t kReplacement = 0xFFFD;
@@ -36,26 +47,34 @@ constexpr uint16_t kHighControls[32] = {
 
 std::string Utf16LeToUtf8(const std::string& bytes)
 {
-    std::string out;
-    out.reserve(bytes.size() / 2);
-    auto unit = [&](size_t i) {
-        return static_cast<uint32_t>(static_cast<uint8_t>(bytes[i]) | (static_cast<uint8_t>(bytes[i + 1]) << 8));
-    };
-    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        uint32_t code = unit(i);
-        if (code < 0x80) { // most of an export is ASCII
-            out += static_cast<char>(code);
+    // Written through a pointer into room for the longest result (three bytes a unit; a pair of
+    // units gives four), left unfilled until written, and four ASCII units at a time: appending a
+    // character at a time cost a quarter of an audit's reading.
+    const size_t units = bytes.size() / 2;
+    const std::unique_ptr<char[]> room(new char[units * 3 + 1]);
+    char* to = room.get();
+    const auto* from = reinterpret_cast<const uint8_t*>(bytes.data());
+    const auto unit = [from](size_t k) { return static_cast<uint32_t>(from[2 * k] | (from[2 * k + 1] << 8)); };
+    for (size_t k = 0; k < units;) {
+        uint64_t four = 0;
+        if (k + 4 <= units)
+            std::memcpy(&four, from + 2 * k, sizeof four);
+        if (k + 4 <= units && (four & 0xFF80FF80FF80FF80ULL) == 0) { // most of an export is ASCII
+            for (int i = 0; i < 4; ++i)
+                *to++ = static_cast<char>(from[2 * (k + static_cast<size_t>(i))]);
+            k += 4;
             continue;
         }
-        if (code >= 0xD800 && code < 0xDC00 && i + 3 < bytes.size() && unit(i + 2) >= 0xDC00 && unit(i + 2) < 0xE000) {
-            code = 0x10000 + ((code - 0xD800) << 10) + (unit(i + 2) - 0xDC00);
-            i += 2;
+        uint32_t code = unit(k++);
+        if (code >= 0xD800 && code < 0xDC00 && k < units && unit(k) >= 0xDC00 && unit(k) < 0xE000) {
+            code = 0x10000 + ((code - 0xD800) << 10) + (unit(k) - 0xDC00);
+            ++k;
         } else if (code >= 0xD800 && code < 0xE000) {
             code = kReplacement;
         }
-        AppendUtf8(out, code);
+        to = WriteUtf8(to, code);
     }
-    return out;
+    return std::string(room.get(), to);
 }
 
 size_t Utf8SequenceLength(std::string_view bytes, size_t i)
@@ -103,6 +122,22 @@ std::string Windows1252ToUtf8(const std::string& bytes)
 }
 
 std::string AnsiToUtf8(const std::string& bytes) { return IsValidUtf8(bytes) ? bytes : Windows1252ToUtf8(bytes); }
+
+std::string AnsiLinesToUtf8(std::string_view bytes)
+{
+    std::string out;
+    out.reserve(bytes.size());
+    for (size_t start = 0; start < bytes.size();) {
+        const size_t end = std::min(bytes.find('\n', start), bytes.size() - 1) + 1;
+        const std::string_view line = bytes.substr(start, end - start);
+        if (IsValidUtf8(line))
+            out += line;
+        else
+            out += Windows1252ToUtf8(std::string(line));
+        start = end;
+    }
+    return out;
+}
 
 std::string Utf8ToUtf16Le(const std::string& text)
 {

@@ -26,3 +26,7 @@ std::string Windows1252ToUtf8(const std::string& bytes);
 
 // Text of unknown 8-bit encoding: kept when it is valid UTF-8, else read as Windows-1252.
 std::string AnsiToUtf8(const std::string& bytes);
+
+// The same, line by line (each line up to and including its '\n'): a file edited in tools of both
+// kinds holds both, and one Windows-1252 byte must not turn its correct UTF-8 texts into mojibake.
+std::string AnsiLinesToUtf8(std::string_view bytes);

@@ -1,5 +1,5 @@
 #pragma once
-// Collects the failure messages that the data layer reports while the object lives.
+// Collects the failure messages (and the notices) that the data layer reports while the object lives.
 
 #include "failure.h"
 
@@ -21,4 +21,17 @@ public:
 private:
     std::vector<std::string> messages_;
     FailureSink previous_;
+};
+
+// Collects the notices reported while it lives.
+class CaptureNotices {
+public:
+    CaptureNotices() : previous_(SetNoticeSink([this](const std::string& m) { messages.push_back(m); })) {}
+    ~CaptureNotices() { SetNoticeSink(std::move(previous_)); }
+    CaptureNotices(const CaptureNotices&) = delete;
+    CaptureNotices& operator=(const CaptureNotices&) = delete;
+    std::vector<std::string> messages;
+
+private:
+    NoticeSink previous_;
 };

@@ -17,10 +17,12 @@ std::string TempRegister::folder() const { return dir_.path().toStdString(); }
 std::string TempRegister::path() const { return folder() + "/VELMOR.adb"; }
 std::string TempRegister::connectionText() const { return ConnectionTextFor(path()); }
 
-void TempRegister::exec(const std::string& sql) const
+void TempRegister::exec(const std::string& sql) const { RegisterExec(path(), sql); }
+
+void RegisterExec(const std::string& path, const std::string& sql)
 {
     sqlite3* db = nullptr;
-    sqlite3_open_v2(path().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
     char* message = nullptr;
     sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK)

@@ -25,3 +25,7 @@ private:
 // The first column of the first row of a plain SQLite query on the register file `path`, as
 // text ("" for none or Null); a query that cannot run fails the test.
 std::string RegisterScalar(const std::string& path, const std::string& sql);
+
+// Runs fixture statements straight on the register file `path` (plain SQLite); a failure fails
+// the test.
+void RegisterExec(const std::string& path, const std::string& sql);

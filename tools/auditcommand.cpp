@@ -59,7 +59,12 @@ int AuditCommand(int argc, char** argv)
         return Check(ConnectionTextFor(file), argv[4]);
     UseRegistryBesideRegister(file);
     AuditWatcher watcher;
-    watcher.computerDone = PrintComputer;
+    std::string notSaved; // the computers whose changes the register refused
+    watcher.computerDone = [&notSaved](const ComputerAudit& audit) {
+        PrintComputer(audit);
+        if (audit.outcome == AuditOutcome::NotSaved)
+            notSaved += (notSaved.empty() ? "" : ", ") + audit.netName;
+    };
     AuditRun run(connection, watcher);
     const LiveAuditSettings settings = ReadLiveAuditSettings(ConnectionTextFor(file));
     const LiveRun live(run, settings);
@@ -73,5 +78,9 @@ int AuditCommand(int argc, char** argv)
     const AuditSummary summary = RunToEnd(run);
     std::cout << "Audited " << summary.audited << " of " << summary.computers << " computers; " << summary.unreachable
               << " skipped (registry not readable), " << summary.notSaved << " not saved.\n";
-    return 0;
+    if (summary.notSaved == 0)
+        return 0;
+    std::cerr << "Not saved: the audit of " << notSaved
+              << " (the register refused a change; their recorded software is as it was).\n";
+    return 1;
 }

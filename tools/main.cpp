@@ -9,6 +9,7 @@
 #include "connectiontext.h"
 #include "demo.h"
 #include "duecommand.h"
+#include "failure.h"
 #include "files.h"
 #include "listcommand.h"
 #include "locations.h"
@@ -154,8 +155,15 @@ int Sync(const std::string& file)
     };
     StandardErrorSink errors;
     errors.overProgress = showProgress;
+    // The register's refusals (a setting or a record not stored) are failures of the sync too.
+    int refused = 0;
+    const FailureSink previous = SetFailureSink([&](const std::string& message) {
+        std::cerr << (showProgress ? "\r\x1b[K" : "") << message << '\n';
+        ++refused;
+    });
     const SyncSummary summary =
         SyncAccounts(ConnectionTextFor(file.substr(file.find_last_of('/') + 1)), errors, progress);
+    SetFailureSink(previous);
     if (showProgress)
         std::cerr << "\r\x1b[K" << std::flush;
     if (!summary.registerOpened)
@@ -166,7 +174,10 @@ int Sync(const std::string& file)
     std::cout << SyncSummaryText(summary) << '\n';
     for (const std::string& line : SyncDetailLines(summary))
         std::cout << line << '\n';
-    return summary.failed > 0 || errors.shown || !summary.stopped.empty() ? 1 : 0;
+    if (refused > 0)
+        std::cerr << "Not saved: " << refused
+                  << " of the register's statements failed (above); what they were to store is not in the register.\n";
+    return summary.failed > 0 || errors.shown || !summary.stopped.empty() || refused > 0 ? 1 : 0;
 }
 
 } // namespace

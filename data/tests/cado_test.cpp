@@ -535,6 +535,17 @@ std::string ScalarIn(const std::string& path, const std::string& sql)
     return value;
 }
 
+// What a file manager copies while Tamberly is open: the register file without its log.
+std::string AssetsInACopyOfTheFileAlone(const TempRegister& reg)
+{
+    const std::string copy = reg.folder() + "/copy.adb";
+    QFile::remove(QString::fromStdString(copy));
+    if (!QFile::copy(QString::fromStdString(reg.path()), QString::fromStdString(copy)))
+        return "(not copied)";
+    return ScalarIn(copy, "SELECT group_concat(asset, ', ') FROM (SELECT Asset_ID || ' ' || Description AS asset FROM "
+                          "Asset ORDER BY Asset_ID)");
+}
+
 struct SavedChanges {
     const char* name;
     bool oneTransaction;
@@ -563,11 +574,7 @@ TEST_P(CopyOfTheFileAlone, HoldsEverySavedChangeWhileTheRegisterIsOpen)
     if (GetParam().oneTransaction) {
         ASSERT_EQ(ado.CommitTransaction(), 1);
     }
-    // What a file manager copies while Tamberly is open: the register file without its log.
-    const std::string copy = reg.folder() + "/copy.adb";
-    ASSERT_TRUE(QFile::copy(QString::fromStdString(reg.path()), QString::fromStdString(copy)));
-    EXPECT_EQ(ScalarIn(copy, "SELECT group_concat(Asset_ID || ' ' || Description, ', ') FROM Asset"),
-              "10 Rowing machine");
+    EXPECT_EQ(AssetsInACopyOfTheFileAlone(reg), "10 Rowing machine");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -592,6 +599,63 @@ INSTANTIATE_TEST_SUITE_P(
                                     "Delete from Asset Where Asset_ID = 11"},
                                    1}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Another program in the middle of reading the register: what it may still read stays in the log.
+class Reader {
+public:
+    explicit Reader(const std::string& path)
+    {
+        sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr);
+        EXPECT_EQ(sqlite3_exec(db_, "BEGIN; SELECT count(*) FROM Asset;", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    ~Reader() { Finish(); }
+    void Finish()
+    {
+        sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+TEST_F(CadoTest, ASaveAReaderKeepsInTheLogIsToldOnceAndCopiedAtTheNextSave)
+{
+    CaptureNotices notices;
+    CADO ado;
+    ASSERT_EQ(ado.SetConnection(reg.connectionText()), 1);
+    Reader reader(reg.path());
+    ASSERT_EQ(ado.ExecuteSQL("Update Asset Set Description = 'Rowing machine' Where Asset_ID = 10"), 1);
+    ASSERT_EQ(ado.ExecuteSQL("Update Asset Set Description = 'Bench press' Where Asset_ID = 11"), 1);
+    EXPECT_FALSE(ado.FileHoldsEverySave());
+    EXPECT_EQ(AssetsInACopyOfTheFileAlone(reg), "10 Treadmill, 11 bench press");
+    ASSERT_EQ(notices.messages.size(), 1u);
+    EXPECT_NE(notices.messages[0].find("only in " + reg.path() + "-wal"), std::string::npos) << notices.messages[0];
+
+    reader.Finish();
+    ASSERT_EQ(ado.ExecuteSQL("Delete from Asset Where Asset_ID = 11"), 1);
+    EXPECT_TRUE(ado.FileHoldsEverySave());
+    EXPECT_EQ(AssetsInACopyOfTheFileAlone(reg), "10 Rowing machine");
+    EXPECT_EQ(notices.messages.size(), 1u);
+}
+
+TEST_F(CadoTest, ASaveAReaderKeptInTheLogIsCopiedWhenTheConnectionCloses)
+{
+    CaptureNotices notices;
+    std::optional<CADO> ado(std::in_place);
+    ASSERT_EQ(ado->SetConnection(reg.connectionText()), 1);
+    CADO window; // another connection of the program keeps the register open
+    ASSERT_EQ(window.SetConnection(reg.connectionText()), 1);
+    Reader reader(reg.path());
+    ASSERT_EQ(ado->BeginTransaction(), 1);
+    ASSERT_EQ(ado->ExecuteSQL("Update Asset Set Description = 'Rowing machine' Where Asset_ID = 10"), 1);
+    ASSERT_EQ(ado->CommitTransaction(), 1);
+    EXPECT_EQ(notices.messages.size(), 1u);
+    reader.Finish();
+    ado.reset();
+    EXPECT_EQ(AssetsInACopyOfTheFileAlone(reg), "10 Rowing machine, 11 bench press");
+}
 
 // Sets the process's file creation mask for the life of the object.
 class UmaskScope {

@@ -75,17 +75,6 @@ std::string Content(const std::string& path)
 
 std::string Version(const std::string& path) { return Rows(path, "PRAGMA user_version"); }
 
-// Collects the notices reported while it lives.
-class CaptureNotices {
-public:
-    CaptureNotices() : previous_(SetNoticeSink([this](const std::string& m) { messages.push_back(m); })) {}
-    ~CaptureNotices() { SetNoticeSink(std::move(previous_)); }
-    std::vector<std::string> messages;
-
-private:
-    NoticeSink previous_;
-};
-
 class RegisterVersion : public ::testing::Test {
 protected:
     QTemporaryDir dir;

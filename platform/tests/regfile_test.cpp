@@ -118,10 +118,13 @@ const std::string kRegedit4 = "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Ap
 
 INSTANTIATE_TEST_SUITE_P(
     Encodings, ExportsInBytes,
-    ::testing::Values(ByteExport{"Utf8", kRegedit4 + "Caf\xC3\xA9 Manager\"\r\n", "Caf\xC3\xA9 Manager"},
-                      ByteExport{"Windows1252", kRegedit4 + "Caf\xE9 Manager\"\r\n", "Caf\xC3\xA9 Manager"},
-                      ByteExport{"EncodedSurrogate", kRegedit4 + "X\xED\xA0\x80\"\r\n",
-                                 "X\xC3\xAD\xC2\xA0\xE2\x82\xAC"}),
+    ::testing::Values(
+        ByteExport{"Utf8", kRegedit4 + "Caf\xC3\xA9 Manager\"\r\n", "Caf\xC3\xA9 Manager"},
+        ByteExport{"Windows1252", kRegedit4 + "Caf\xE9 Manager\"\r\n", "Caf\xC3\xA9 Manager"},
+        ByteExport{"EncodedSurrogate", kRegedit4 + "X\xED\xA0\x80\"\r\n", "X\xC3\xAD\xC2\xA0\xE2\x82\xAC"},
+        // Each line is read on its own: a Windows-1252 line leaves a UTF-8 one as it is.
+        ByteExport{"Utf8BesideAWindows1252Line", kRegedit4 + "Gr\xC3\xBCn Manager\"\r\n\"Publisher\"=\"Caf\xE9\"\r\n",
+                   "Gr\xC3\xBCn Manager"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Texts over line breaks, as Samba writes them (raw, inside the quotes) and as Wine writes them

@@ -140,6 +140,26 @@ TEST_F(AuditCommand, AHalfWrittenExportSkipsItsComputerAndKeepsItsRows)
     EXPECT_EQ(Scalar(rows), before);
 }
 
+TEST_F(AuditCommand, ExitsOneAndNamesTheComputerWhoseChangesTheRegisterRefused)
+{
+    const QString computer = computers.first();
+    RegisterExec(file.toStdString(), "CREATE TRIGGER refuse BEFORE UPDATE ON Asset WHEN OLD.Net_Name = '" +
+                                         computer.toStdString() +
+                                         "' BEGIN SELECT RAISE(ABORT, 'database is locked'); END;");
+    const ToolRun audit = Tool({"audit", file});
+    EXPECT_EQ(audit.exitCode, 1);
+    EXPECT_TRUE(audit.out.contains(computer + ": not audited, the register refused a change"))
+        << audit.out.toStdString();
+    EXPECT_TRUE(audit.out.contains(" 1 not saved.\n")) << audit.out.toStdString();
+    EXPECT_TRUE(audit.err.contains("database is locked")) << audit.err.toStdString();
+    EXPECT_TRUE(audit.err.endsWith("Not saved: the audit of " + computer +
+                                   " (the register refused a change; their recorded software is as it was).\n"))
+        << audit.err.toStdString();
+    EXPECT_EQ(Scalar("SELECT count(*) FROM Asset WHERE Net_Name = '" + computer.toStdString() +
+                     "' AND Last_Audit IS NOT NULL"),
+              "0");
+}
+
 TEST_F(AuditCommand, ReadsTheRegistryRootWhenItIsSet)
 {
     QTemporaryDir elsewhere;

@@ -498,6 +498,21 @@ TEST_F(DemoAccounts, SyncSaysWhatWentWrongAndExitsOne)
     EXPECT_NE(noRegister.err.find("SetConnection"), std::string::npos) << noRegister.err;
 }
 
+TEST_F(DemoAccounts, SyncExitsOneWhenTheRegisterRefusedToStoreASetting)
+{
+    ASSERT_EQ(RunTool({"demo", file, "--assets", "20"}, "", env).exitCode, 0);
+    RegisterExec(file.toStdString(), "CREATE TRIGGER refuse BEFORE UPDATE ON Settings BEGIN "
+                                     "SELECT RAISE(ABORT, 'database is locked'); END;");
+    const RunResult sync = RunTool({"sync", file}, "", env);
+    EXPECT_EQ(sync.exitCode, 1);
+    EXPECT_NE(sync.err.find("database is locked"), std::string::npos) << sync.err;
+    EXPECT_NE(sync.err.find("of the register's statements failed (above); what they were to store is not in the "
+                            "register."),
+              std::string::npos)
+        << sync.err;
+    EXPECT_EQ(Setting("SageCompany"), "Value\nNULL\n-- 1\n");
+}
+
 // Without its company the demo would not be whole, and the company may be someone's books.
 TEST_F(DemoAccounts, TheDemoRefusesAnAccountsCompanyAlreadyBesideTheRegister)
 {
@@ -541,6 +556,30 @@ TEST(Demo, AnInterruptedRunLeavesNoRegisterAndCanBeRunAgain)
     std::ostringstream out;
     EXPECT_EQ(RunSqlScript(ConnectionTextFor(file.toStdString()), in, out), 0);
     EXPECT_EQ(out.str(), "n\n50\n-- 1\n");
+}
+
+TEST(TamberlyDb, SqlSaysWhenASaveIsOnlyInTheLogBecauseAnotherProgramIsReading)
+{
+    TempRegister reg;
+    reg.exec("INSERT INTO Asset (Asset_ID, Description) VALUES (10, 'Treadmill');");
+    sqlite3* reader = nullptr; // another program in the middle of reading the register
+    ASSERT_EQ(sqlite3_open_v2(reg.path().c_str(), &reader, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM Asset;", nullptr, nullptr, nullptr), SQLITE_OK);
+    const RunResult saved = RunTool({"sql", QString::fromStdString(reg.path())},
+                                    "Update Asset Set Description = 'Rower' Where Asset_ID = 10\n"
+                                    "Insert into Asset (Description) Values ('Bike')\n");
+    const std::string copy = reg.folder() + "/copy.adb";
+    const bool copied = QFile::copy(QString::fromStdString(reg.path()), QString::fromStdString(copy));
+    sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(reader);
+
+    EXPECT_EQ(saved.exitCode, 0) << saved.err;
+    EXPECT_EQ(saved.out, "-- 1\n11\n-- 1\n");
+    EXPECT_NE(saved.err.find("for now only in " + reg.path() + "-wal"), std::string::npos) << saved.err;
+    ASSERT_TRUE(copied);
+    EXPECT_EQ(RegisterScalar(copy, "SELECT group_concat(Description) FROM Asset"), "Treadmill");
+    EXPECT_EQ(reg.scalar("SELECT group_concat(Description) FROM (SELECT Description FROM Asset ORDER BY Asset_ID)"),
+              "Rower,Bike");
 }
 
 TEST(TamberlyDb, BackupCopiesEveryCommittedChangeWhileTheRegisterIsInUse)
