@@ -30,7 +30,7 @@ void CTamberlyDlg::ConnectDueCounts()
     const std::pair<ctl::Control, ctl::Control> counts[] = {{ctl::OverdueCount, ctl::DueTest},
                                                             {ctl::DueSoonCount, ctl::CertExp}};
     for (const auto& [count, button] : counts) {
-        connect(ControlAs<QPushButton>(count), &QPushButton::clicked, this, [this, button] {
+        connect(ControlAs<QPushButton>(count), &QPushButton::clicked, this, [this, button = button] {
             auto* list = ControlAs<QPushButton>(button);
             if (list->isVisibleTo(this) && list->isEnabled())
                 list->click();
