@@ -608,6 +608,8 @@ void CADO::EndDeferredCheckpoints()
     if (!db_ || !checkpointsDeferred_)
         return;
     checkpointsDeferred_ = false;
+    if (sqlite3_get_autocommit(db_) == 0)
+        return; // inside a transaction nothing can be copied yet: its commit copies the log
     CopyLogIntoFile();
     SayWhenLogAhead();
 }

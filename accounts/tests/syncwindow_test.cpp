@@ -85,7 +85,7 @@ TEST_F(SyncFromTheWindow, ExchangesTheAssetsAndTheStatusLabelSaysWhatItDid)
     ASSERT_EQ(window->ControlAs<QLineEdit>(ctl::Description)->text(), "Kettle");
     ChooseSyncFromTheBackgroundMenu();
 
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].request.text.toStdString());
     EXPECT_EQ(Status(), "Sync: 1 read, 2 sent, 0 failed");
     EXPECT_FALSE(BarVisible());
     EXPECT_EQ(window->ControlAs<QLineEdit>(ctl::Description)->text(), "Kettle (office)"); // shown again as imported
