@@ -2,8 +2,9 @@
 // saved through the editors' own statements, read back by a strict RFC 4180 reader of this
 // target's own: the file must be RFC 4180 to the letter (CR LF between records, a field plain or
 // quoted with its quotes doubled, every record as long as the header) and hold the list's headings
-// and every cell as the list shows it, the query's last row first. Each input's rows are rolled
-// back.
+// and every cell as the list shows it, the query's last row first: as it stands when the texts are
+// written raw, through the spreadsheet guard's inverse when they are guarded (and then no text
+// opens as a formula). Each input's rows are rolled back.
 
 #include "cado.h"
 #include "csvexport.h"
@@ -11,6 +12,7 @@
 #include "files.h"
 #include "fuzzsupport.h"
 #include "listqueries.h"
+#include "spreadsheettext.h"
 #include "valuetext.h"
 
 #include <cstdint>
@@ -155,10 +157,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ado.ExecuteSQL(list.insert(in)); // a text holding a NUL byte is refused: that row is not added
 
     const std::string file = RunFolder() + "/list.csv";
+    const CsvTexts texts = in.ConsumeBool() ? CsvTexts::Raw : CsvTexts::Guarded;
     std::string error, text;
-    if (WriteShownListCsv(ado, list.query, file, error) < 0 || !ReadWholeFile(file, text, &error))
+    if (WriteShownListCsv(ado, list.query, file, error, texts) < 0 || !ReadWholeFile(file, text, &error))
         Finding("the list is not written", error + LastFailure());
-    const Records read = Rfc4180Reader(text).Read();
+    Records read = Rfc4180Reader(text).Read();
+    // A guarded file holds no text a spreadsheet takes for a formula; taking the guard off gives the
+    // list back. A raw file gives it back as it stands.
+    if (texts == CsvTexts::Guarded)
+        for (auto& record : read)
+            for (auto& field : record) {
+                if (field.find_first_of("=+@\t\r") == 0)
+                    Finding("a guarded CSV file holds a formula", field);
+                field = UnguardedFromSpreadsheet(field);
+            }
     const Records shown = ListAsShown(ado, list.query);
     if (read != shown)
         Finding("the CSV file does not read back as the list",
