@@ -45,7 +45,7 @@ constexpr uint16_t kHighControls[32] = {
 
 } // namespace
 
-std::string Utf16LeToUtf8(const std::string& bytes)
+std::string Utf16LeToUtf8(std::string_view bytes)
 {
     // Written through a pointer into room for the longest result (three bytes a unit; a pair of
     // units gives four), left unfilled until written, and four ASCII units at a time: appending a
