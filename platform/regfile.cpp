@@ -116,7 +116,9 @@ bool QuotedText(std::string_view line, size_t& pos, std::string& text)
         return false;
     for (++pos; pos < line.size(); ++pos) {
         // The plain run up to the next quote or escape goes in at once.
-        const size_t special = std::min(line.find_first_of("\"\\", pos), line.size());
+        size_t special = pos;
+        while (special < line.size() && line[special] != '"' && line[special] != '\\')
+            ++special;
         text.append(line.substr(pos, special - pos));
         pos = special;
         if (pos == line.size())
