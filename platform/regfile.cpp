@@ -463,7 +463,10 @@ RegistryNode::~RegistryNode()
 
 const RegistryNode* RegistryNode::Child(const std::string& childName) const
 {
-    const auto found = children.find(FoldRegistryName(childName));
+    // A reader asks for every key of an export by name: its folded name is made in room kept.
+    thread_local std::string folded;
+    FoldInto(childName, folded);
+    const auto found = children.find(folded);
     return found == children.end() ? nullptr : found->second.get();
 }
 
