@@ -6,8 +6,9 @@
 //     in one transaction, as a bare SQLite program would.
 // The first audit is compared with reading the exports and then the bare load; the repeat audit
 // with reading the exports alone (it writes nothing). The reading is also given in MB/s.
-// Usage: bench_audit [computers]   (default 1000). Times both sides in turns (three rounds) and
-// prints the best times and the median ratio.
+// Usage: bench_audit [computers [folder]]   (default 1000). Times both sides in turns (three rounds)
+// and prints the best times and the median ratio. With a folder the exports are written there and
+// left, for bench/read_exports.py to read the same files.
 
 #include "auditrun.h"
 #include "benchtools.h"
@@ -142,7 +143,7 @@ int main(int argc, char** argv)
     const std::string empty = MakeComputers(folder, computers);
     if (empty.empty())
         return 1;
-    const std::string root = folder + "/registry";
+    const std::string root = argc > 2 ? std::string(argv[2]) : folder + "/registry";
     setenv("TAMBERLY_REGISTRY_ROOT", root.c_str(), 1);
     const long long exportBytes = MakeExports(root, computers);
     const std::string work = folder + "/VELMOR.adb";

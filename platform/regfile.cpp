@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <deque>
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <string_view>
 
 namespace {
 
@@ -16,30 +19,46 @@ constexpr const char* kHexDigits = "0123456789abcdefABCDEF";
 // Windows refuses keys nested deeper than this below a predefined key.
 constexpr long kDeepestKey = 512;
 
-std::string TrimRight(std::string text)
+std::string_view TrimRight(std::string_view text)
 {
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
-        text.pop_back();
+        text.remove_suffix(1);
     return text;
 }
 
-std::string TrimLeft(const std::string& text)
+std::string_view TrimLeft(std::string_view text)
 {
-    size_t start = 0;
-    while (start < text.size() && std::isspace(static_cast<unsigned char>(text[start])))
-        ++start;
-    return text.substr(start);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
+        text.remove_prefix(1);
+    return text;
 }
 
-std::vector<std::string> SplitKeyPath(const std::string& path)
+void TrimRightInPlace(std::string& text) { text.resize(TrimRight(text).size()); }
+
+std::vector<std::string_view> SplitKeyPath(std::string_view path)
 {
-    std::vector<std::string> parts;
+    std::vector<std::string_view> parts;
     for (size_t start = 0; start < path.size();) {
         const size_t end = std::min(path.find('\\', start), path.size());
         parts.push_back(path.substr(start, end - start));
         start = end + 1;
     }
     return parts;
+}
+
+// Folds `name` into `folded`, whose room is kept from one name to the next.
+void FoldInto(std::string_view name, std::string& folded)
+{
+    folded.assign(name);
+    for (char& c : folded)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+}
+
+bool EqualFolded(std::string_view name, std::string_view folded)
+{
+    return std::equal(name.begin(), name.end(), folded.begin(), folded.end(),
+                      [](char a, char b) { return (a >= 'A' && a <= 'Z' ? a - 'A' + 'a' : a) == b; });
 }
 
 // The file's text as UTF-8, whether it was written as UTF-16 (then hex(2) and hex(7) data are
@@ -51,7 +70,7 @@ struct DecodedFile {
     bool cut = false;
 };
 
-bool EndsInCutUtf16(const std::string& bytes)
+bool EndsInCutUtf16(std::string_view bytes)
 {
     if (bytes.size() % 2 != 0)
         return true;
@@ -64,7 +83,7 @@ bool EndsInCutUtf16(const std::string& bytes)
 DecodedFile Decode(const std::string& bytes)
 {
     if (bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE') {
-        const std::string units = bytes.substr(2);
+        const std::string_view units = std::string_view(bytes).substr(2);
         return {Utf16LeToUtf8(units), true, EndsInCutUtf16(units)};
     }
     // A byte-order mark does not make bytes UTF-8 that are not: read alike with and without it.
@@ -89,9 +108,9 @@ bool QuoteOpenAfter(std::string_view piece, bool open)
     return open;
 }
 
-// A double-quoted text starting at `pos`, with \\ and \" escapes and \r and \n for line breaks;
-// `pos` ends past the quote.
-bool QuotedText(const std::string& line, size_t& pos, std::string& text)
+// A double-quoted text starting at `pos`, with \\ and \" escapes and \r and \n for line breaks,
+// appended to `text`; `pos` ends past the quote.
+bool QuotedText(std::string_view line, size_t& pos, std::string& text)
 {
     if (pos >= line.size() || line[pos] != '"')
         return false;
@@ -100,7 +119,7 @@ bool QuotedText(const std::string& line, size_t& pos, std::string& text)
         size_t special = pos;
         while (special < line.size() && line[special] != '"' && line[special] != '\\')
             ++special;
-        text.append(line, pos, special - pos);
+        text.append(line.substr(pos, special - pos));
         pos = special;
         if (pos == line.size())
             break;
@@ -122,7 +141,7 @@ public:
 
     // Reads one logical line. Returns false when it passed over something the file's reader
     // should hear of (Problem() says what); lines it merely cannot read pass over silently.
-    bool Line(const std::string& line)
+    bool Line(std::string_view line)
     {
         if (line.empty() || line.front() == ';')
             return true;
@@ -136,15 +155,15 @@ public:
     const std::string& Problem() const { return problem_; }
 
 private:
-    bool KeyHeader(const std::string& line)
+    bool KeyHeader(std::string_view line)
     {
         current_ = nullptr;
         if (line.back() != ']')
             return true;
-        std::string path = line.substr(1, line.size() - 2);
+        std::string_view path = line.substr(1, line.size() - 2);
         const bool deletion = !path.empty() && path.front() == '-';
         if (deletion)
-            path.erase(0, 1);
+            path.remove_prefix(1);
         if (std::count(path.begin(), path.end(), '\\') > kDeepestKey) {
             problem_ = "the key is nested more than " + std::to_string(kDeepestKey) +
                        " levels deep; it and its values are passed over.";
@@ -152,9 +171,9 @@ private:
         }
         // An export lists the subkeys of one key one after another: their parent is found once.
         const size_t lastSlash = path.rfind('\\');
-        const bool hasParent = !deletion && lastSlash != std::string::npos && lastSlash + 1 < path.size();
-        if (hasParent && lastParent_ && std::string_view(path).substr(0, lastSlash) == lastParentPath_) {
-            current_ = MakeKey(*lastParent_, {path.substr(lastSlash + 1)});
+        const bool hasParent = !deletion && lastSlash != std::string_view::npos && lastSlash + 1 < path.size();
+        if (hasParent && lastParent_ && path.substr(0, lastSlash) == lastParentPath_) {
+            current_ = MakeChild(*lastParent_, path.substr(lastSlash + 1));
             return true;
         }
         lastParent_ = nullptr; // a deletion may take the remembered key away
@@ -171,84 +190,95 @@ private:
             current_ = MakeKey(*root, parts);
             return true;
         }
-        const std::string name = std::move(parts.back());
+        const std::string_view name = parts.back();
         parts.pop_back();
         lastParent_ = MakeKey(*root, parts);
         lastParentPath_ = path.substr(0, lastSlash);
-        current_ = lastParent_ ? MakeKey(*lastParent_, {name}) : nullptr;
+        current_ = lastParent_ ? MakeChild(*lastParent_, name) : nullptr;
         return true;
     }
 
-    RegistryNode* RootNamed(const std::string& name)
+    RegistryNode* RootNamed(std::string_view name)
     {
-        const std::string folded = FoldRegistryName(name);
-        if (folded == "hkey_local_machine" || folded == "hklm")
+        if (EqualFolded(name, "hkey_local_machine") || EqualFolded(name, "hklm"))
             return &tree_.localMachine;
-        if (folded == "hkey_users" || folded == "hku")
+        if (EqualFolded(name, "hkey_users") || EqualFolded(name, "hku"))
             return &tree_.users;
         return nullptr;
     }
 
-    static RegistryNode* MakeKey(RegistryNode& root, const std::vector<std::string>& parts)
+    RegistryNode* MakeKey(RegistryNode& root, const std::vector<std::string_view>& parts)
     {
         RegistryNode* node = &root;
-        for (const auto& part : parts) {
-            if (part.empty())
+        for (const auto part : parts)
+            if (!(node = MakeChild(*node, part)))
                 return nullptr;
-            auto& child = node->children[FoldRegistryName(part)];
-            if (!child) {
-                child = std::make_unique<RegistryNode>();
-                child->name = part;
-            }
-            node = child.get();
-        }
         return node;
     }
 
-    static void DeleteKey(RegistryNode& root, const std::vector<std::string>& parts)
+    // The child of that name, made when missing; nullptr for an empty name.
+    RegistryNode* MakeChild(RegistryNode& node, std::string_view name)
+    {
+        if (name.empty())
+            return nullptr;
+        FoldInto(name, folded_);
+        const auto found = node.children.find(folded_);
+        if (found != node.children.end())
+            return found->second.get();
+        auto child = std::make_unique<RegistryNode>();
+        child->name = name;
+        return node.children.emplace(folded_, std::move(child)).first->second.get();
+    }
+
+    void DeleteKey(RegistryNode& root, const std::vector<std::string_view>& parts)
     {
         RegistryNode* node = &root;
         for (size_t i = 0; node && i + 1 < parts.size(); ++i) {
-            auto found = node->children.find(FoldRegistryName(parts[i]));
+            FoldInto(parts[i], folded_);
+            auto found = node->children.find(folded_);
             node = found == node->children.end() ? nullptr : found->second.get();
         }
-        if (node && !parts.empty())
-            node->children.erase(FoldRegistryName(parts.back()));
+        if (node && !parts.empty()) {
+            FoldInto(parts.back(), folded_);
+            node->children.erase(folded_);
+        }
     }
 
-    void ValueLine(const std::string& line)
+    void ValueLine(std::string_view line)
     {
         size_t pos = 0;
-        std::string name;
+        name_.clear();
         if (line.front() == '@')
             pos = 1;
-        else if (!QuotedText(line, pos, name))
+        else if (!QuotedText(line, pos, name_))
             return;
         if (pos >= line.size() || line[pos] != '=')
             return;
-        const std::string data = TrimRight(line.substr(pos + 1));
+        const std::string_view data = TrimRight(line.substr(pos + 1));
         if (data.empty())
             return;
+        FoldInto(name_, folded_);
         if (data == "-") {
-            current_->values.erase(FoldRegistryName(name));
+            current_->values.erase(folded_);
             return;
         }
         if (auto value = ValueData(data)) {
-            value->name = name;
-            current_->values[FoldRegistryName(name)] = std::move(*value);
+            value->name = name_;
+            current_->values[folded_] = std::move(*value);
         }
     }
 
-    std::optional<RegistryValue> ValueData(const std::string& data) const
+    std::optional<RegistryValue> ValueData(std::string_view data)
     {
         RegistryValue value;
         if (data.front() == '"') {
             size_t pos = 0;
-            std::string text;
-            if (!QuotedText(data, pos, text) || pos != data.size())
+            text_.clear();
+            if (!QuotedText(data, pos, text_) || pos != data.size())
                 return std::nullopt;
             value.type = RegType::kString;
-            value.data.assign(text.begin(), text.end());
+            value.data.reserve(text_.size() + 1);
+            value.data.assign(text_.begin(), text_.end());
             value.data.push_back(0);
             return value;
         }
@@ -257,43 +287,53 @@ private:
         return HexData(data);
     }
 
-    static std::optional<RegistryValue> DwordData(const std::string& digits)
+    static std::optional<uint32_t> HexNumber(std::string_view digits)
     {
-        if (digits.empty() || digits.size() > 8 || digits.find_first_not_of(kHexDigits) != std::string::npos)
+        if (digits.empty() || digits.size() > 8 || digits.find_first_not_of(kHexDigits) != std::string_view::npos)
             return std::nullopt;
-        const auto number = static_cast<uint32_t>(std::stoul(digits, nullptr, 16));
+        uint32_t number = 0;
+        std::from_chars(digits.data(), digits.data() + digits.size(), number, 16);
+        return number;
+    }
+
+    static std::optional<RegistryValue> DwordData(std::string_view digits)
+    {
+        const auto number = HexNumber(digits);
+        if (!number)
+            return std::nullopt;
         RegistryValue value;
         value.type = RegType::kDword;
         for (int shift = 0; shift < 32; shift += 8)
-            value.data.push_back(static_cast<uint8_t>(number >> shift));
+            value.data.push_back(static_cast<uint8_t>(*number >> shift));
         return value;
     }
 
     // "hex:01,02" (binary) or "hex(N):..." with N the type in hexadecimal.
-    std::optional<RegistryValue> HexData(const std::string& data) const
+    std::optional<RegistryValue> HexData(std::string_view data) const
     {
         RegistryValue value;
         value.type = RegType::kBinary;
         size_t colon = data.find(':');
-        if (colon == std::string::npos || !data.starts_with("hex"))
+        if (colon == std::string_view::npos || !data.starts_with("hex"))
             return std::nullopt;
-        const std::string kind = data.substr(3, colon - 3);
+        const std::string_view kind = data.substr(3, colon - 3);
         if (!kind.empty()) {
-            const std::string number = kind.size() >= 3 ? kind.substr(1, kind.size() - 2) : "";
-            if (kind.front() != '(' || kind.back() != ')' || number.empty() || number.size() > 8 ||
-                number.find_first_not_of(kHexDigits) != std::string::npos)
+            const auto number = kind.size() >= 3 && kind.front() == '(' && kind.back() == ')'
+                                    ? HexNumber(kind.substr(1, kind.size() - 2))
+                                    : std::nullopt;
+            if (!number)
                 return std::nullopt;
-            value.type = static_cast<uint32_t>(std::stoul(number, nullptr, 16));
+            value.type = *number;
         }
         std::string bytes;
-        std::istringstream list(data.substr(colon + 1));
+        std::istringstream list{std::string(data.substr(colon + 1))};
         for (std::string item; std::getline(list, item, ',');) {
-            item = TrimRight(TrimLeft(item));
-            if (item.empty())
+            const std::string_view digits = TrimRight(TrimLeft(item));
+            if (digits.empty())
                 continue;
-            if (item.size() > 2 || item.find_first_not_of(kHexDigits) != std::string::npos)
+            if (digits.size() > 2 || digits.find_first_not_of(kHexDigits) != std::string_view::npos)
                 return std::nullopt;
-            bytes += static_cast<char>(std::stoul(item, nullptr, 16));
+            bytes += static_cast<char>(*HexNumber(digits));
         }
         const bool text = value.type == RegType::kString || value.type == RegType::kExpandString ||
                           value.type == RegType::kMultiString;
@@ -309,33 +349,46 @@ private:
     RegistryNode* lastParent_ = nullptr; // the parent of the key read last, and its path
     std::string lastParentPath_;
     std::string problem_;
+    // Room kept from one line to the next: a name folded, a value's name and its text.
+    std::string folded_, name_, text_;
 };
 
 // A logical line and the number of the file's line it starts on.
 struct Line {
-    std::string text;
+    std::string_view text;
     size_t number;
 };
 
 // The file's logical lines: hex lists continue over lines that end in a backslash, and a quoted
 // text of a value over the line breaks inside it, which it keeps. `cut` is set when the file ends
-// inside either.
-std::vector<Line> LogicalLines(const std::string& text, bool& cut)
+// inside either. Most lines stand alone and are seen in `text` where they are; a line joined from
+// several is kept in `joined`.
+std::vector<Line> LogicalLines(std::string_view text, std::deque<std::string>& joined, bool& cut)
 {
     std::vector<Line> lines;
     std::string pending;
     bool inQuotes = false, continues = false;
     size_t number = 0, first = 1;
+    const auto endsList = [](std::string_view line) {
+        return !line.empty() && line.back() == '\\' && line.find("=hex") != std::string_view::npos;
+    };
     for (size_t start = 0; start < text.size();) {
         const size_t end = std::min(text.find('\n', start), text.size());
-        const std::string physical = text.substr(start, end - start);
+        const std::string_view physical = text.substr(start, end - start);
         start = end + 1;
         ++number;
         if (!inQuotes && !continues) {
             first = number;
-            pending = physical;
-            inQuotes = IsValueLine(pending) && QuoteOpenAfter(physical, false);
-        } else if (inQuotes) {
+            inQuotes = IsValueLine(physical) && QuoteOpenAfter(physical, false);
+            const std::string_view whole = TrimRight(physical);
+            continues = !inQuotes && endsList(whole);
+            if (!inQuotes && !continues)
+                lines.push_back({whole, first});
+            else
+                pending.assign(inQuotes ? physical : whole.substr(0, whole.size() - 1));
+            continue;
+        }
+        if (inQuotes) {
             pending += '\n';
             pending += physical;
             inQuotes = QuoteOpenAfter(physical, true);
@@ -344,25 +397,25 @@ std::vector<Line> LogicalLines(const std::string& text, bool& cut)
         }
         if (inQuotes)
             continue;
-        pending = TrimRight(std::move(pending));
-        continues = !pending.empty() && pending.back() == '\\' && pending.find("=hex") != std::string::npos;
+        TrimRightInPlace(pending);
+        continues = endsList(pending);
         if (continues) {
             pending.pop_back();
             continue;
         }
-        lines.push_back({std::move(pending), first});
+        lines.push_back({joined.emplace_back(std::move(pending)), first});
         pending.clear();
     }
     cut = inQuotes || continues;
     if (!pending.empty())
-        lines.push_back({pending, first});
+        lines.push_back({joined.emplace_back(std::move(pending)), first});
     return lines;
 }
 
 // Whether the file's last line ends whole: a key header closed by its bracket, or a value whose
 // data reads to its end as `reg export` writes it (a dword of eight digits, hex bytes of two).
 // A file cut in its last line ends otherwise; lines of other kinds are passed over anyway.
-bool LastLineWhole(const std::string& line)
+bool LastLineWhole(std::string_view line)
 {
     if (line.empty())
         return true;
@@ -376,16 +429,16 @@ bool LastLineWhole(const std::string& line)
         return false;
     if (pos >= line.size() || line[pos] != '=')
         return false;
-    const std::string data = line.substr(pos + 1);
+    const std::string_view data = line.substr(pos + 1);
     if (data == "-" || (data.size() >= 2 && data.front() == '"' && data.back() == '"'))
         return true;
     if (data.starts_with("dword:"))
         return data.size() == 6 + 8;
     const size_t colon = data.find(':');
-    if (!data.starts_with("hex") || colon == std::string::npos)
+    if (!data.starts_with("hex") || colon == std::string_view::npos)
         return false;
     const size_t lastItem = data.find_last_of(", ");
-    const size_t digits = data.size() - (lastItem == std::string::npos || lastItem < colon ? colon : lastItem) - 1;
+    const size_t digits = data.size() - (lastItem == std::string_view::npos || lastItem < colon ? colon : lastItem) - 1;
     return digits == 0 ? data.size() == colon + 1 : digits == 2;
 }
 
@@ -410,7 +463,10 @@ RegistryNode::~RegistryNode()
 
 const RegistryNode* RegistryNode::Child(const std::string& childName) const
 {
-    const auto found = children.find(FoldRegistryName(childName));
+    // A reader asks for every key of an export by name: its folded name is made in room kept.
+    thread_local std::string folded;
+    FoldInto(childName, folded);
+    const auto found = children.find(folded);
     return found == children.end() ? nullptr : found->second.get();
 }
 
@@ -428,7 +484,8 @@ ExportRead ParseRegistryExport(const std::string& fileBytes, RegistryTree& tree,
 {
     const DecodedFile file = Decode(fileBytes);
     bool cut = false;
-    const auto lines = LogicalLines(file.text, cut);
+    std::deque<std::string> joined;
+    const auto lines = LogicalLines(file.text, joined, cut);
     if (lines.empty() || (lines.front().text != kVersion5Header && lines.front().text != kVersion4Header))
         return ExportRead::Unreadable;
     if (file.cut || cut || !LastLineWhole(lines.back().text))

@@ -1,6 +1,7 @@
 #include "textcodec.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -45,26 +46,29 @@ constexpr uint16_t kHighControls[32] = {
 
 } // namespace
 
-std::string Utf16LeToUtf8(const std::string& bytes)
+std::string Utf16LeToUtf8(std::string_view bytes)
 {
     // Written through a pointer into room for the longest result (three bytes a unit; a pair of
     // units gives four), left unfilled until written, and four ASCII units at a time: appending a
     // character at a time cost a quarter of an audit's reading.
+    static_assert(std::endian::native == std::endian::little, "the units are read eight bytes at a time");
     const size_t units = bytes.size() / 2;
     const std::unique_ptr<char[]> room(new char[units * 3 + 1]);
     char* to = room.get();
     const auto* from = reinterpret_cast<const uint8_t*>(bytes.data());
     const auto unit = [from](size_t k) { return static_cast<uint32_t>(from[2 * k] | (from[2 * k + 1] << 8)); };
     for (size_t k = 0; k < units;) {
-        uint64_t four = 0;
-        if (k + 4 <= units)
+        // Most of an export is ASCII: four such units give their four low bytes in one store.
+        for (uint64_t four = 0; k + 4 <= units; k += 4, to += 4) {
             std::memcpy(&four, from + 2 * k, sizeof four);
-        if (k + 4 <= units && (four & 0xFF80FF80FF80FF80ULL) == 0) { // most of an export is ASCII
-            for (int i = 0; i < 4; ++i)
-                *to++ = static_cast<char>(from[2 * (k + static_cast<size_t>(i))]);
-            k += 4;
-            continue;
+            if ((four & 0xFF80FF80FF80FF80ULL) != 0)
+                break;
+            const auto low = static_cast<uint32_t>((four & 0xFF) | ((four >> 8) & 0xFF00) | ((four >> 16) & 0xFF0000) |
+                                                   ((four >> 24) & 0xFF000000));
+            std::memcpy(to, &low, sizeof low);
         }
+        if (k == units)
+            break;
         uint32_t code = unit(k++);
         if (code >= 0xD800 && code < 0xDC00 && k < units && unit(k) >= 0xDC00 && unit(k) < 0xE000) {
             code = 0x10000 + ((code - 0xD800) << 10) + (unit(k) - 0xDC00);

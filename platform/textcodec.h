@@ -7,7 +7,7 @@
 
 // UTF-16LE bytes (no byte-order mark) to UTF-8. An odd last byte is dropped; a lone surrogate
 // becomes U+FFFD.
-std::string Utf16LeToUtf8(const std::string& bytes);
+std::string Utf16LeToUtf8(std::string_view bytes);
 
 // UTF-8 to UTF-16LE bytes (no byte-order mark); bytes that are not UTF-8 are read as Windows-1252.
 std::string Utf8ToUtf16Le(const std::string& text);

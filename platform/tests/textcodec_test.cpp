@@ -41,4 +41,20 @@ INSTANTIATE_TEST_SUITE_P(
         Utf8Case{"CutSequence", "Caf\xC3", false}, Utf8Case{"StrayContinuation", "\x80", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// UTF-16 is read four ASCII units at a time: other units must be read wherever they fall among
+// those runs, and a run's last units one by one.
+TEST(Utf16Decoding, ReadsEveryUnitWhereverItFallsAmongAsciiRuns)
+{
+    const std::string others = "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x8E\xBE"; // é, €, a pair of surrogates
+    for (size_t before = 0; before < 9; ++before) {
+        const std::string text = std::string(before, 'a') + others + std::string(9 - before, 'b');
+        EXPECT_EQ(Utf16LeToUtf8(Utf8ToUtf16Le(text)), text) << before << " units before";
+        // A lone surrogate becomes U+FFFD; an odd last byte is dropped.
+        const std::string lone = Utf8ToUtf16Le(std::string(before, 'a')) + std::string("\x00\xD8"
+                                                                                       "c",
+                                                                                       3);
+        EXPECT_EQ(Utf16LeToUtf8(lone), std::string(before, 'a') + "\xEF\xBF\xBD") << before << " units before";
+    }
+}
+
 } // namespace
