@@ -22,14 +22,6 @@ constexpr FieldNames kFieldNames[kLedgerFieldCount] = {
     {"DEP_TO_DATE", "Dep_To_Date"}, {"DEPT_NUMBER", "Dept_Number"},     {"DETAILS_1", "Details_1"},
     {"DETAILS_3", "Details_3"},     {"EMPLOYEE", "Employee"},           {"PURCHASE_REF", "Purchase_Ref"}};
 
-std::string_view Trimmed(std::string_view text)
-{
-    const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 std::string IsoDate(const CivilDateTime& t)
 {
     char text[16];
@@ -102,7 +94,7 @@ bool IsDateField(LedgerField field) { return field == LedgerField::PurchaseDate 
 
 std::optional<DateOrder> DateOrderNamed(std::string_view setting)
 {
-    const std::string_view name = Trimmed(setting);
+    const std::string_view name = TrimmedOfBlanks(setting);
     for (const auto& [text, order] :
          {std::pair{"DMY", DateOrder::DMY}, std::pair{"MDY", DateOrder::MDY}, std::pair{"YMD", DateOrder::YMD}})
         if (QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())).compare(text, Qt::CaseInsensitive) == 0)
@@ -121,7 +113,7 @@ DateOrder SystemDateOrder()
 
 FieldReading ReadLedgerDate(std::string_view text, DateOrder order)
 {
-    const std::string_view date = Trimmed(text);
+    const std::string_view date = TrimmedOfBlanks(text);
     if (date.empty())
         return {};
     if (const auto iso = ParseIsoDateText(date))
@@ -147,7 +139,7 @@ FieldReading ReadLedgerDate(std::string_view text, DateOrder order)
 
 FieldReading ReadLedgerAmount(std::string_view text, const AmountLocale& locale)
 {
-    if (Trimmed(text).empty())
+    if (TrimmedOfBlanks(text).empty())
         return {};
     const AmountReading amount = ReadAmount(text, locale);
     if (!amount.read)

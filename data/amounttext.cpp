@@ -1,5 +1,7 @@
 #include "amounttext.h"
 
+#include "valuetext.h"
+
 #include <QLocale>
 #include <QString>
 
@@ -19,14 +21,6 @@ AmountReading Refused(std::string_view text, std::string_view why)
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-std::string_view Trimmed(std::string_view text)
-{
-    const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
 
 bool TakePrefix(std::string_view& text, std::string_view prefix)
 {
@@ -158,7 +152,7 @@ AmountReading ReadNumber(std::string_view text, std::string_view number, const A
 bool TakeCurrency(std::string_view& text, std::string_view symbol)
 {
     if (TakePrefix(text, symbol) || TakeSuffix(text, symbol)) {
-        text = Trimmed(text);
+        text = TrimmedOfBlanks(text);
         return true;
     }
     return false;
@@ -188,18 +182,18 @@ AmountLocale SystemAmountLocale() { return AmountLocaleOf(QLocale()); }
 
 AmountReading ReadAmount(std::string_view text, const AmountLocale& locale)
 {
-    std::string_view rest = Trimmed(text);
+    std::string_view rest = TrimmedOfBlanks(text);
     if (rest.empty())
         return Refused(text, "is not an amount");
     bool negative = false;
     const bool bracketed = rest.front() == '(' && rest.back() == ')';
     if (bracketed) {
         negative = true;
-        rest = Trimmed(rest.substr(1, rest.size() - 2));
+        rest = TrimmedOfBlanks(rest.substr(1, rest.size() - 2));
     }
     // The sign and the symbol come in either order: "-£5.00" and "£-5.00".
     const bool signFirst = !bracketed && TakeSign(rest, negative);
-    rest = Trimmed(rest);
+    rest = TrimmedOfBlanks(rest);
     const bool symbol = TakeCurrency(rest, locale.currencySymbol);
     if (!bracketed && !signFirst && symbol)
         TakeSign(rest, negative);

@@ -305,3 +305,11 @@ std::string SQLDateLiteral(const CellValue& value)
         return SQLText(std::string(value.text()));
     return "#" + SQLDate(value) + "#";
 }
+
+std::string_view TrimmedOfBlanks(std::string_view text)
+{
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // A table of a + 1 columns by b + 1 rows, all empty.
 ResultTable CreateResultArray(int a, int b);
@@ -20,6 +21,8 @@ std::string ListCellText(const CellValue& value);
 // A number for an SQL statement, always with "." (1000 gives "1000."): every digit it takes to
 // read back as the same number, in exponent form outside 0.1 to 10^12 (0.01 gives "1.e-02").
 std::string NumberToText(double value);
+// The text without the blanks and tabs around it.
+std::string_view TrimmedOfBlanks(std::string_view text);
 // Leading blanks, optional sign, digits up to the first other character; 0 when there are none.
 int32_t TextToInt(const std::string& text);
 // The same for a decimal number with optional fraction and exponent; the fraction may follow
