@@ -13,6 +13,8 @@ packages=(
   qt6-svg-dev help2man dpkg-dev lintian desktop-file-utils appstream shared-mime-info man-db
   clang-14 libclang-rt-14-dev clang-format-14 # the checks of .ci/run: format, sanitizers, fuzzing
   libical-dev msmtp python3-aiosmtpd # the reminders' tests: a calendar parser, a mail transport, an SMTP server
+  libqrencode-dev zbar-tools # labels' QR codes, and a real decoder that reads them back in the tests
+  postgresql libpq-dev # the register on a server, and a private cluster for its tests
 )
 
 if [ "${1:-}" = "--desktop" ]; then
