@@ -231,17 +231,38 @@ void PrivateSambaServer::Stop()
     }
 }
 
-RefusingPort::RefusingPort()
+namespace {
+
+// A socket bound to a free port of 127.0.0.1; the port in `port`, 0 when none could be bound.
+int BoundLoopbackSocket(int& port)
 {
-    fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t size = sizeof address;
-    if (fd_ >= 0 && bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size) == 0)
-        port_ = ntohs(address.sin_port);
+    if (fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0)
+        port = ntohs(address.sin_port);
+    return fd;
 }
+
+} // namespace
+
+SilentPort::SilentPort()
+{
+    fd_ = BoundLoopbackSocket(port_);
+    if (fd_ >= 0 && listen(fd_, 128) != 0)
+        port_ = 0;
+}
+
+SilentPort::~SilentPort()
+{
+    if (fd_ >= 0)
+        close(fd_);
+}
+
+RefusingPort::RefusingPort() { fd_ = BoundLoopbackSocket(port_); }
 
 RefusingPort::~RefusingPort()
 {

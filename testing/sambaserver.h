@@ -61,6 +61,22 @@ private:
     std::thread drain_;
 };
 
+// A port on 127.0.0.1 that takes connections and never answers, for the life of the object: a
+// computer that hangs. The system completes the connections in the listening queue; nothing
+// ever reads or writes them.
+class SilentPort {
+public:
+    SilentPort();
+    ~SilentPort();
+    SilentPort(const SilentPort&) = delete;
+    SilentPort& operator=(const SilentPort&) = delete;
+    int Port() const { return port_; }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+};
+
 // A port on 127.0.0.1 that refuses connections for the life of the object: bound, never listening.
 class RefusingPort {
 public:
