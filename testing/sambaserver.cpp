@@ -3,6 +3,7 @@
 #include "programs.h"
 
 #include <arpa/inet.h>
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <pwd.h>
+#include <sstream>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -268,4 +270,39 @@ RefusingPort::~RefusingPort()
 {
     if (fd_ >= 0)
         close(fd_);
+}
+
+std::vector<int> ChildProcesses(const std::string& program, int parent)
+{
+    std::vector<int> found;
+    const std::string wanted = std::to_string(parent == 0 ? getpid() : parent);
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string id = entry.path().filename().string();
+        if (id.empty() || !std::isdigit(static_cast<unsigned char>(id[0])))
+            continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        // PID (COMM) STATE PPID ...: the name may hold blanks and parentheses, so from the last ')'.
+        const size_t open = line.find('('), close = line.rfind(')');
+        if (open == std::string::npos || close == std::string::npos || close + 4 > line.size())
+            continue;
+        const std::string name = line.substr(open + 1, close - open - 1);
+        std::istringstream rest(line.substr(close + 2));
+        std::string state, parentId;
+        rest >> state >> parentId;
+        if (name == program && state != "Z" && parentId == wanted)
+            found.push_back(std::stoi(id));
+    }
+    return found;
+}
+
+bool ProcessGone(int id)
+{
+    std::ifstream stat("/proc/" + std::to_string(id) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line))
+        return true;
+    const size_t close = line.rfind(')');
+    return close != std::string::npos && line.compare(close, 3, ") Z") == 0;
 }

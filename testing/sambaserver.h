@@ -90,3 +90,9 @@ private:
     int fd_ = -1;
     int port_ = 0;
 };
+
+// The ids of the live children of `parent` (0: this process) running `program` (its name as
+// /proc/PID/stat gives it).
+std::vector<int> ChildProcesses(const std::string& program, int parent = 0);
+// Whether the process has ended (gone, or ended and not yet reaped).
+bool ProcessGone(int id);
