@@ -483,5 +483,6 @@ void CTamberlyDlg::reject()
                 return; // not saved: the reason has been shown and the typing stays
         }
     }
+    EndBackgroundWork();
     CDialog::reject();
 }
