@@ -64,6 +64,8 @@ void CTamberlyDlg::EndBackgroundWork()
 
 void CTamberlyDlg::OpenSoftwareReview()
 {
+    if (!hasNetworkName_)
+        return;
     CProcessInstalledSoftware review(this);
     review.SetAssetId(currentAssetId_);
     review.SetConnectionText(connectionText_);

@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QMenu>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -172,6 +173,26 @@ TEST_F(AuditCommands, AMenuEntryOfferedWhileTheAuditRanActsOnWhatItSaid)
     EXPECT_FALSE(run->Running()) << "no second audit";
     EXPECT_TRUE(QTest::qWaitFor([this] { return SystemMenuItem("A&udit All")->isVisible(); }, 10'000))
         << "offered again once the menu has closed";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AuditCommands, NewModeShowsNoComputerAndReviewsNone)
+{
+    Open();
+    ASSERT_EQ(Text(ctl::NetNameLabel), "GYM-PC01");
+    Click(ctl::New);
+    EXPECT_EQ(Text(ctl::NetNameLabel), "");
+    EXPECT_FALSE(Visible(ctl::AuditSoftware));
+    const ExpectModal<CProcessInstalledSoftware> review([](CProcessInstalledSoftware&) { return QDialog::Rejected; });
+    window->ControlAs<QPushButton>(ctl::AuditSoftware)->click(); // even were it reached
+    EXPECT_EQ(review.Opened(), 0);
+
+    Click(ctl::Cancel);
+    EXPECT_EQ(Text(ctl::NetNameLabel), "GYM-PC01");
+    EXPECT_TRUE(Visible(ctl::AuditSoftware));
 }
 
 } // namespace
