@@ -68,7 +68,7 @@ int RunNetFind(const std::string& registerFile, const std::string& domain, bool 
     const AddReport report =
         AddFoundComputers(ado, listing.rows, NoteDate(Today()), dryRun ? AddMode::DryRun : AddMode::Keep);
     PrintComputers(listing.rows, report, dryRun, out);
-    out << listing.rows.size() << " computers found; " << report.added << (dryRun ? " would be added, " : " added, ")
+    out << listing.rows.size() << (listing.rows.size() == 1 ? " computer found; " : " computers found; ") << report.added << (dryRun ? " would be added, " : " added, ")
         << report.alreadyKnown << " already in the register, " << report.failed << " failed\n";
     return report.failed ? 1 : 0;
 }
