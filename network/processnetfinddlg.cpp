@@ -189,6 +189,7 @@ void CProcessNetFindDlg::OnSearchEnded()
         worker_.join();
     Computers().WidenColumnsToFit();
     ControlAs<QPushButton>(ctl::netfind::Search)->setEnabled(true);
+    ControlAs<QProgressBar>(ctl::netfind::Progress)->hide();
 }
 
 void CProcessNetFindDlg::FinishSearch()

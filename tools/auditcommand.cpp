@@ -17,8 +17,9 @@ void PrintComputer(const ComputerAudit& audit)
     std::cout << audit.netName << ": ";
     switch (audit.outcome) {
     case AuditOutcome::Audited:
-        std::cout << "audited, " << audit.programs << (audit.programs == 1 ? " program; " : " programs; ") << audit.recorded << " installations recorded, "
-                  << audit.removed << " removed, " << audit.newTitles << " new titles";
+        std::cout << "audited, " << audit.programs << (audit.programs == 1 ? " program; " : " programs; ")
+                  << audit.recorded << " installations recorded, " << audit.removed << " removed, " << audit.newTitles
+                  << " new titles";
         break;
     case AuditOutcome::Unreachable:
         if (audit.reason.empty())

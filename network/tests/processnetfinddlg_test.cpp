@@ -83,7 +83,7 @@ TEST_F(NetFindWindow, ASearchListsEachComputerFoundCheckedUnderFiveColumns)
     EXPECT_TRUE(list.IsChecked(1));
     EXPECT_TRUE(list.IsSelected(1)); // the row found last is highlighted
     auto* progress = dialog.ControlAs<QProgressBar>(ctl::netfind::Progress);
-    EXPECT_TRUE(progress->isVisible());
+    EXPECT_FALSE(progress->isVisible()) << "the search has ended";
     EXPECT_EQ(progress->value(), progress->maximum());
     EXPECT_EQ(progress->maximum(), 3);
     // The name, description and address columns have grown to show their texts whole.

@@ -80,14 +80,16 @@ TEST_F(NetFindAll, AddsTheNewComputersAndShowsTheFirstAssetOfTheSetLoadedAgain)
     EXPECT_EQ(Text(ctl::NetNameLabel), "AAA-PC");
 }
 
-TEST_F(NetFindAll, AFailedUserQueryShowsTheSystemsTextAndTheSetIsLoadedAgain)
+TEST_F(NetFindAll, AFailedUserQuerySaysWhichListAndThatTheComputersWereAddedAndTheSetIsLoadedAgain)
 {
     OpenOnKnownRows();
     reg.exec("INSERT INTO Settings (Setting, Value) VALUES ('NetDomain', 'ELSEWHERE')");
     reg.exec("INSERT INTO Asset (Description, Net_Name) VALUES ('Added meanwhile', 'X')");
     RunNetFind([](CProcessNetFindDlg& search) { ::Click(search, ctl::netfind::Ok); });
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, "The network path was not found.\n");
+    EXPECT_EQ(messages[0].text, "The computers found were added. The user list of the domain ELSEWHERE could not be "
+                                "read: The network path was not found.");
+    EXPECT_EQ(messages[0].caption, "Net Find All");
     EXPECT_EQ(messages[0].buttons, MessageButtons::Ok);
     EXPECT_EQ(Position(), "Current Record is 1 of 4");
 }
