@@ -39,7 +39,7 @@ protected:
         box->selectAll();
         QTest::keyClicks(box, QString::fromStdString(domainName));
         Click(ctl::netfind::Search);
-        dialog.FinishSearch();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !dialog.Searching(); }, 10'000));
     }
 
     // Unchecks a row as the user does: the row made current, then the space bar.
@@ -182,13 +182,13 @@ TEST_F(NetFindWindow, RowsShowWhileTheSearchGoesOn)
     QTest::keyClicks(dialog.ControlAs<QLineEdit>(ctl::netfind::Domain), QString::fromStdString(domain.name()));
     Click(ctl::netfind::Search);
     lookingUpSlow.get_future().wait();
-    QCoreApplication::sendPostedEvents(&dialog, QEvent::MetaCall);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return dialog.Computers().ItemCount() == 1; }, 10'000));
     EXPECT_TRUE(dialog.Searching());
     EXPECT_EQ(dialog.Computers().ItemCount(), 1);
     EXPECT_FALSE(dialog.ControlAs<QPushButton>(ctl::netfind::Search)->isEnabled());
 
     answer.set_value();
-    dialog.FinishSearch();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !dialog.Searching(); }, 10'000));
     EXPECT_FALSE(dialog.Searching());
     EXPECT_EQ(dialog.Computers().ItemCount(), 2);
     EXPECT_TRUE(dialog.ControlAs<QPushButton>(ctl::netfind::Search)->isEnabled());

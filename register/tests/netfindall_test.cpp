@@ -44,7 +44,7 @@ protected:
     {
         QTest::keyClicks(search.ControlAs<QLineEdit>(ctl::netfind::Domain), QString::fromStdString(domainName));
         ::Click(search, ctl::netfind::Search);
-        search.FinishSearch();
+        ASSERT_TRUE(QTest::qWaitFor([&search] { return !search.Searching(); }, 10'000));
         ::Click(search, ctl::netfind::Ok);
     }
 
@@ -149,7 +149,7 @@ TEST_F(NetFindOnTheDemo, FindsTheDemoDomainBesideTheRegisterWithoutASetting)
     RunNetFind([](CProcessNetFindDlg& search) {
         QTest::keyClicks(search.ControlAs<QLineEdit>(ctl::netfind::Domain), "RIVERSIDE");
         ::Click(search, ctl::netfind::Search);
-        search.FinishSearch();
+        ASSERT_TRUE(QTest::qWaitFor([&search] { return !search.Searching(); }, 10'000));
         const auto found = search.ListedComputers(false);
         ASSERT_FALSE(found.empty());
         EXPECT_EQ(found[0].netName, "localhost");
