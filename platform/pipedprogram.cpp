@@ -1,5 +1,7 @@
 #include "pipedprogram.h"
 
+#include "programs.h"
+
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -50,15 +52,6 @@ int PollUntil(int fd, short events, Deadline deadline, const Cancellation* cance
 }
 
 namespace {
-
-std::vector<char*> Pointers(const std::vector<std::string>& texts)
-{
-    std::vector<char*> pointers;
-    for (const auto& text : texts)
-        pointers.push_back(const_cast<char*>(text.c_str()));
-    pointers.push_back(nullptr);
-    return pointers;
-}
 
 // Between fork and exec only calls that are safe in a child of a threaded process.
 // A failure before the program runs is written as errno to `failed` (close-on-exec: the parent
@@ -126,8 +119,8 @@ PipedRun RunPiped(const PipedProgram& program, Deadline deadline, const Cancella
         close(ends[1]);
         return run;
     }
-    const std::vector<char*> argv = Pointers(program.arguments);
-    const std::vector<char*> envp = Pointers(program.environment);
+    const std::vector<char*> argv = ExecPointers(program.arguments);
+    const std::vector<char*> envp = ExecPointers(program.environment);
     const pid_t parent = getpid();
     const pid_t id = fork();
     if (id == 0)
