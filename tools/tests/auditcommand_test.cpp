@@ -222,7 +222,7 @@ TEST_F(LiveAuditCommand, AuditsOverTheNetworkWithALineForEachComputer)
     const QStringList lines = audit.out.split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 4) << audit.out.toStdString();
     EXPECT_EQ(lines[0], "Reading computers live over the network, 8 at once");
-    EXPECT_TRUE(lines[1].startsWith("127.0.0.1: audited, 1 programs; 1 installations recorded"))
+    EXPECT_TRUE(lines[1].startsWith("127.0.0.1: audited, 1 program; 1 installation recorded"))
         << lines[1].toStdString();
     EXPECT_TRUE(lines[2].startsWith("127.0.0.2: skipped, connection refused")) << lines[2].toStdString();
     EXPECT_EQ(reg.scalar("SELECT Description FROM Master_Software"), "O'Brien's Planner");
