@@ -13,6 +13,8 @@ std::string RegistryFailureText(long error)
         return "its registry cannot be read (export incomplete)";
     case RegError::kNotRegistryFile:
         return "its registry cannot be read (export unreadable)";
+    case RegError::kFileNotFound:
+        return "its registry cannot be read (its export holds no uninstall list)";
     default:
         return "";
     }

@@ -66,7 +66,8 @@ struct AuditWatcher {
 };
 
 // Why a computer's registry cannot be read, in words, for the registry's error (registry.h) when
-// it says more than that there is no export of it; "" otherwise.
+// it says more than that there is no export of it (a damaged export, or one without the
+// uninstall list); "" otherwise.
 std::string RegistryFailureText(long error);
 
 class AuditRun {

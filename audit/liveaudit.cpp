@@ -32,6 +32,9 @@ int NumberSetting(const std::string& text, int lowest, int highest, int fallback
     return ReadWholeNumber(text, lowest, highest).value_or(fallback);
 }
 
+// "1 second", "5 seconds".
+std::string Seconds(int seconds) { return std::to_string(seconds) + (seconds == 1 ? " second" : " seconds"); }
+
 std::string Why(FetchResult result, const std::string& computer, const RemoteRegistryLogin& login)
 {
     const std::string port = std::to_string(login.port);
@@ -46,8 +49,13 @@ std::string Why(FetchResult result, const std::string& computer, const RemoteReg
         return "connection refused: nothing answers on port " + port +
                " (is the firewall rule for remote administration on?)";
     case FetchResult::NoAnswer:
-        return "connection timed out: no answer on port " + port + " within " + std::to_string(login.timeoutSeconds) +
-               " seconds (is the computer switched on and reachable?)";
+        return "connection timed out: no answer on port " + port + " within " + Seconds(login.timeoutSeconds) +
+               " (is the computer switched on and reachable?)";
+    case FetchResult::Silent:
+        return "connected, but no answer within " + Seconds(login.timeoutSeconds) +
+               " (the computer took the connection on port " + port + " and then sent nothing)";
+    case FetchResult::Cancelled:
+        return "cancelled";
     case FetchResult::LoginRefused:
         return "login refused: the user name, domain or password of live reading was not accepted";
     case FetchResult::NoRemoteRegistry:
@@ -133,9 +141,9 @@ std::unique_ptr<RegistrySourceScope> ReadLiveWhenOn(const std::string& connectio
     return std::make_unique<RegistrySourceScope>(std::make_shared<RemoteRegistrySource>(settings.login));
 }
 
-bool CheckLiveConnection(const LiveAuditSettings& settings, const std::string& computer, std::string& text)
+bool DescribeLiveConnection(const LiveAuditSettings& settings, const std::string& computer, RemoteFetch fetch,
+                            std::string& text)
 {
-    RemoteFetch fetch = FetchRemoteRegistry(settings.login, computer);
     int programs = 0;
     if (fetch.result == FetchResult::Read) {
         auto source = std::make_shared<RemoteRegistrySource>(settings.login);
@@ -151,6 +159,11 @@ bool CheckLiveConnection(const LiveAuditSettings& settings, const std::string& c
     return fetch.result == FetchResult::Read;
 }
 
+bool CheckLiveConnection(const LiveAuditSettings& settings, const std::string& computer, std::string& text)
+{
+    return DescribeLiveConnection(settings, computer, FetchRemoteRegistry(settings.login, computer), text);
+}
+
 RegistryPrefetch::RegistryPrefetch(RemoteRegistryLogin login, std::vector<std::string> computers, int parallel,
                                    std::function<void(size_t)> fetched)
     : login_(std::move(login)), computers_(std::move(computers)), fetched_(std::move(fetched)),
@@ -163,12 +176,18 @@ RegistryPrefetch::RegistryPrefetch(RemoteRegistryLogin login, std::vector<std::s
 
 RegistryPrefetch::~RegistryPrefetch()
 {
+    Stop();
+    for (auto& thread : threads_)
+        thread.join();
+}
+
+void RegistryPrefetch::Stop()
+{
     {
         const std::lock_guard lock(mutex_);
         stopping_ = true;
     }
-    for (auto& thread : threads_)
-        thread.join();
+    cancel_.Cancel();
 }
 
 void RegistryPrefetch::Work()
@@ -181,7 +200,7 @@ void RegistryPrefetch::Work()
                 return;
             index = next_++;
         }
-        RemoteFetch fetch = FetchRemoteRegistry(login_, computers_[index]);
+        RemoteFetch fetch = FetchRemoteRegistry(login_, computers_[index], &cancel_);
         {
             const std::lock_guard lock(mutex_);
             results_[index] = std::move(fetch);

@@ -8,7 +8,7 @@
 //   LiveAuditUser      the user name the computers accept (an administrator of theirs)
 //   LiveAuditDomain    that user's domain ("" for a computer's own accounts)
 //   LiveAuditPassword  the password, sealed like the accounts password (tamberly-db set-secret)
-//   LiveAuditTimeout   seconds to wait for a computer to answer (1 to 600; 5)
+//   LiveAuditTimeout   seconds a computer's whole fetch may take (1 to 600; 5)
 //   LiveAuditPort      the port of the computers' file and RPC service (1 to 65535; 445)
 //   LiveAuditParallel  how many computers are fetched at once (1 to 64; 8)
 
@@ -52,8 +52,11 @@ std::string FetchOutcomeText(const std::string& computer, const RemoteFetch& fet
 
 // Test connection: fetches one computer's uninstall list and says what happened, reading the
 // programs as the audit would. Returns whether they were read, with the words in `text`.
-// User-interface thread (it reads through the registry functions).
+// The thread of the registry functions; a window fetches off its thread (FetchRemoteRegistry)
+// and then describes the fetch with DescribeLiveConnection, which does not wait.
 bool CheckLiveConnection(const LiveAuditSettings& settings, const std::string& computer, std::string& text);
+bool DescribeLiveConnection(const LiveAuditSettings& settings, const std::string& computer, RemoteFetch fetch,
+                            std::string& text);
 
 // Makes a source the registry's first for the life of the object.
 class RegistrySourceScope {
@@ -74,7 +77,8 @@ std::unique_ptr<RegistrySourceScope> ReadLiveWhenOn(const std::string& connectio
 
 // Fetches computers' registries on up to `parallel` threads at once, in list order, ahead of
 // whoever takes them one by one. `fetched` is called on the fetching thread after each.
-// Destroying it lets the fetches under way end (at most their timeout) and starts no more.
+// Stopping or destroying it ends the fetches under way at once (their `net` killed) and starts
+// no more.
 class RegistryPrefetch {
 public:
     RegistryPrefetch(RemoteRegistryLogin login, std::vector<std::string> computers, int parallel,
@@ -83,6 +87,8 @@ public:
     RegistryPrefetch(const RegistryPrefetch&) = delete;
     RegistryPrefetch& operator=(const RegistryPrefetch&) = delete;
 
+    // Ends the fetches under way (they come in as Cancelled) and starts no more; returns at once.
+    void Stop();
     bool Fetched(size_t index) const;
     // Waits until the computer at `index` is fetched and takes its fetch.
     RemoteFetch Take(size_t index);
@@ -99,5 +105,6 @@ private:
     std::vector<bool> ready_;
     size_t next_ = 0;
     bool stopping_ = false;
+    Cancellation cancel_;
     std::vector<std::thread> threads_;
 };

@@ -16,7 +16,8 @@
 
 namespace {
 
-const char kCaption[] = "Select item to change, then right click for menu.";
+// The list has no right-click menu: its caption says how a count is changed instead.
+const char kCaption[] = "Select item to change, then type its number of licences.";
 const QColor kOverUsed(200, 0, 0);
 
 } // namespace
@@ -197,8 +198,9 @@ int CMaintainSoftwareList::SaveLicences()
             ++saved;
             break;
         case LicenceSave::NotAWholeNumber:
+            // Stays checked with what was typed, to be put right rather than typed again.
             notWhole << QString("%1: \"%2\"").arg(list.ItemText(r, kLicenceTitle), typed);
-            break;
+            continue;
         case LicenceSave::Failed:
             break;
         }
@@ -214,6 +216,14 @@ int CMaintainSoftwareList::SaveLicences()
 
 void CMaintainSoftwareList::accept()
 {
-    if (SaveLicences() > 0)
+    if (SaveLicences() > 0 && !AnyRefused())
         CMaintainList::accept();
+}
+
+bool CMaintainSoftwareList::AnyRefused() const
+{
+    for (int r = 0; r < List().ItemCount(); ++r)
+        if (List().IsChecked(r))
+            return true;
+    return false;
 }

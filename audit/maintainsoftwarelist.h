@@ -2,7 +2,8 @@
 // CMaintainSoftwareList: the software licence list, the list window (dialog 133) over every title
 // of the master software list with its installations, those not approved yet, and the licences
 // held. The opener configures it as any list (SoftwareListConfig). Unlike the other lists it has
-// no right-click menu: the licence count is edited in place, and OK saves the edited rows.
+// no right-click menu, and its caption promises none: the licence count is edited in place, and
+// OK saves the edited rows.
 //
 // Editing: a click on the list or the right arrow puts the edit box over the "Licences" cell of
 // the highlighted row; the up and down arrows move to the row above or below; when the box loses
@@ -27,12 +28,13 @@ public:
     // Ends the edit: a count that differs from the row's goes into the cell and checks the row.
     void EndEdit();
     // Saves the licence count of every checked row, unchecking each; returns how many were saved.
-    // Counts that are not whole numbers are not written and are named in one message.
+    // Counts that are not whole numbers are not written, are named in one message, and stay
+    // checked in their rows as typed.
     int SaveLicences();
     int EditedRow() const { return editedRow_; }
 
 public slots:
-    // OK: saves, and closes only when a row was saved.
+    // OK: saves, and closes only when a row was saved and no count was refused.
     void accept() override;
 
 protected:
@@ -42,6 +44,7 @@ protected:
 
 private:
     QLineEdit& Edit() const;
+    bool AnyRefused() const; // a row still checked after saving
     bool OnListKey(int key);
     void MoveTo(int row);
     void ShowOverUse(int row);

@@ -1,5 +1,6 @@
 #include "processinstalledsoftware.h"
 
+#include "background.h"
 #include "cado.h"
 #include "dialogunits.h"
 #include "listview.h"
@@ -17,6 +18,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <optional>
 
 namespace {
 
@@ -136,13 +138,42 @@ QColor CProcessInstalledSoftware::StateColour(const std::string& state, bool isN
     return kOtherStateText;
 }
 
-void CProcessInstalledSoftware::OnInitDialog() { FillList(); }
+void CProcessInstalledSoftware::OnInitDialog() { ReadComputer(); }
 
-// The computer is read live; an unreachable one simply gives an empty list.
-void CProcessInstalledSoftware::FillList()
+// With live reading on, the computer is fetched off the window's thread while the window stays
+// usable; Cancel (closing the window) ends the fetch. Without, its export is read at once.
+void CProcessInstalledSoftware::ReadComputer()
+{
+    const LiveAuditSettings live = ReadLiveAuditSettings(connectionText_);
+    if (!live.enabled) {
+        FillList(nullptr);
+        return;
+    }
+    SetTextBox(ctl::review::ComputerText,
+               QString("Reading the programs of %1 ...").arg(QString::fromStdString(computerName_)));
+    auto* progress = ControlAs<QProgressBar>(ctl::review::Progress);
+    progress->setRange(0, 0);
+    progress->show();
+    reading_ = RunThenCallback(
+        this,
+        [login = live.login, computer = computerName_](BackgroundWork& work) {
+            return FetchRemoteRegistry(login, computer, &work.Cancel());
+        },
+        [this, login = live.login](RemoteFetch fetch) {
+            ControlAs<QProgressBar>(ctl::review::Progress)->hide();
+            auto source = std::make_shared<RemoteRegistrySource>(login);
+            source->Keep(computerName_, std::move(fetch));
+            FillList(source);
+        });
+}
+
+// An unreachable computer simply gives an empty list.
+void CProcessInstalledSoftware::FillList(const std::shared_ptr<RemoteRegistrySource>& live)
 {
     CSoftwareInventory inventory;
-    const auto live = ReadLiveWhenOn(connectionText_);
+    std::optional<RegistrySourceScope> scope;
+    if (live)
+        scope.emplace(live);
     const bool read = inventory.Scan(computerName_) != -1;
     CADO connection;
     const bool open = connection.SetConnection(connectionText_) == 1;
@@ -188,9 +219,11 @@ QString CProcessInstalledSoftware::HeadingText(bool read, int programs, int notR
     const QString computer = QString::fromStdString(computerName_);
     if (!read)
         return QString("The programs of %1 cannot be read: its registry is not reachable.").arg(computer);
+    const QString installed = programs == 1 ? computer + ": 1 program installed"
+                                            : QString("%1: %2 programs installed").arg(computer).arg(programs);
     if (notRecorded == 0)
-        return QString("%1: %2 programs installed, all recorded").arg(computer).arg(programs);
-    return QString("%1: %2 programs installed, %3 not recorded yet").arg(computer).arg(programs).arg(notRecorded);
+        return installed + ", all recorded";
+    return installed + QString(", %1 not recorded yet").arg(notRecorded);
 }
 
 void CProcessInstalledSoftware::OnListMenu()
@@ -288,6 +321,12 @@ bool CProcessInstalledSoftware::SaveChecked()
         progress->setValue(listRows[i]);
     });
     return failed == 0;
+}
+
+void CProcessInstalledSoftware::reject()
+{
+    reading_.Cancel();
+    CDialog::reject();
 }
 
 void CProcessInstalledSoftware::accept()

@@ -1,6 +1,7 @@
 #pragma once
 // CProcessInstalledSoftware: the software review of one computer (dialog 143). It lists every
-// program installed on the computer now, read live through its registry, each with the approval
+// program installed on the computer now, read live through its registry (off the window's thread
+// when live reading is on, the window usable meanwhile), each with the approval
 // state and note recorded for the asset; programs not recorded yet open checked and highlighted.
 // The operator sets states from the list's right-click menu and types notes for the highlighted
 // rows; OK saves the checked rows and closes, Cancel writes nothing.
@@ -13,9 +14,11 @@
 //
 // Every lookup and the saving run on connections of its own.
 
+#include "background.h"
 #include "cdialog.h"
 
 #include <QColor>
+#include <memory>
 #include <string>
 
 // The review's controls, by number.
@@ -27,6 +30,7 @@ Q_ENUM_NS(Control)
 
 class CListView;
 class QMenu;
+class RemoteRegistrySource;
 
 class CProcessInstalledSoftware : public CDialog {
     Q_OBJECT
@@ -64,6 +68,8 @@ public:
 public slots:
     // OK: saves the checked rows, then closes.
     void accept() override;
+    // Cancel: ends a live read under way at once, then closes.
+    void reject() override;
 
 protected:
     void OnInitDialog() override;
@@ -71,7 +77,8 @@ protected:
 private:
     void BuildControls();
     void BuildMenu();
-    void FillList();
+    void ReadComputer();
+    void FillList(const std::shared_ptr<RemoteRegistrySource>& live);
     QString HeadingText(bool read, int programs, int notRecorded) const;
     void FitWidthToColumns();
     void OnListMenu();
@@ -84,4 +91,5 @@ private:
     std::string connectionText_;
     std::string computerName_;
     QMenu* menu_ = nullptr;
+    BackgroundTask reading_;
 };

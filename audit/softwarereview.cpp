@@ -36,8 +36,14 @@ bool SaveReviewRow(CADO& connection, int assetId, const ReviewRow& row)
     ColumnTable columns;
     ResultTable count;
     if (connection.GetADOData(InstallationCountQuery(assetId, titleId), columns, count) > 0 &&
-        TextToInt(GetCellText(0, 0, count)) != 0)
-        return connection.ExecuteSQL(InstallationUpdateStatement(assetId, titleId, row.state, row.note)) == 1;
+        TextToInt(GetCellText(0, 0, count)) != 0) {
+        // A row shown as not recorded may have been recorded since it was shown (by an audit
+        // running meanwhile): it keeps the state stored, which the review never showed.
+        std::string state = row.state.empty() ? ReviewRowFor(connection, assetId, row.title).state : row.state;
+        if (state.empty())
+            state = kAuditState;
+        return connection.ExecuteSQL(InstallationUpdateStatement(assetId, titleId, state, row.note)) == 1;
+    }
     ResultTable identity;
     return connection.ExecuteSQLGetID(
                InstallationInsertStatement(assetId, titleId, row.state.empty() ? kAuditState : row.state, row.note),

@@ -27,8 +27,9 @@ ReviewRow ReviewRowFor(CADO& connection, int assetId, const std::string& title);
 
 // Saves one row: finds the title (adding it to the list when missing), then sets the state and
 // note of the asset's installation of it, or records one (with state "Audit" when the row has
-// none). Returns false when the title could be neither found nor added, or the database refused
-// the installation's statement (the connection has shown why); the installation is then as it was.
+// none). A row without a state never empties a stored one: the installation keeps it. Returns false when the title
+// could be neither found nor added, or the database refused the installation's statement (the connection has shown
+// why); the installation is then as it was.
 bool SaveReviewRow(CADO& connection, int assetId, const ReviewRow& row);
 
 // Saves the rows in order (SaveReviewRow), telling `saved` of each row's index and whether it was

@@ -1,5 +1,6 @@
 #include "netdomain.h"
 
+#include "netapi.h"
 #include "settingsstore.h"
 
 std::string UserQueryDomain(const std::string& connectionText)
@@ -10,3 +11,5 @@ std::string UserQueryDomain(const std::string& connectionText)
         domain = store.GetSetting(kNetDomainSetting);
     return domain.empty() ? kDemoDomain : domain;
 }
+
+std::string DomainShown(const std::string& domain) { return domain.empty() ? kDefaultWorkgroup : domain; }

@@ -10,3 +10,6 @@ constexpr const char* kDemoDomain = "RIVERSIDE";
 // The setting's value, or kDemoDomain when the register has none (no row, or an empty value) or
 // cannot be read.
 std::string UserQueryDomain(const std::string& connectionText);
+
+// The domain's name for the user: "" names this computer's workgroup, WORKGROUP.
+std::string DomainShown(const std::string& domain);

@@ -13,8 +13,13 @@ bool RunNetFindAll(QWidget* parent, const std::string& connectionText)
     if (RunModal(search) != QDialog::Accepted)
         return false;
     std::vector<NetDisplayUser> users;
-    const long status = ListDomainUsers(UserQueryDomain(connectionText), users);
+    const std::string domain = UserQueryDomain(connectionText);
+    const long status = ListDomainUsers(domain, users);
+    // The computers are in the register by now: the message must not read as if the search failed.
     if (status != 0)
-        ShowMessage(QString::fromStdString(SystemErrorText(status)), {}, MessageButtons::Ok);
+        ShowMessage(QString("The computers found were added. The user list of the domain %1 could not be read: %2")
+                        .arg(QString::fromStdString(DomainShown(domain)),
+                             QString::fromStdString(SystemErrorText(status)).trimmed()),
+                    "Net Find All", MessageButtons::Ok, MessageIcon::Warning);
     return true;
 }

@@ -7,7 +7,6 @@
 #include "netfindstatements.h"
 #include "theme.h"
 
-#include <QCoreApplication>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QLineEdit>
@@ -78,8 +77,6 @@ CProcessNetFindDlg::CProcessNetFindDlg(QWidget* parent)
     connect(ControlAs<QPushButton>(ctl::netfind::Cancel), &QPushButton::clicked, this, &CProcessNetFindDlg::reject);
 }
 
-CProcessNetFindDlg::~CProcessNetFindDlg() { StopSearch(); }
-
 void CProcessNetFindDlg::BuildControls()
 {
     setFont(DialogFont());
@@ -131,8 +128,8 @@ void CProcessNetFindDlg::ResetList()
     list.viewport()->update();
 }
 
-// Search: the worker lists the domain's computers with its own copies of the domain and the
-// lookup; everything it finds reaches the window as posted calls, in the order it was found.
+// Search: a worker lists the domain's computers with its own copies of the domain and the
+// lookup; everything it finds reaches the window as posted steps, in the order it was found.
 void CProcessNetFindDlg::OnSearch()
 {
     if (Searching())
@@ -140,23 +137,20 @@ void CProcessNetFindDlg::OnSearch()
     const std::string domain = TextOf(ctl::netfind::Domain).toStdString();
     ResetList();
     ControlAs<QPushButton>(ctl::netfind::Search)->setEnabled(false);
-    stop_ = false;
-    ServerListWatch watch;
-    watch.lookUp = lookUp_;
-    watch.stopRequested = [this] { return stop_.load(); };
-    watch.row = [this](const FoundComputer& row) {
-        QMetaObject::invokeMethod(
-            this, [this, row] { AppendComputer(row); }, Qt::QueuedConnection);
-    };
-    watch.progress = [this](int entry, int entryCount) {
-        QMetaObject::invokeMethod(
-            this, [this, entry, entryCount] { ShowProgress(entry, entryCount); }, Qt::QueuedConnection);
-    };
-    worker_ = std::thread([this, domain, watch] {
-        ListDomainServers(domain, watch);
-        QMetaObject::invokeMethod(
-            this, [this] { OnSearchEnded(); }, Qt::QueuedConnection);
-    });
+    search_ = RunThenCallback(
+        this,
+        [this, domain, lookUp = lookUp_](BackgroundWork& work) {
+            // `this` only in posted steps, which come only while the window lives.
+            ServerListWatch watch;
+            watch.lookUp = lookUp;
+            watch.stopRequested = [&work] { return work.Cancelled(); };
+            watch.row = [this, &work](const FoundComputer& row) { work.Post([this, row] { AppendComputer(row); }); };
+            watch.progress = [this, &work](int entry, int entryCount) {
+                work.Post([this, entry, entryCount] { ShowProgress(entry, entryCount); });
+            };
+            return ListDomainServers(domain, watch).status;
+        },
+        [this](long) { OnSearchEnded(); });
 }
 
 // The bar runs from nothing to full over the computers returned.
@@ -185,25 +179,9 @@ void CProcessNetFindDlg::AppendComputer(const FoundComputer& computer)
 
 void CProcessNetFindDlg::OnSearchEnded()
 {
-    if (worker_.joinable())
-        worker_.join();
     Computers().WidenColumnsToFit();
     ControlAs<QPushButton>(ctl::netfind::Search)->setEnabled(true);
-}
-
-void CProcessNetFindDlg::FinishSearch()
-{
-    if (worker_.joinable())
-        worker_.join();
-    // The calls the worker posted: its rows, its progress and its end, in order.
-    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
-}
-
-void CProcessNetFindDlg::StopSearch()
-{
-    stop_ = true;
-    if (worker_.joinable())
-        worker_.join();
+    ControlAs<QProgressBar>(ctl::netfind::Progress)->hide();
 }
 
 std::vector<FoundComputer> CProcessNetFindDlg::ListedComputers(bool checkedOnly) const
@@ -233,14 +211,13 @@ void CProcessNetFindDlg::AddCheckedComputers()
 
 void CProcessNetFindDlg::accept()
 {
-    stop_ = true;
-    FinishSearch();
+    search_.Cancel();
     AddCheckedComputers();
     CDialog::accept();
 }
 
 void CProcessNetFindDlg::reject()
 {
-    StopSearch();
+    search_.Cancel();
     CDialog::reject();
 }

@@ -2,21 +2,20 @@
 // CProcessNetFindDlg (dialog 132): searches a domain for its computers and adds those the
 // register does not know as new assets.
 //
-// "Search for Computers" lists the computers of the typed domain; the search runs on a worker
-// thread with its own copy of what it needs, and its rows and progress are posted to the window,
-// which stays responsive and shows each row as it arrives. Every row starts checked. "OK" ends a
-// search that is still running, adds the checked rows that are new to the register (on a
-// connection of its own, opened with the connection text) and closes; "Cancel" ends the search
-// and closes without writing anything.
+// "Search for Computers" lists the computers of the typed domain; the search runs in the
+// background (background.h) with its own copy of what it needs, and its rows and progress are
+// posted to the window, which stays responsive and shows each row as it arrives. Every row starts
+// checked. "OK" ends a search that is still running at once, adds the checked rows shown that are
+// new to the register (on a connection of its own, opened with the connection text) and closes;
+// "Cancel" ends the search and closes without writing anything.
 
+#include "background.h"
 #include "cdialog.h"
 #include "serverlist.h"
 
 #include <QDate>
-#include <atomic>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 class CListView;
@@ -36,7 +35,6 @@ class CProcessNetFindDlg : public CDialog {
     Q_OBJECT
 public:
     explicit CProcessNetFindDlg(QWidget* parent = nullptr);
-    ~CProcessNetFindDlg() override;
 
     void SetConnectionText(const std::string& connectionText) { connectionText_ = connectionText; }
     // The day written in the notes of added computers (today unless a test sets another).
@@ -44,9 +42,8 @@ public:
     // How net names are looked up (the resolver unless a test sets another); set before a search.
     void SetHostLookup(std::function<bool(const std::string&, IPv4Address&)> lookUp) { lookUp_ = std::move(lookUp); }
 
-    // Waits for a running search to end and shows everything it found; at once when none runs.
-    void FinishSearch();
-    bool Searching() const { return worker_.joinable(); }
+    // Whether a search runs, or its last rows are still to be shown.
+    bool Searching() const { return search_.Running(); }
 
     CListView& Computers() const;
     // The rows as the list holds them and which of them are checked, top to bottom.
@@ -63,12 +60,10 @@ private:
     void ShowProgress(int entry, int entryCount);
     void AppendComputer(const FoundComputer& computer);
     void OnSearchEnded();
-    void StopSearch();
     void AddCheckedComputers();
 
     std::string connectionText_;
     std::function<QDate()> today_;
     std::function<bool(const std::string&, IPv4Address&)> lookUp_;
-    std::thread worker_;
-    std::atomic<bool> stop_{false};
+    BackgroundTask search_;
 };

@@ -47,19 +47,10 @@ void ReapEndedPrograms()
     std::erase_if(ids, [](pid_t id) { return waitpid(id, nullptr, WNOHANG) == id; });
 }
 
-std::vector<char*> Pointers(const std::vector<std::string>& texts)
-{
-    std::vector<char*> pointers;
-    for (const auto& text : texts)
-        pointers.push_back(const_cast<char*>(text.c_str()));
-    pointers.push_back(nullptr);
-    return pointers;
-}
-
 int Spawn(const std::string& program, const std::vector<std::string>& arguments)
 {
     ReapEndedPrograms();
-    std::vector<char*> argv = Pointers(arguments);
+    std::vector<char*> argv = ExecPointers(arguments);
     pid_t id = -1;
     if (posix_spawn(&id, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
         return -1;
@@ -151,8 +142,8 @@ int StartProgramPiped(const std::string& program, const std::vector<std::string>
         posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, ends[1], 1);
     posix_spawn_file_actions_adddup2(&actions, ends[1], 2);
-    std::vector<char*> argv = Pointers(arguments);
-    std::vector<char*> envp = environment ? Pointers(*environment) : std::vector<char*>{};
+    std::vector<char*> argv = ExecPointers(arguments);
+    std::vector<char*> envp = environment ? ExecPointers(*environment) : std::vector<char*>{};
     pid_t id = -1;
     if (posix_spawn(&id, program.c_str(), &actions, nullptr, argv.data(), environment ? envp.data() : environ) != 0)
         id = -1;
@@ -163,4 +154,13 @@ int StartProgramPiped(const std::string& program, const std::vector<std::string>
     else
         *output = ends[0];
     return id;
+}
+
+std::vector<char*> ExecPointers(const std::vector<std::string>& texts)
+{
+    std::vector<char*> pointers;
+    for (const auto& text : texts)
+        pointers.push_back(const_cast<char*>(text.c_str()));
+    pointers.push_back(nullptr);
+    return pointers;
 }

@@ -41,3 +41,7 @@ int WaitForProgram(int id);
 // -1 when the file is missing or is not executable. Programs opened this way and never waited
 // for are reaped at the next start, so none is left as a zombie for long.
 int OpenFile(const std::string& path);
+
+// The texts as the list of pointers that ends in nullptr, as exec and posix_spawn take them; they
+// point into `texts`, which must outlive them.
+std::vector<char*> ExecPointers(const std::vector<std::string>& texts);

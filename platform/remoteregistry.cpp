@@ -2,7 +2,9 @@
 
 #include "hostlookup.h"
 #include "locations.h"
+#include "pipedprogram.h"
 #include "programs.h"
+#include "sambalogin.h"
 
 #include <arpa/inet.h>
 #include <atomic>
@@ -11,13 +13,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -25,9 +24,9 @@ const char kRemoteUninstallKey[] = "HKLM\\Software\\Microsoft\\Windows\\CurrentV
 
 namespace {
 
-// Once connected, `net` gets this many connect timeouts for the whole export before it is ended
-// as not answering: a long uninstall list takes many exchanges.
-constexpr int kExchangeAllowance = 12;
+// The whole fetch of a computer gets its timeout and this much more for starting `net` and
+// reading what it wrote.
+constexpr auto kDeadlineMargin = std::chrono::seconds(2);
 
 // Host names and NetBIOS names: letters, digits, '-', '_' and '.', not starting with '-' or '.'
 // (so that no name can be taken for an option of `net` or climb out of the cache).
@@ -39,15 +38,6 @@ bool IsComputerName(const std::string& name)
         if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_' && c != '.')
             return false;
     return true;
-}
-
-bool HasLineBreak(const std::string& text) { return text.find_first_of("\r\n") != std::string::npos; }
-
-// net reads the authentication file a line a setting and passes over the blanks after "=".
-bool FitsAnAuthenticationFile(const RemoteRegistryLogin& login)
-{
-    const bool leadingBlank = !login.password.empty() && (login.password[0] == ' ' || login.password[0] == '\t');
-    return !leadingBlank && !HasLineBreak(login.user) && !HasLineBreak(login.domain) && !HasLineBreak(login.password);
 }
 
 std::string Folded(const std::string& name)
@@ -62,7 +52,8 @@ std::string SystemReason(int error) { return std::strerror(error); }
 
 // Connects to the port and lets go again, so that a computer that is off costs one timeout and
 // the reason is known before `net` starts.
-FetchResult Probe(const IPv4Address& address, int port, int timeoutSeconds, std::string& status)
+FetchResult Probe(const IPv4Address& address, int port, Deadline deadline, const Cancellation* cancel,
+                  std::string& status)
 {
     const int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0) {
@@ -77,16 +68,19 @@ FetchResult Probe(const IPv4Address& address, int port, int timeoutSeconds, std:
     if (connect(fd, reinterpret_cast<const sockaddr*>(&target), sizeof target) != 0) {
         error = errno;
         if (error == EINPROGRESS) {
-            pollfd wait{fd, POLLOUT, 0};
-            const int ready = poll(&wait, 1, timeoutSeconds * 1000);
+            const int ready = PollUntil(fd, POLLOUT, deadline, cancel);
             socklen_t size = sizeof error;
             if (ready == 0)
                 error = ETIMEDOUT;
+            else if (ready == -2)
+                error = ECANCELED;
             else if (ready < 0 || getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0)
                 error = errno;
         }
     }
     close(fd);
+    if (error == ECANCELED)
+        return FetchResult::Cancelled;
     if (error == 0)
         return FetchResult::Read;
     status = SystemReason(error);
@@ -105,54 +99,6 @@ bool MakePrivateFolder(const std::string& folder)
     return (info.st_mode & 0777) == 0700 || chmod(folder.c_str(), 0700) == 0;
 }
 
-// The authentication file `net -A` reads, in a private folder of its own; both go when the
-// object does.
-class AuthenticationFile {
-public:
-    explicit AuthenticationFile(const RemoteRegistryLogin& login)
-    {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/tamberly-login.XXXXXX";
-        if (!mkdtemp(pattern.data()))
-            return;
-        folder_ = pattern;
-        const std::string file = folder_ + "/auth";
-        const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (fd < 0)
-            return;
-        std::string text = "username = " + login.user + "\npassword = " + login.password + "\n";
-        if (!login.domain.empty())
-            text += "domain = " + login.domain + "\n";
-        const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-        std::fill(text.begin(), text.end(), '\0');
-        if (close(fd) == 0 && written)
-            path_ = file;
-    }
-    ~AuthenticationFile()
-    {
-        if (folder_.empty())
-            return;
-        unlink((folder_ + "/auth").c_str());
-        rmdir(folder_.c_str());
-    }
-    AuthenticationFile(const AuthenticationFile&) = delete;
-    AuthenticationFile& operator=(const AuthenticationFile&) = delete;
-
-    // "" when it could not be written.
-    const std::string& Path() const { return path_; }
-
-private:
-    std::string folder_;
-    std::string path_;
-};
-
-struct NetRun {
-    bool started = false;
-    bool ended = false; // false: it ran past its time and was ended
-    int exitCode = -1;
-    std::string output;
-};
-
 // Only what `net` needs from the environment: nothing that could carry a login (USER, PASSWD ...).
 std::vector<std::string> NetEnvironment()
 {
@@ -161,51 +107,6 @@ std::vector<std::string> NetEnvironment()
         if (const char* value = std::getenv(name))
             environment.push_back(std::string(name) + "=" + value);
     return environment;
-}
-
-// Reads the program's output until it ends or `limitSeconds` pass, then ends it.
-void Collect(int fd, pid_t id, int limitSeconds, NetRun& run)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limitSeconds);
-    char buffer[4096];
-    for (;;) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
-        pollfd wait{fd, POLLIN, 0};
-        const int ready = left > 0 ? poll(&wait, 1, static_cast<int>(left)) : 0;
-        if (ready < 0 && errno == EINTR)
-            continue;
-        if (ready <= 0) {
-            kill(id, SIGKILL);
-            break;
-        }
-        const ssize_t got = read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0) {
-            run.ended = true;
-            break;
-        }
-        run.output.append(buffer, static_cast<size_t>(got));
-    }
-    int status = 0;
-    while (waitpid(id, &status, 0) < 0 && errno == EINTR) {
-    }
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-NetRun RunNet(const std::string& program, const std::vector<std::string>& arguments, int limitSeconds)
-{
-    NetRun run;
-    const std::vector<std::string> environment = NetEnvironment();
-    int output = -1;
-    const int id = StartProgramPiped(program, arguments, &output, -1, &environment);
-    run.started = id > 0;
-    if (run.started) {
-        Collect(output, id, limitSeconds, run);
-        close(output);
-    }
-    return run;
 }
 
 // A name for the export being written that no other fetch of this process uses.
@@ -232,30 +133,36 @@ RemoteFetch Failure(FetchResult result, std::string status = "")
 // Runs the export into a new file beside the kept one, and only when it is a whole export puts
 // it in the kept one's place.
 RemoteFetch Export(const RemoteRegistryLogin& login, const std::string& computer, const IPv4Address& address,
-                   const std::string& root)
+                   const std::string& root, Deadline deadline, const Cancellation* cancel)
 {
     const std::string folder = root + "/" + Folded(computer);
     const std::string program = FindProgram(login.netProgram.empty() ? "net" : login.netProgram, {});
     if (program.empty())
         return Failure(FetchResult::NoNetProgram);
-    const AuthenticationFile auth(login);
-    if (auth.Path().empty())
+    const SambaLogin auth(login.user, login.domain, login.password);
+    if (auth.Descriptor() < 0)
         return Failure(FetchResult::Failed, "the login cannot be handed to net: " + SystemReason(errno));
     const std::string incoming = IncomingFile(folder);
-    const NetRun run =
-        RunNet(program,
-               {"net", "rpc", "registry", "export", kRemoteUninstallKey, incoming, "--server=" + computer,
-                "--ipaddress=" + AddressText(address), "--port=" + std::to_string(login.port),
-                "--timeout=" + std::to_string(login.timeoutSeconds), "--authentication-file=" + auth.Path()},
-               login.timeoutSeconds * kExchangeAllowance);
-    if (!run.started) {
+    const PipedProgram net{program,
+                           {"net", "rpc", "registry", "export", kRemoteUninstallKey, incoming, "--server=" + computer,
+                            "--ipaddress=" + AddressText(address), "--port=" + std::to_string(login.port),
+                            "--timeout=" + std::to_string(login.timeoutSeconds),
+                            std::string("--authentication-file=") + SambaLogin::kPath},
+                           NetEnvironment(),
+                           auth.Descriptor()};
+    const PipedRun run = RunPiped(net, deadline, cancel);
+    if (run.end != PipedEnd::Ended || run.exitCode != 0) {
         unlink(incoming.c_str());
-        return Failure(FetchResult::NoNetProgram);
-    }
-    if (!run.ended || run.exitCode != 0) {
-        unlink(incoming.c_str());
-        if (!run.ended)
-            return Failure(FetchResult::NoAnswer, "no end to the export within the time allowed");
+        switch (run.end) {
+        case PipedEnd::NotStarted:
+            return Failure(FetchResult::NoNetProgram);
+        case PipedEnd::TimedOut:
+            return Failure(FetchResult::Silent);
+        case PipedEnd::Cancelled:
+            return Failure(FetchResult::Cancelled);
+        case PipedEnd::Ended:
+            break;
+        }
         RemoteFetch fetch;
         fetch.result = ClassifyNetFailure(run.output, fetch.status);
         return fetch;
@@ -284,23 +191,24 @@ std::string RemoteExportFile(const std::string& cacheRoot, const std::string& co
     return cacheRoot + "/" + Folded(computer) + "/uninstall.reg";
 }
 
-RemoteFetch FetchRemoteRegistry(const RemoteRegistryLogin& login, const std::string& computer)
+RemoteFetch FetchRemoteRegistry(const RemoteRegistryLogin& login, const std::string& computer,
+                                const Cancellation* cancel)
 {
+    const Deadline deadline = std::chrono::steady_clock::now() + std::chrono::seconds(login.timeoutSeconds);
     if (!IsComputerName(computer))
         return Failure(FetchResult::NotAComputerName);
-    if (!FitsAnAuthenticationFile(login))
+    if (!SambaLogin(login.user, login.domain, login.password).Fits())
         return Failure(FetchResult::BadLogin);
     IPv4Address address{};
     if (!LookUpHostAddress(computer, address))
         return Failure(FetchResult::HostNotFound);
     std::string status;
-    if (const FetchResult reached = Probe(address, login.port, login.timeoutSeconds, status);
-        reached != FetchResult::Read)
-        return Failure(reached, status);
+    if (const FetchResult reached = Probe(address, login.port, deadline, cancel, status); reached != FetchResult::Read)
+        return Failure(reached, reached == FetchResult::Cancelled ? "" : status);
     const std::string root = login.cacheRoot.empty() ? RemoteRegistryCacheRoot() : login.cacheRoot;
     if (!MakeFolders(root) || !MakePrivateFolder(root + "/" + Folded(computer)))
         return Failure(FetchResult::Failed, "the cache folder for " + computer + " cannot be made private");
-    return Export(login, computer, address, root);
+    return Export(login, computer, address, root, deadline + kDeadlineMargin, cancel);
 }
 
 FetchResult ClassifyNetFailure(const std::string& output, std::string& status)

@@ -1,15 +1,17 @@
 #pragma once
 // Computers' registries read live over the network, through Samba's client:
 //   net rpc registry export 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' FILE
-//       --server=NAME --ipaddress=ADDRESS --port=PORT --authentication-file=AUTHFILE
+//       --server=NAME --ipaddress=ADDRESS --port=PORT --authentication-file=/dev/fd/3
 // reads a Windows computer's uninstall list through its remote registry service (winreg RPC) and
 // writes it as a registry export file, which the export reader (regfile.h) reads.
 //
 // Each computer's last good export is kept in a private folder of its own (mode 0700) under the
 // cache root; a failed fetch never replaces it. The password reaches `net` only through an
-// authentication file of mode 0600 in a private folder that is removed after the call: never on
-// a command line, in the environment, or in any text this file returns.
+// anonymous memory file it inherits (sambalogin.h): never a file on disk, a command line, the
+// environment, or any text this file returns. `net` runs in a process group of its own that is
+// killed at the fetch's deadline, on cancellation, and with the thread that started it.
 
+#include "pipedprogram.h"
 #include "registry.h"
 
 #include <map>
@@ -23,7 +25,7 @@ struct RemoteRegistryLogin {
     std::string domain;
     std::string password;
     int port = 445;
-    int timeoutSeconds = 5; // connecting, and each exchange once connected
+    int timeoutSeconds = 5; // the whole fetch of one computer (and a margin of 2 s for `net`)
     std::string netProgram; // Samba's `net`; "" finds it on PATH
     std::string cacheRoot;  // "" uses RemoteRegistryCacheRoot()
 };
@@ -35,6 +37,7 @@ enum class FetchResult {
     HostNotFound,      // the name resolves to no address
     ConnectionRefused, // nothing answers on the port
     NoAnswer,          // connecting timed out, or the host cannot be reached
+    Silent,            // connected, but the export did not end within the timeout
     LoginRefused,      // the user name, domain or password was refused
     NoRemoteRegistry,  // the computer's remote registry service does not answer
     AccessDenied,      // the user may not read the registry
@@ -42,6 +45,7 @@ enum class FetchResult {
     BadLogin,          // a login text holds a line break, or the password begins with a blank:
                        // the authentication file cannot carry them
     NoNetProgram,      // Samba's net cannot be found or started
+    Cancelled,         // the caller cancelled the fetch: `net` was ended
     Failed,            // anything else (the status says what)
 };
 
@@ -62,9 +66,11 @@ std::string RemoteRegistryCacheRoot();
 // The file that holds the computer's last good export.
 std::string RemoteExportFile(const std::string& cacheRoot, const std::string& computer);
 
-// Fetches the computer's uninstall list now, blocking for as long as that takes (one connect
-// timeout for a computer that does not answer). May run on any thread, several at once.
-RemoteFetch FetchRemoteRegistry(const RemoteRegistryLogin& login, const std::string& computer);
+// Fetches the computer's uninstall list now, blocking for as long as that takes: at most the
+// login's timeout (plus the margin) for a computer that does not answer, and a moment after
+// `cancel` (when given) is cancelled. May run on any thread, several at once.
+RemoteFetch FetchRemoteRegistry(const RemoteRegistryLogin& login, const std::string& computer,
+                                const Cancellation* cancel = nullptr);
 
 // What `net`'s output (its standard output and error together) says about a failed call; puts
 // the first NT status it names into `status`.

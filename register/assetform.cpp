@@ -232,6 +232,9 @@ void CTamberlyDlg::StartNewAsset()
         LookupLoader::SelectByKey(*ControlAs<QComboBox>(ctl::Status), NewAssetStatus(connection_, connectionText_));
     }
     currentAssetId_ = TextToInt(GetCellText(currentPosition_ - 1, 1, recordIndex_));
+    // The asset being added is no computer yet: nothing may audit or review the one shown before
+    // (Cancel shows it again).
+    ShowNetworkName("NULL");
     SetMode(FormMode::New);
     MarkCarriedOver(true);
     ApplyModeGroups();
@@ -483,5 +486,6 @@ void CTamberlyDlg::reject()
                 return; // not saved: the reason has been shown and the typing stays
         }
     }
+    EndBackgroundWork();
     CDialog::reject();
 }

@@ -34,6 +34,7 @@
 // Every query runs on the window's own connection, opened once when the window starts.
 
 #include "assetrecord.h"
+#include "background.h"
 #include "cado.h"
 #include "cdialog.h"
 #include "controlids.h"
@@ -45,6 +46,7 @@
 #include <functional>
 #include <string>
 
+class CAuditWindowRun;
 class QAction;
 class QMenu;
 
@@ -161,6 +163,8 @@ private:
     void OpenSoftwareReview();
     void OpenSoftwareList();
     void TestLiveConnection();
+    // Stops the audit run and cancels a connection test: their `net` calls end at once.
+    void EndBackgroundWork();
 
     // Commands of the window (tamberlydlg.cpp).
     void OnAbout();
@@ -185,4 +189,6 @@ private:
     QMenu* systemMenu_ = nullptr;
     QString subtitle_;
     std::array<QAction*, static_cast<size_t>(MenuCommand::Count)> menuActions_{};
+    CAuditWindowRun* auditRun_ = nullptr;
+    BackgroundTask connectionTest_;
 };

@@ -3,6 +3,7 @@
 #include "programs.h"
 
 #include <arpa/inet.h>
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <pwd.h>
+#include <sstream>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -231,20 +233,76 @@ void PrivateSambaServer::Stop()
     }
 }
 
-RefusingPort::RefusingPort()
+namespace {
+
+// A socket bound to a free port of 127.0.0.1; the port in `port`, 0 when none could be bound.
+int BoundLoopbackSocket(int& port)
 {
-    fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t size = sizeof address;
-    if (fd_ >= 0 && bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size) == 0)
-        port_ = ntohs(address.sin_port);
+    if (fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0)
+        port = ntohs(address.sin_port);
+    return fd;
 }
+
+} // namespace
+
+SilentPort::SilentPort()
+{
+    fd_ = BoundLoopbackSocket(port_);
+    if (fd_ >= 0 && listen(fd_, 128) != 0)
+        port_ = 0;
+}
+
+SilentPort::~SilentPort()
+{
+    if (fd_ >= 0)
+        close(fd_);
+}
+
+RefusingPort::RefusingPort() { fd_ = BoundLoopbackSocket(port_); }
 
 RefusingPort::~RefusingPort()
 {
     if (fd_ >= 0)
         close(fd_);
+}
+
+std::vector<int> ChildProcesses(const std::string& program, int parent)
+{
+    std::vector<int> found;
+    const std::string wanted = std::to_string(parent == 0 ? getpid() : parent);
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string id = entry.path().filename().string();
+        if (id.empty() || !std::isdigit(static_cast<unsigned char>(id[0])))
+            continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        // PID (COMM) STATE PPID ...: the name may hold blanks and parentheses, so from the last ')'.
+        const size_t open = line.find('('), close = line.rfind(')');
+        if (open == std::string::npos || close == std::string::npos || close + 4 > line.size())
+            continue;
+        const std::string name = line.substr(open + 1, close - open - 1);
+        std::istringstream rest(line.substr(close + 2));
+        std::string state, parentId;
+        rest >> state >> parentId;
+        if (name == program && state != "Z" && parentId == wanted)
+            found.push_back(std::stoi(id));
+    }
+    return found;
+}
+
+bool ProcessGone(int id)
+{
+    std::ifstream stat("/proc/" + std::to_string(id) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line))
+        return true;
+    const size_t close = line.rfind(')');
+    return close != std::string::npos && line.compare(close, 3, ") Z") == 0;
 }

@@ -61,6 +61,22 @@ private:
     std::thread drain_;
 };
 
+// A port on 127.0.0.1 that takes connections and never answers, for the life of the object: a
+// computer that hangs. The system completes the connections in the listening queue; nothing
+// ever reads or writes them.
+class SilentPort {
+public:
+    SilentPort();
+    ~SilentPort();
+    SilentPort(const SilentPort&) = delete;
+    SilentPort& operator=(const SilentPort&) = delete;
+    int Port() const { return port_; }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+};
+
 // A port on 127.0.0.1 that refuses connections for the life of the object: bound, never listening.
 class RefusingPort {
 public:
@@ -74,3 +90,9 @@ private:
     int fd_ = -1;
     int port_ = 0;
 };
+
+// The ids of the live children of `parent` (0: this process) running `program` (its name as
+// /proc/PID/stat gives it).
+std::vector<int> ChildProcesses(const std::string& program, int parent = 0);
+// Whether the process has ended (gone, or ended and not yet reaped).
+bool ProcessGone(int id);

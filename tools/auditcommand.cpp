@@ -12,13 +12,20 @@
 
 namespace {
 
+// "1 program", "2 programs".
+std::string Counted(int count, const std::string& thing)
+{
+    return std::to_string(count) + " " + thing + (count == 1 ? "" : "s");
+}
+
 void PrintComputer(const ComputerAudit& audit)
 {
     std::cout << audit.netName << ": ";
     switch (audit.outcome) {
     case AuditOutcome::Audited:
-        std::cout << "audited, " << audit.programs << " programs; " << audit.recorded << " installations recorded, "
-                  << audit.removed << " removed, " << audit.newTitles << " new titles";
+        std::cout << "audited, " << Counted(audit.programs, "program") << "; "
+                  << Counted(audit.recorded, "installation") << " recorded, " << audit.removed << " removed, "
+                  << Counted(audit.newTitles, "new title");
         break;
     case AuditOutcome::Unreachable:
         if (audit.reason.empty())

@@ -3,6 +3,7 @@
 #include "autopopulate.h"
 #include "connectiontext.h"
 #include "domainusers.h"
+#include "netdomain.h"
 #include "netfindstatements.h"
 #include "sqlscript.h"
 
@@ -62,13 +63,14 @@ int RunNetFind(const std::string& registerFile, const std::string& domain, bool 
     SetBrowseListsBeside(registerFile);
     const ServerListing listing = ListDomainServers(domain, ProgressTo(err));
     if (listing.status != NetError::kSuccess && listing.status != NetError::kMoreData) {
-        err << "No computers listed for the domain " << domain << ": " << SystemErrorText(listing.status);
+        err << "No computers listed for the domain " << DomainShown(domain) << ": " << SystemErrorText(listing.status);
         return 1;
     }
     const AddReport report =
         AddFoundComputers(ado, listing.rows, NoteDate(Today()), dryRun ? AddMode::DryRun : AddMode::Keep);
     PrintComputers(listing.rows, report, dryRun, out);
-    out << listing.rows.size() << " computers found; " << report.added << (dryRun ? " would be added, " : " added, ")
-        << report.alreadyKnown << " already in the register, " << report.failed << " failed\n";
+    out << listing.rows.size() << (listing.rows.size() == 1 ? " computer found; " : " computers found; ")
+        << report.added << (dryRun ? " would be added, " : " added, ") << report.alreadyKnown
+        << " already in the register, " << report.failed << " failed\n";
     return report.failed ? 1 : 0;
 }

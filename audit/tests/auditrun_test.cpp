@@ -193,6 +193,7 @@ TEST_P(DamagedExports, SkipTheComputerAndLeaveItsRowsAsTheyWere)
 
 const char kIncomplete[] = "its registry cannot be read (export incomplete)";
 const char kUnreadable[] = "its registry cannot be read (export unreadable)";
+const char kNoUninstallList[] = "its registry cannot be read (its export holds no uninstall list)";
 
 INSTANTIATE_TEST_SUITE_P(
     Cuts, DamagedExports,
@@ -203,7 +204,11 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedExportCase{"odd_utf16", [](const std::string& w) { return w.substr(0, w.size() - 1); }, kIncomplete},
         DamagedExportCase{"zero_length", [](const std::string&) { return std::string(); }, kUnreadable},
         DamagedExportCase{"garbage", [](const std::string&) { return std::string("\x1F\x8B\x08\0garbage", 11); },
-                          kUnreadable}),
+                          kUnreadable},
+        DamagedExportCase{
+            "garbage_after_the_header",
+            [](const std::string&) { return std::string("Windows Registry Editor Version 5.00\n\njunk\n"); },
+            kNoUninstallList}),
     [](const ::testing::TestParamInfo<DamagedExportCase>& info) { return std::string(info.param.name); });
 
 class AuditRunTest : public ::testing::Test {

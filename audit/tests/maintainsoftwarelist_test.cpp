@@ -67,7 +67,7 @@ protected:
 TEST_F(SoftwareList, ShowsEachTitleWithItsInstallationsUnapprovedAndLicences)
 {
     Open();
-    EXPECT_EQ(list->windowTitle(), "Select item to change, then right click for menu.");
+    EXPECT_EQ(list->windowTitle(), "Select item to change, then type its number of licences.");
     EXPECT_EQ(Column(View(), kLicenceTitle), (std::vector<QString>{"Zoom", "Spotify", "Sage 50", "Mozilla Firefox"}));
     EXPECT_EQ(Column(View(), kLicenceInstallations), (std::vector<QString>{"0", "1", "3", "2"}));
     EXPECT_EQ(Column(View(), kLicenceUnapproved), (std::vector<QString>{"0", "1", "2", "1"}));
@@ -165,6 +165,21 @@ TEST_F(SoftwareList, ACountThatIsNotAWholeNumberIsNamedAndNotWritten)
     EXPECT_EQ(Messages().size(), 2u);
     EXPECT_EQ(Licences(2), "0");
     EXPECT_EQ(Licences(1), "6");
+    // Firefox saved, Spotify refused: the list stays open with the refused count to put right.
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_NE(list->result(), QDialog::Accepted);
+    EXPECT_EQ(View().ItemText(kSpotify, kLicenceCount), "-1");
+    EXPECT_TRUE(View().IsChecked(kSpotify));
+    EXPECT_FALSE(View().IsChecked(kFirefox));
+
+    EXPECT_EQ(View().ItemText(kZoom, kLicenceCount), "lots");
+    EditCount(kSpotify, "3");
+    EditCount(kZoom, "7");
+    ClickRow(kSage);
+    Press(ctl::list::Ok);
+    EXPECT_EQ(Messages().size(), 2u);
+    EXPECT_EQ(Licences(2), "3");
+    EXPECT_EQ(Licences(3), "7");
     EXPECT_EQ(list->result(), QDialog::Accepted);
 }
 

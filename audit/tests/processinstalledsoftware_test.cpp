@@ -1,8 +1,12 @@
 // The software review (dialog 143) of GYM-PC01, asset 10 of the known rows, read live from the
 // export the test writes; every save is checked in the database.
 
+#include "auditrun.h"
 #include "listview.h"
+#include "liveaudit.h"
 #include "processinstalledsoftware.h"
+#include "sambaserver.h"
+#include "testfiles.h"
 #include "windowdriver.h"
 #include "windowfixture.h"
 
@@ -10,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <chrono>
 #include <memory>
 
 namespace {
@@ -242,6 +247,21 @@ TEST_F(ReviewTest, CancelAfterChangesWritesNothing)
     EXPECT_EQ(Everything(), before);
 }
 
+TEST_F(ReviewTest, OkKeepsTheStateOfARowAnAuditRecordedWhileTheReviewWasOpen)
+{
+    fixture.Export("GYM-PC01", {"Zoom"});
+    Open();
+    ASSERT_EQ(List().ItemText(0, 1), "");
+    ASSERT_TRUE(List().IsChecked(0));
+    CADO audit;
+    ASSERT_EQ(audit.SetConnection(fixture.reg.connectionText()), 1);
+    ASSERT_EQ(AuditAll(audit).audited, 1);
+    ASSERT_EQ(fixture.Installation(10, "Zoom"), "Audit/Group Audit");
+
+    Press(ctl::review::Ok);
+    EXPECT_EQ(fixture.Installation(10, "Zoom"), "Audit/New Install") << "the state it never showed stays";
+}
+
 TEST_F(ReviewTest, AnUnreachableComputerGivesAnEmptyListAndNoMessage)
 {
     Open(10, "GYM-PC01");
@@ -261,6 +281,44 @@ TEST_F(ReviewTest, WithoutAnAssetOkWritesNothingAndStaysOpen)
     EXPECT_TRUE(review->isVisible());
     EXPECT_TRUE(List().IsChecked(0));
     EXPECT_EQ(Everything(), before);
+}
+
+} // namespace
+
+namespace {
+
+constexpr int kBound = 10'000; // ms: far below the computer's timeout of a minute
+
+// A computer that takes the connection and never answers, read live.
+class HangingReviewTest : public ReviewTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(silent.Port(), 0);
+        LiveAuditSettings settings;
+        settings.enabled = true;
+        settings.login = {"ANNA", "CLUB", "Corn'flower #7", silent.Port(), 60, "", ""};
+        ASSERT_TRUE(WriteLiveAuditSettings(fixture.reg.connectionText(), settings));
+    }
+
+    SilentPort silent;
+    TestFolder folder;
+    EnvironmentScope key{"TAMBERLY_KEY_FILE", folder / "settings.key"};
+    EnvironmentScope cache{"TAMBERLY_REGISTRY_CACHE", folder / "cache"};
+};
+
+TEST_F(HangingReviewTest, TheWindowStaysUsableWhileTheComputerIsReadAndCancelEndsTheRead)
+{
+    const auto opened = std::chrono::steady_clock::now();
+    Open(10, "127.0.0.1");
+    EXPECT_LT(std::chrono::steady_clock::now() - opened, std::chrono::seconds(10)) << "the window waited for net";
+    EXPECT_EQ(review->TextOf(ctl::review::ComputerText), "Reading the programs of 127.0.0.1 ...");
+    EXPECT_EQ(List().ItemCount(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([] { return !ChildProcesses("net").empty(); }, kBound));
+
+    Press(ctl::review::Cancel);
+    EXPECT_EQ(review->result(), QDialog::Rejected);
+    EXPECT_TRUE(QTest::qWaitFor([] { return ChildProcesses("net").empty(); }, kBound)) << "net goes with Cancel";
 }
 
 } // namespace

@@ -39,7 +39,7 @@ protected:
         box->selectAll();
         QTest::keyClicks(box, QString::fromStdString(domainName));
         Click(ctl::netfind::Search);
-        dialog.FinishSearch();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !dialog.Searching(); }, 10'000));
     }
 
     // Unchecks a row as the user does: the row made current, then the space bar.
@@ -83,7 +83,7 @@ TEST_F(NetFindWindow, ASearchListsEachComputerFoundCheckedUnderFiveColumns)
     EXPECT_TRUE(list.IsChecked(1));
     EXPECT_TRUE(list.IsSelected(1)); // the row found last is highlighted
     auto* progress = dialog.ControlAs<QProgressBar>(ctl::netfind::Progress);
-    EXPECT_TRUE(progress->isVisible());
+    EXPECT_FALSE(progress->isVisible()) << "the search has ended";
     EXPECT_EQ(progress->value(), progress->maximum());
     EXPECT_EQ(progress->maximum(), 3);
     // The name, description and address columns have grown to show their texts whole.
@@ -182,13 +182,13 @@ TEST_F(NetFindWindow, RowsShowWhileTheSearchGoesOn)
     QTest::keyClicks(dialog.ControlAs<QLineEdit>(ctl::netfind::Domain), QString::fromStdString(domain.name()));
     Click(ctl::netfind::Search);
     lookingUpSlow.get_future().wait();
-    QCoreApplication::sendPostedEvents(&dialog, QEvent::MetaCall);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return dialog.Computers().ItemCount() == 1; }, 10'000));
     EXPECT_TRUE(dialog.Searching());
     EXPECT_EQ(dialog.Computers().ItemCount(), 1);
     EXPECT_FALSE(dialog.ControlAs<QPushButton>(ctl::netfind::Search)->isEnabled());
 
     answer.set_value();
-    dialog.FinishSearch();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !dialog.Searching(); }, 10'000));
     EXPECT_FALSE(dialog.Searching());
     EXPECT_EQ(dialog.Computers().ItemCount(), 2);
     EXPECT_TRUE(dialog.ControlAs<QPushButton>(ctl::netfind::Search)->isEnabled());

@@ -277,3 +277,62 @@ TEST_F(LiveRegistry, AComputerThatCannotBeReadIsNotReadFromItsExportFilesEither)
 }
 
 } // namespace
+
+namespace {
+
+// ----- A computer that takes the connection and never answers -----------------------------------
+
+class HangingComputer : public ::testing::Test {
+protected:
+    RemoteRegistryLogin Login(int timeoutSeconds) const
+    {
+        RemoteRegistryLogin login;
+        login.user = "ANNA";
+        login.password = "Corn'flower #7";
+        login.port = silent.Port();
+        login.timeoutSeconds = timeoutSeconds;
+        login.cacheRoot = cache.path();
+        return login;
+    }
+
+    SilentPort silent;
+    TestFolder cache;
+    TestFolder temporary;
+    EnvironmentScope tmpdir{"TMPDIR", temporary.path()};
+};
+
+TEST_F(HangingComputer, TheTimeoutBoundsTheWholeFetch)
+{
+    ASSERT_NE(silent.Port(), 0);
+    const auto started = std::chrono::steady_clock::now();
+    const RemoteFetch fetch = FetchRemoteRegistry(Login(1), "127.0.0.1");
+    const auto took = std::chrono::steady_clock::now() - started;
+    EXPECT_EQ(fetch.result, FetchResult::Silent) << fetch.status;
+    // One second and the margin for starting net; net itself would go on for 20 s.
+    EXPECT_LT(took, std::chrono::seconds(5));
+    EXPECT_EQ(FolderNames(temporary.path()), std::vector<std::string>{});
+}
+
+TEST_F(HangingComputer, CancellingEndsTheFetchAtOnceAndLeavesNoNet)
+{
+    ASSERT_NE(silent.Port(), 0);
+    Cancellation cancel;
+    ProcessWatch watch("Corn'flower #7");
+    std::thread canceller([&cancel, &watch] {
+        const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!watch.SawNet() && std::chrono::steady_clock::now() < bound)
+            std::this_thread::yield();
+        cancel.Cancel();
+    });
+    const auto started = std::chrono::steady_clock::now();
+    const RemoteFetch fetch = FetchRemoteRegistry(Login(60), "127.0.0.1", &cancel);
+    const auto took = std::chrono::steady_clock::now() - started;
+    canceller.join();
+    watch.Stop();
+    EXPECT_TRUE(watch.SawNet());
+    EXPECT_EQ(fetch.result, FetchResult::Cancelled);
+    EXPECT_LT(took, std::chrono::seconds(30)) << "the timeout is a minute";
+    EXPECT_EQ(watch.Leak(), "");
+}
+
+} // namespace

@@ -13,8 +13,8 @@
 #include "testfiles.h"
 #include "windowdriver.h"
 
-#include <QCoreApplication>
 #include <QMenu>
+#include <QTest>
 
 namespace {
 
@@ -42,8 +42,7 @@ protected:
     }
 
     // Opens the window, starts "A&udit All" (and stops it at once when asked), and runs the events
-    // until the run ends: the fetches end on other threads, each posting the next step, so the
-    // test waits for events, not for time.
+    // until the run ends: the fetches end on other threads, each posting the next step.
     AuditSummary AuditAllFromTheMenu(bool stopAtOnce)
     {
         Open();
@@ -55,8 +54,7 @@ protected:
         SystemMenuItem("A&udit All")->trigger();
         if (stopAtOnce)
             SystemMenuItem("S&top the Audit")->trigger();
-        while (run->Running())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        EXPECT_TRUE(QTest::qWaitFor([run] { return !run->Running(); }, 60'000));
         return run->Summary();
     }
 
@@ -100,6 +98,8 @@ TEST_F(LiveAuditWindow, AuditSoftwareReviewsTheShownComputerLive)
     ASSERT_EQ(Text(ctl::NetNameLabel), "127.0.0.1");
     QStringList listed;
     const ExpectModal<CProcessInstalledSoftware> answer([&](CProcessInstalledSoftware& review) {
+        // The computer is read off the window's thread.
+        EXPECT_TRUE(QTest::qWaitFor([&review] { return review.List().ItemCount() > 0; }, 60'000));
         listed = ColumnTexts(review.List(), 0);
         review.reject();
         return review.result();
@@ -122,6 +122,7 @@ TEST_P(TestConnectionCommand, SaysWhatHappenedForTheShownComputer)
     Open();
     ASSERT_EQ(Text(ctl::NetNameLabel), "127.0.0.1");
     SystemMenuItem("Test &Connection")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !messages.empty(); }, 60'000));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].caption, "Test Connection");
     EXPECT_TRUE(messages[0].text.startsWith(GetParam().words)) << messages[0].text.toStdString();

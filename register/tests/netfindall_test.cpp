@@ -44,7 +44,7 @@ protected:
     {
         QTest::keyClicks(search.ControlAs<QLineEdit>(ctl::netfind::Domain), QString::fromStdString(domainName));
         ::Click(search, ctl::netfind::Search);
-        search.FinishSearch();
+        ASSERT_TRUE(QTest::qWaitFor([&search] { return !search.Searching(); }, 10'000));
         ::Click(search, ctl::netfind::Ok);
     }
 
@@ -80,14 +80,16 @@ TEST_F(NetFindAll, AddsTheNewComputersAndShowsTheFirstAssetOfTheSetLoadedAgain)
     EXPECT_EQ(Text(ctl::NetNameLabel), "AAA-PC");
 }
 
-TEST_F(NetFindAll, AFailedUserQueryShowsTheSystemsTextAndTheSetIsLoadedAgain)
+TEST_F(NetFindAll, AFailedUserQuerySaysWhichListAndThatTheComputersWereAddedAndTheSetIsLoadedAgain)
 {
     OpenOnKnownRows();
     reg.exec("INSERT INTO Settings (Setting, Value) VALUES ('NetDomain', 'ELSEWHERE')");
     reg.exec("INSERT INTO Asset (Description, Net_Name) VALUES ('Added meanwhile', 'X')");
     RunNetFind([](CProcessNetFindDlg& search) { ::Click(search, ctl::netfind::Ok); });
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, "The network path was not found.\n");
+    EXPECT_EQ(messages[0].text, "The computers found were added. The user list of the domain ELSEWHERE could not be "
+                                "read: The network path was not found.");
+    EXPECT_EQ(messages[0].caption, "Net Find All");
     EXPECT_EQ(messages[0].buttons, MessageButtons::Ok);
     EXPECT_EQ(Position(), "Current Record is 1 of 4");
 }
@@ -147,7 +149,7 @@ TEST_F(NetFindOnTheDemo, FindsTheDemoDomainBesideTheRegisterWithoutASetting)
     RunNetFind([](CProcessNetFindDlg& search) {
         QTest::keyClicks(search.ControlAs<QLineEdit>(ctl::netfind::Domain), "RIVERSIDE");
         ::Click(search, ctl::netfind::Search);
-        search.FinishSearch();
+        ASSERT_TRUE(QTest::qWaitFor([&search] { return !search.Searching(); }, 10'000));
         const auto found = search.ListedComputers(false);
         ASSERT_FALSE(found.empty());
         EXPECT_EQ(found[0].netName, "localhost");

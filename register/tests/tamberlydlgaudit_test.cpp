@@ -6,6 +6,7 @@
 #include "handlerguard.h"
 #include "listview.h"
 #include "maintainsoftwarelist.h"
+#include "menurunner.h"
 #include "modalrunner.h"
 #include "processinstalledsoftware.h"
 #include "registerfixture.h"
@@ -13,9 +14,12 @@
 #include "uninstallexports.h"
 #include "windowdriver.h"
 
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QMenu>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -128,6 +132,67 @@ TEST_F(AuditCommands, SoftwareListOpensTheLicenceList)
     });
     SystemMenuItem("&Software List")->trigger();
     EXPECT_EQ(titles, QStringList{"Mozilla Firefox 2"});
+}
+
+} // namespace
+
+namespace {
+
+// The menu is shown (as a user opens it), the run ends under it, and the user clicks the place
+// where "S&top the Audit" was offered.
+TEST_F(AuditCommands, AMenuEntryOfferedWhileTheAuditRanActsOnWhatItSaid)
+{
+    Open();
+    auto* run = window->findChild<CAuditWindowRun*>();
+    ASSERT_TRUE(run);
+    SystemMenuItem("A&udit All")->trigger();
+    ASSERT_TRUE(run->Running());
+    QString clicked;
+    const HandlerGuard<MenuHandler> menus(SetMenuHandler, [&](QMenu& menu, const QPoint& at) -> QAction* {
+        menu.popup(at);
+        const auto shown = [&menu] {
+            QList<QAction*> visible;
+            for (QAction* action : menu.actions())
+                if (action->isVisible())
+                    visible << action;
+            return visible;
+        };
+        const qsizetype place = shown().indexOf(FindMenuAction(menu, "S&top the Audit"));
+        EXPECT_GE(place, 0);
+        EXPECT_TRUE(QTest::qWaitFor([run] { return !run->Running(); }, 10'000));
+        QAction* there = shown().value(place);
+        clicked = there ? there->text() : "";
+        menu.hide();
+        return there;
+    });
+    const QPoint background(window->width() / 2, window->height() - 6);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, background, window->mapToGlobal(background));
+    QCoreApplication::sendEvent(window.get(), &click);
+
+    EXPECT_EQ(clicked, "S&top the Audit");
+    EXPECT_FALSE(run->Running()) << "no second audit";
+    EXPECT_TRUE(QTest::qWaitFor([this] { return SystemMenuItem("A&udit All")->isVisible(); }, 10'000))
+        << "offered again once the menu has closed";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AuditCommands, NewModeShowsNoComputerAndReviewsNone)
+{
+    Open();
+    ASSERT_EQ(Text(ctl::NetNameLabel), "GYM-PC01");
+    Click(ctl::New);
+    EXPECT_EQ(Text(ctl::NetNameLabel), "");
+    EXPECT_FALSE(Visible(ctl::AuditSoftware));
+    const ExpectModal<CProcessInstalledSoftware> review([](CProcessInstalledSoftware&) { return QDialog::Rejected; });
+    window->ControlAs<QPushButton>(ctl::AuditSoftware)->click(); // even were it reached
+    EXPECT_EQ(review.Opened(), 0);
+
+    Click(ctl::Cancel);
+    EXPECT_EQ(Text(ctl::NetNameLabel), "GYM-PC01");
+    EXPECT_TRUE(Visible(ctl::AuditSoftware));
 }
 
 } // namespace

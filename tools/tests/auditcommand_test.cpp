@@ -13,6 +13,8 @@
 #include <QProcessEnvironment>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -220,7 +222,7 @@ TEST_F(LiveAuditCommand, AuditsOverTheNetworkWithALineForEachComputer)
     const QStringList lines = audit.out.split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 4) << audit.out.toStdString();
     EXPECT_EQ(lines[0], "Reading computers live over the network, 8 at once");
-    EXPECT_TRUE(lines[1].startsWith("127.0.0.1: audited, 1 programs; 1 installations recorded"))
+    EXPECT_TRUE(lines[1].startsWith("127.0.0.1: audited, 1 program; 1 installation recorded"))
         << lines[1].toStdString();
     EXPECT_TRUE(lines[2].startsWith("127.0.0.2: skipped, connection refused")) << lines[2].toStdString();
     EXPECT_EQ(reg.scalar("SELECT Description FROM Master_Software"), "O'Brien's Planner");
@@ -256,6 +258,61 @@ const CheckCommandCase kCheckCommands[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Live, CheckCommand, ::testing::ValuesIn(kCheckCommands),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// ----- A check of a computer that never answers, with tamberly-db ended by a signal -------------
+
+struct SignalCase {
+    const char* name;
+    int signal;
+};
+
+class KilledDuringACheck : public ::testing::TestWithParam<SignalCase> {};
+
+// The login reaches net through a descriptor only, and net dies with the program, however it ends.
+TEST_P(KilledDuringACheck, LeavesNoLoginFileAndNoNet)
+{
+    constexpr int kBound = 10'000;
+    const SilentPort silent;
+    ASSERT_NE(silent.Port(), 0);
+    TempRegister reg;
+    TestFolder folder;
+    TestFolder temporary;
+    const EnvironmentScope key("TAMBERLY_KEY_FILE", folder / "settings.key");
+    LiveAuditSettings settings;
+    settings.enabled = true;
+    settings.login = {"ANNA", "CLUB", "Corn'flower #7", silent.Port(), 60, "", folder / "cache"};
+    ASSERT_TRUE(WriteLiveAuditSettings(reg.connectionText(), settings));
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TMPDIR", QString::fromStdString(temporary.path()));
+    env.insert("TAMBERLY_REGISTRY_CACHE", QString::fromStdString(folder / "cache"));
+    QProcess tool;
+    tool.setProcessEnvironment(env);
+    tool.start(TAMBERLY_DB, {"audit", QString::fromStdString(reg.path()), "--check", "127.0.0.1"});
+    ASSERT_TRUE(tool.waitForStarted());
+    const int id = static_cast<int>(tool.processId());
+    std::vector<int> nets;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !(nets = ChildProcesses("net", id)).empty(); }, kBound));
+
+    kill(id, GetParam().signal);
+    ASSERT_TRUE(tool.waitForFinished(kBound));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ProcessGone(nets.front()); }, kBound)) << "net " << nets.front();
+    EXPECT_EQ(FolderNames(temporary.path()), std::vector<std::string>{});
+}
+
+const SignalCase kSignals[] = {
+    {"Term", SIGTERM},
+    {"Interrupt", SIGINT},
+    {"HangUp", SIGHUP},
+    {"Kill", SIGKILL},
+};
+
+INSTANTIATE_TEST_SUITE_P(Signals, KilledDuringACheck, ::testing::ValuesIn(kSignals),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -313,6 +313,10 @@ TEST(TamberlyDb, TheDemoDomainIsFoundBesideTheRegisterAndItsNewComputersAddedOnc
     EXPECT_EQ(nowhere.exitCode, 1);
     EXPECT_NE(nowhere.err.find("The list of servers for this workgroup is not currently available"), std::string::npos)
         << nowhere.err;
+    // An empty domain is this computer's workgroup, and is named so.
+    RunResult unnamed = RunTool({"netfind", file, ""}, "", env);
+    EXPECT_EQ(unnamed.exitCode, 1);
+    EXPECT_NE(unnamed.err.find("No computers listed for the domain WORKGROUP: "), std::string::npos) << unnamed.err;
 }
 
 TEST(TamberlyDb, NetfindSkipsAMalformedLineByNumberAndStoresTextsVerbatim)
