@@ -97,7 +97,7 @@ int main(int argc, char** argv)
         ColumnTable columns;
         ResultTable rows;
         const int count = ado.GetADOData(query, columns, rows);
-        const CellValue& lastTest = rows.at(kLastTestColumn, 0);
+        const CellView lastTest = rows.at(kLastTestColumn, 0);
         if (count != assets || (!lastTest.isNull() && lastTest.kind() != CellValue::Kind::DateTime))
             std::abort();
     };

@@ -78,11 +78,11 @@ ColumnInfo DescribeColumn(sqlite3_stmt* statement, int column)
     return {Declared::Real, 8};
 }
 
-CellValue IntegerValue(sqlite3_int64 v)
+CellView IntegerValue(sqlite3_int64 v)
 {
     if (v >= INT32_MIN && v <= INT32_MAX)
-        return CellValue::Int32(static_cast<int32_t>(v));
-    return CellValue::Double(static_cast<double>(v));
+        return CellView::Integer(CellValue::Kind::Int32, v);
+    return CellView::Number(CellValue::Kind::Double, static_cast<double>(v));
 }
 
 // The text of a cell as the database holds it; valid until the statement steps on.
@@ -107,22 +107,19 @@ std::optional<double> TextDayCount(std::string_view text, bool anyForm)
     return anyForm ? DayCountOf(ReadStoredDate(text)) : std::nullopt;
 }
 
-// Reads a cell into `value`; a text is not copied but lent as `text` (valid until the statement
-// steps on), leaving `value` alone, and the result is then true.
-bool ReadCell(sqlite3_stmt* statement, int column, Declared declared, CellValue& value, std::string_view& text)
+// Reads a cell; a text is not copied but lent as the database holds it (valid until the statement
+// steps on).
+[[gnu::always_inline]] inline CellView ReadCell(sqlite3_stmt* statement, int column, Declared declared)
 {
+    using Kind = CellValue::Kind;
     const int type = sqlite3_column_type(statement, column);
-    if (type == SQLITE_NULL) {
-        value = CellValue::Null();
-        return false;
-    }
+    if (type == SQLITE_NULL)
+        return CellView::Null();
     const bool numeric = type == SQLITE_INTEGER || type == SQLITE_FLOAT;
     switch (declared) {
     case Declared::YesNo:
-        if (numeric) {
-            value = CellValue::Boolean(sqlite3_column_double(statement, column) != 0);
-            return false;
-        }
+        if (numeric)
+            return CellView::Integer(Kind::Boolean, sqlite3_column_double(statement, column) != 0 ? -1 : 0);
         break;
     case Declared::DateTime: {
         // Dates other programs wrote are read too (see storeddate.h); a cell that is no date is
@@ -130,10 +127,8 @@ bool ReadCell(sqlite3_stmt* statement, int column, Declared declared, CellValue&
         const auto dayCount = numeric ? DayCountOf(ReadStoredDate(sqlite3_column_double(statement, column)))
                               : type == SQLITE_TEXT ? TextDayCount(ColumnText(statement, column), true)
                                                     : std::nullopt;
-        if (dayCount) {
-            value = CellValue::DateTime(*dayCount);
-            return false;
-        }
+        if (dayCount)
+            return CellView::Number(Kind::DateTime, *dayCount);
         break;
     }
     case Declared::Currency:
@@ -141,18 +136,16 @@ bool ReadCell(sqlite3_stmt* statement, int column, Declared declared, CellValue&
             // An amount beyond the fixed-point range (written by another program) is shown as the
             // number it is rather than wrapped around.
             const double amount = sqlite3_column_double(statement, column);
-            value = std::fabs(amount) < kLargestCurrencyAmount ? CellValue::Currency(std::llround(amount * 10000.0))
-                                                               : CellValue::Double(amount);
-            return false;
+            return std::fabs(amount) < kLargestCurrencyAmount
+                       ? CellView::Integer(Kind::Currency, std::llround(amount * 10000.0))
+                       : CellView::Number(Kind::Double, amount);
         }
         break;
     case Declared::None:
         // An expression column is typed by its value: a stored date-time text is a date-time.
         if (type == SQLITE_TEXT && sqlite3_column_bytes(statement, column) == 19) {
-            if (const auto dayCount = TextDayCount(ColumnText(statement, column), false)) {
-                value = CellValue::DateTime(*dayCount);
-                return false;
-            }
+            if (const auto dayCount = TextDayCount(ColumnText(statement, column), false))
+                return CellView::Number(Kind::DateTime, *dayCount);
         }
         break;
     default:
@@ -160,17 +153,13 @@ bool ReadCell(sqlite3_stmt* statement, int column, Declared declared, CellValue&
     }
     switch (type) {
     case SQLITE_INTEGER:
-        value = IntegerValue(sqlite3_column_int64(statement, column));
-        return false;
+        return IntegerValue(sqlite3_column_int64(statement, column));
     case SQLITE_FLOAT:
-        value = CellValue::Double(sqlite3_column_double(statement, column));
-        return false;
+        return CellView::Number(Kind::Double, sqlite3_column_double(statement, column));
     case SQLITE_TEXT:
-        text = ColumnText(statement, column);
-        return true;
+        return CellView::Text(ColumnText(statement, column));
     default:
-        value = CellValue::Other();
-        return false;
+        return CellView::Of(Kind::Other);
     }
 }
 
@@ -396,19 +385,17 @@ bool CADO::Prepare(const std::string& jet, sqlite3_stmt*& statement, DbError& er
 int CADO::GetADOData(const std::string& query, ColumnTable& columns, ResultTable& rows)
 {
     ResultTable fetched;
-    std::string_view text;
     const int rowCount = Query(query, columns, [&](sqlite3_stmt* statement, const QueryColumns& info) {
-        const int count = static_cast<int>(info.declared.size());
         if (!fetched.hasArray())
-            fetched = ResultTable::WithColumns(count);
-        // Each cell is read straight into its place in the table.
-        CellValue* row = fetched.appendRow();
-        for (int c = 0; c < count; ++c)
-            if (ReadCell(statement, c, info.declared[static_cast<size_t>(c)], row[c], text))
-                row[c] = CellValue::Text(text);
+            fetched = ResultTable::WithColumns(static_cast<int>(info.declared.size()));
+        // Each cell goes straight from the statement into the table, a text copied once.
+        const Declared* declared = info.declared.data();
+        fetched.appendRow([&](int c) { return ReadCell(statement, c, declared[c]); });
     });
-    if (rowCount > 0)
+    if (rowCount > 0) {
+        fetched.shrinkToFit();
         rows = std::move(fetched);
+    }
     return rowCount;
 }
 
@@ -419,8 +406,10 @@ int CADO::VisitRows(const std::string& query, ColumnTable& columns,
     return Query(query, columns, [&](sqlite3_stmt* statement, const QueryColumns& info) {
         cells.resize(info.declared.size());
         for (size_t c = 0; c < cells.size(); ++c) {
-            cells[c].value = CellValue();
-            cells[c].isText = ReadCell(statement, static_cast<int>(c), info.declared[c], cells[c].value, cells[c].text);
+            const CellView cell = ReadCell(statement, static_cast<int>(c), info.declared[c]);
+            cells[c].isText = cell.kind() == CellValue::Kind::Text;
+            cells[c].text = cell.text();
+            cells[c].value = cells[c].isText ? CellValue() : CellValue(cell);
         }
         visit(cells);
     });
@@ -464,10 +453,10 @@ int CADO::Query(const std::string& query, ColumnTable& columns,
     // Indexed [kind, column].
     ColumnTable names = CreateResultArray(4, count);
     for (int c = 0; c < count; ++c) {
-        names.at(0, c) = CellValue::Text(sqlite3_column_name(statement.handle, c));
-        names.at(1, c) = CellValue::Text("1");
-        names.at(2, c) = CellValue::Text("0");
-        names.at(3, c) = CellValue::Text(IntToText(definedSizes[static_cast<size_t>(c)]));
+        names.set(0, c, CellView::Text(sqlite3_column_name(statement.handle, c)));
+        names.set(1, c, CellView::Text("1"));
+        names.set(2, c, CellView::Text("0"));
+        names.set(3, c, CellValue::Text(IntToText(definedSizes[static_cast<size_t>(c)])));
     }
     columns = std::move(names);
     return rowCount;
@@ -508,7 +497,7 @@ int CADO::ExecuteSQLGetID(const std::string& statementText, ResultTable& result)
     const int count = sqlite3_column_count(statement.handle);
     if (count == 0) {
         ResultTable identity(1, 1);
-        identity.at(0, 0) = IntegerValue(sqlite3_last_insert_rowid(db_));
+        identity.set(0, 0, IntegerValue(sqlite3_last_insert_rowid(db_)));
         result = std::move(identity);
         return 1;
     }
@@ -533,11 +522,8 @@ int CADO::ExecuteSQLGetID(const std::string& statementText, ResultTable& result)
     const int n = static_cast<int>(sqlite3_column_int64(statement.handle, idColumn));
     if (n > 0) {
         ResultTable row = ResultTable::WithColumns(count);
-        CellValue* cells = row.appendRow();
-        std::string_view text;
-        for (int c = 0; c < count; ++c)
-            if (ReadCell(statement.handle, c, DescribeColumn(statement.handle, c).declared, cells[c], text))
-                cells[c] = CellValue::Text(text);
+        row.appendRow(
+            [&](int c) { return ReadCell(statement.handle, c, DescribeColumn(statement.handle, c).declared); });
         result = std::move(row);
     }
     return n;

@@ -59,7 +59,22 @@ CellValue& CellValue::operator=(const CellValue& other)
     return *this;
 }
 
-bool CellValue::operator==(const CellValue& other) const
+CellValue::CellValue(const CellView& view)
+{
+    if (view.kind() == Kind::Text) {
+        *this = Text(view.text());
+        return;
+    }
+    kind_ = view.kind();
+    if (IsFloating(kind_))
+        payload_.number = view.number();
+    else
+        payload_.integer = view.currencyUnits();
+}
+
+bool CellValue::operator==(const CellValue& other) const { return CellView(*this) == CellView(other); }
+
+bool CellView::operator==(const CellView& other) const
 {
     if (kind_ != other.kind_)
         return false;

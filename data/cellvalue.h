@@ -1,8 +1,9 @@
 #pragma once
-// One database value, in the kinds that the register's windows tell apart.
-// Kept to 24 bytes (texts of up to 16 bytes live inside the value), because a query over the
-// whole register holds millions of them.
+// One database value, in the kinds that the register's windows tell apart (CellValue, which owns
+// its text), and the same value as a result table lends it (CellView, whose text stays where the
+// table keeps it).
 
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -11,6 +12,9 @@
 // bits): an amount is storable when its magnitude is below it.
 constexpr double kLargestCurrencyAmount = 922337203685477.5807;
 
+class CellView;
+
+// Kept to 24 bytes (texts of up to 16 bytes live inside the value).
 class CellValue {
 public:
     enum class Kind : uint8_t {
@@ -30,6 +34,8 @@ public:
     };
 
     CellValue() = default;
+    // Keeps a copy of the view's value (its text included).
+    explicit CellValue(const CellView& view);
     CellValue(const CellValue& other);
     CellValue(CellValue&& other) noexcept : kind_(other.kind_), size_(other.size_), payload_(other.payload_)
     {
@@ -79,6 +85,8 @@ public:
     std::string_view text() const;
 
     bool operator==(const CellValue& other) const;
+    // The value lent, valid while this value lives unchanged.
+    operator CellView() const;
 
 private:
     static constexpr uint32_t kInline = 16;
@@ -107,3 +115,73 @@ private:
 };
 
 static_assert(sizeof(CellValue) == 24);
+
+// A value read from a result table: read like a CellValue; a text points into the table and is
+// valid while the table lives and that cell is not set again. Small and copied by value.
+class CellView {
+public:
+    using Kind = CellValue::Kind;
+
+    CellView() = default;
+    static CellView Null() { return CellView(Kind::Null, 0); }
+    static CellView Integer(Kind kind, int64_t v) { return CellView(kind, v); }
+    static CellView Number(Kind kind, double v)
+    {
+        CellView c(kind, 0);
+        c.payload_.number = v;
+        return c;
+    }
+    // The text stays where `v` points: it must outlive the view.
+    static CellView Text(std::string_view v)
+    {
+        CellView c(Kind::Text, 0);
+        c.payload_.text = v.data();
+        c.size_ = static_cast<uint32_t>(v.size());
+        return c;
+    }
+    static CellView Of(Kind kind) { return CellView(kind, 0); }
+
+    Kind kind() const { return kind_; }
+    bool isEmpty() const { return kind_ == Kind::Empty; }
+    bool isNull() const { return kind_ == Kind::Null; }
+    int32_t integer() const { return static_cast<int32_t>(payload_.integer); }
+    double number() const { return payload_.number; }
+    int64_t currencyUnits() const { return payload_.integer; }
+    double dayCount() const { return payload_.number; }
+    std::string_view text() const
+    {
+        return kind_ == Kind::Text ? std::string_view(payload_.text, size_) : std::string_view();
+    }
+    // The payload as 64 bits, whatever the kind (a number's bits; 0 for a text).
+    int64_t bits() const;
+
+    bool operator==(const CellView& other) const;
+
+private:
+    CellView(Kind kind, int64_t integer) : kind_(kind) { payload_.integer = integer; }
+
+    Kind kind_ = Kind::Empty;
+    uint32_t size_ = 0;
+    union Payload {
+        int64_t integer;
+        double number;
+        const char* text;
+    } payload_{};
+};
+
+inline bool IsFloating(CellValue::Kind kind)
+{
+    return kind == CellValue::Kind::Single || kind == CellValue::Kind::Double || kind == CellValue::Kind::DateTime;
+}
+
+inline int64_t CellView::bits() const
+{
+    return kind_ == Kind::Text ? 0 : IsFloating(kind_) ? std::bit_cast<int64_t>(payload_.number) : payload_.integer;
+}
+
+inline CellValue::operator CellView() const
+{
+    if (kind_ == Kind::Text)
+        return CellView::Text(text());
+    return IsFloating(kind_) ? CellView::Number(kind_, payload_.number) : CellView::Integer(kind_, payload_.integer);
+}

@@ -1,7 +1,10 @@
 #include "jetdate.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 namespace {
@@ -173,10 +176,55 @@ std::optional<CivilDateTime> ParseOwnDateTime(std::string_view text)
     return t;
 }
 
+namespace {
+
+// Eight bytes of text as a number, the first byte lowest.
+uint64_t LittleEndian8(const char* at)
+{
+    uint64_t v;
+    std::memcpy(&v, at, sizeof v);
+    if constexpr (std::endian::native == std::endian::big)
+        v = __builtin_bswap64(v);
+    return v;
+}
+
+// Whether every byte of `x` is at most 9 (x is a text XOR its expected digits '0').
+bool AllDigits(uint64_t x) { return ((x | (x + 0x7676767676767676ULL)) & 0x8080808080808080ULL) == 0; }
+
+unsigned Byte(uint64_t x, int i) { return static_cast<unsigned>(x >> (8 * i)) & 0xFF; }
+
+} // namespace
+
 std::optional<double> OwnFormDayCount(std::string_view text)
 {
-    const auto t = ParseOwnDateTime(text);
-    return t ? std::optional<double>(DayCountOfValid(*t)) : std::nullopt;
+    // The checks of ParseOwnDateTime and IsValidCivil, eight characters at a time: a start-up query
+    // reads hundreds of thousands of these. Each run of text is XORed with what it holds when every
+    // digit is 0, so that a digit becomes its value and a right separator 0.
+    if (text.size() != 19)
+        return std::nullopt;
+    const uint64_t date = LittleEndian8(text.data()) ^ 0x2D30302D30303030ULL;            // "YYYY-MM-"
+    const uint64_t time = LittleEndian8(text.data() + 8) ^ 0x3030'3A30'3020'3030ULL;     // "DD hh:mm"
+    const uint64_t seconds = LittleEndian8(text.data() + 11) ^ 0x3030'3A30'303A'3030ULL; // "hh:mm:ss"
+    constexpr uint64_t kDateSeparators = 0xFF0000FF00000000ULL;
+    constexpr uint64_t kTimeSeparators = 0x0000FF0000FF0000ULL;
+    if (!AllDigits(date) || !AllDigits(time) || !AllDigits(seconds) || (date & kDateSeparators) != 0 ||
+        (time & kTimeSeparators) != 0 || (seconds & kTimeSeparators) != 0)
+        return std::nullopt;
+    const unsigned year = Byte(date, 0) * 1000 + Byte(date, 1) * 100 + Byte(date, 2) * 10 + Byte(date, 3);
+    const unsigned month = Byte(date, 5) * 10 + Byte(date, 6);
+    const unsigned day = Byte(time, 0) * 10 + Byte(time, 1);
+    const unsigned hour = Byte(time, 3) * 10 + Byte(time, 4);
+    const unsigned minute = Byte(time, 6) * 10 + Byte(time, 7);
+    const unsigned second = Byte(seconds, 6) * 10 + Byte(seconds, 7);
+    if (year < 100 || month - 1 > 11 || day == 0 || (day > 28 && day > unsigned(DaysInMonth(int(year), int(month)))) ||
+        hour > 23 || minute > 59 || second > 59)
+        return std::nullopt;
+    const double days = static_cast<double>(DaysFromCivil(year, month, day) - kEpochDays);
+    const unsigned secondOfDay = hour * 3600 + minute * 60 + second;
+    if (secondOfDay == 0)
+        return days;
+    const double fraction = secondOfDay / 86400.0;
+    return days < 0 ? days - fraction : days + fraction;
 }
 
 std::optional<CivilDateTime> ParseIsoDateText(std::string_view text)

@@ -111,7 +111,7 @@ ResultTable CreateResultArray(int a, int b)
     return ResultTable(a + 1, b + 1);
 }
 
-std::string ValueToText(const CellValue& value)
+std::string ValueToText(const CellView& value)
 {
     using Kind = CellValue::Kind;
     switch (value.kind()) {
@@ -143,7 +143,7 @@ std::string ValueToText(const CellValue& value)
     return "";
 }
 
-std::string ListCellText(const CellValue& value) { return value.isNull() ? std::string() : ValueToText(value); }
+std::string ListCellText(const CellView& value) { return value.isNull() ? std::string() : ValueToText(value); }
 
 std::string IntToText(int32_t value) { return std::to_string(value); }
 
@@ -240,7 +240,7 @@ int GetCellFlag(int row, int column, const ResultTable& table)
 {
     if (!table.contains(column, row))
         return 0;
-    const CellValue& v = table.at(column, row);
+    const CellView v = table.at(column, row);
     using Kind = CellValue::Kind;
     const bool integral = v.kind() == Kind::Boolean || v.kind() == Kind::Int16 || v.kind() == Kind::Int32;
     return integral && static_cast<int16_t>(v.integer()) == -1 ? 1 : 0;
@@ -248,7 +248,7 @@ int GetCellFlag(int row, int column, const ResultTable& table)
 
 CellValue GetCellValue(int row, int column, const ResultTable& table)
 {
-    return table.contains(column, row) ? table.at(column, row) : CellValue();
+    return table.contains(column, row) ? CellValue(table.at(column, row)) : CellValue();
 }
 
 std::string SQLText(const std::string& text)
@@ -278,7 +278,7 @@ std::string SQLDate(double dayCount)
     return buffer;
 }
 
-std::string SQLDate(const CellValue& value)
+std::string SQLDate(const CellView& value)
 {
     using Kind = CellValue::Kind;
     switch (value.kind()) {
@@ -297,7 +297,7 @@ std::string SQLDate(const CellValue& value)
     }
 }
 
-std::string SQLDateLiteral(const CellValue& value)
+std::string SQLDateLiteral(const CellView& value)
 {
     if (value.isNull() || value.isEmpty())
         return "Null";

@@ -13,11 +13,11 @@ ResultTable CreateResultArray(int a, int b);
 
 // Display text of any value: "EMPTY", "NULL", numbers, amounts with the user's decimal
 // separator, dates as "07 March 2004", "Yes"/"No" and so on.
-std::string ValueToText(const CellValue& value);
+std::string ValueToText(const CellView& value);
 std::string IntToText(int32_t value);
 // The text a list (on screen, printed or exported) shows for a cell: ValueToText, except that a
 // missing value is left blank rather than spelled "NULL".
-std::string ListCellText(const CellValue& value);
+std::string ListCellText(const CellView& value);
 // A number for an SQL statement, always with "." (1000 gives "1000."): every digit it takes to
 // read back as the same number, in exponent form outside 0.1 to 10^12 (0.01 gives "1.e-02").
 std::string NumberToText(double value);
@@ -40,11 +40,11 @@ std::string SQLText(const std::string& text);
 // A date-time for a #...# literal, "07/Mar/2004 14:30:00". No value gives "", a day count
 // outside the years 100 to 9999 gives "Invalid DateTime".
 std::string SQLDate(double dayCount);
-std::string SQLDate(const CellValue& value);
+std::string SQLDate(const CellView& value);
 // A date-time cell as a literal for a statement: "#07/Mar/2004 14:30:00#", or Null when the cell
 // holds no date (a date picker showing none), so that a missing date stays missing; a text (one
 // another program wrote, which no date could be read from) is written back as it is.
-std::string SQLDateLiteral(const CellValue& value);
+std::string SQLDateLiteral(const CellView& value);
 
 // The user's decimal separator, from the environment's numeric locale; a program or a test may
 // set it (for example from the desktop's locale).

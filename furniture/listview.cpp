@@ -264,7 +264,7 @@ int FillListFromResult(const ColumnTable& columns, ResultTable rows, CListView& 
     std::vector<ListRow> filled(static_cast<size_t>(lastRow + 1));
     for (int r = 0; r <= lastRow; ++r) {
         ListRow& row = filled[static_cast<size_t>(lastRow - r)];
-        const CellValue& key = rows.at(0, r);
+        const CellView key = rows.at(0, r);
         row.key = key.kind() == CellValue::Kind::Int32 ? key.integer() : TextToInt(ValueToText(key));
         row.resultRow = r;
     }

@@ -176,8 +176,8 @@ int CTamberlyDlg::LoadSet(const std::string& query)
     recordCount_ = count;
     recordIndex_ = CreateResultArray(2, recordCount_);
     for (int i = 0; i < count; ++i) {
-        recordIndex_.at(0, i) = CellValue::Text(IntToText(i));
-        recordIndex_.at(1, i) = CellValue::Text(GetCellText(i, 0, rows));
+        recordIndex_.set(0, i, CellValue::Text(IntToText(i)));
+        recordIndex_.set(1, i, CellValue::Text(GetCellText(i, 0, rows)));
     }
     return 1;
 }

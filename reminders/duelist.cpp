@@ -40,7 +40,7 @@ std::string CertificateQuery(const std::string& condition)
 
 std::string CellText(const ResultTable& rows, int column, int row)
 {
-    const CellValue& value = rows.at(column, row);
+    const CellView value = rows.at(column, row);
     return value.isNull() || value.isEmpty() ? std::string() : ValueToText(value);
 }
 

@@ -144,8 +144,8 @@ TEST(TextToNumbers, AcceptThePointAndTheUsersSeparator)
 TEST(Cells, OutsideTheTableGiveTheOutOfRangeTexts)
 {
     ResultTable table = CreateResultArray(1, 2); // 2 columns, 3 rows
-    table.at(1, 2) = CellValue::Boolean(true);
-    table.at(0, 0) = CellValue::Text("first");
+    table.set(1, 2, CellValue::Boolean(true));
+    table.set(0, 0, CellValue::Text("first"));
 
     EXPECT_EQ(GetCellText(0, 0, table), "first");
     EXPECT_EQ(GetCellText(5, 0, table), "Error2 ,1");
@@ -217,6 +217,40 @@ INSTANTIATE_TEST_SUITE_P(
                       DayCountCase{"NoonBefore1900", -1.5, "1899-12-29 12:00:00"},
                       DayCountCase{"LastDayRoundingIntoTheYear10000", 2958465.99999999, ""},
                       DayCountCase{"FirstDay", kFirstDayCount, "0100-01-01 00:00:00"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+struct OwnFormCase {
+    const char* name;
+    const char* text;
+};
+
+class OwnFormDates : public ::testing::TestWithParam<OwnFormCase> {};
+
+// The one-pass reading of the register's own date form agrees with reading the parts and counting.
+TEST_P(OwnFormDates, ReadAsTheirPartsCount)
+{
+    const std::string_view text = GetParam().text;
+    const auto parts = ParseOwnDateTime(text);
+    const auto expected = parts ? CivilToDayCount(*parts) : std::nullopt;
+    EXPECT_EQ(OwnFormDayCount(text), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, OwnFormDates,
+    ::testing::Values(
+        OwnFormCase{"Ordinary", "2004-03-07 14:30:00"}, OwnFormCase{"BeforeTheEpoch", "1899-12-29 06:00:00"},
+        OwnFormCase{"LeapDay", "2024-02-29 23:59:59"}, OwnFormCase{"NoLeapDay", "2023-02-29 00:00:00"},
+        OwnFormCase{"CenturyNoLeap", "1900-02-29 00:00:00"}, OwnFormCase{"FourHundredLeap", "2000-02-29 00:00:00"},
+        OwnFormCase{"DayThirtyOne", "2004-04-31 00:00:00"}, OwnFormCase{"MonthZero", "2004-00-10 00:00:00"},
+        OwnFormCase{"MonthThirteen", "2004-13-10 00:00:00"}, OwnFormCase{"HourTwentyFour", "2004-03-07 24:00:00"},
+        OwnFormCase{"SecondSixty", "2004-03-07 10:00:60"}, OwnFormCase{"YearBelowHundred", "0099-03-07 10:00:00"},
+        OwnFormCase{"LastYear", "9999-12-31 23:59:59"}, OwnFormCase{"LetterForDigit", "2004-0a-07 10:00:00"},
+        OwnFormCase{"ColonForDigit", "2004-03-07 1::00:00"}, OwnFormCase{"OtherSeparator", "2004-03-07T10:00:00"},
+        OwnFormCase{"TooShort", "2004-03-07 10:00"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -10,9 +10,9 @@ ResultTable Departments()
     ResultTable rows = CreateResultArray(2, 2); // key, name, code; three rows
     const char* const names[] = {"Sales", "Accounts", "Gym"};
     for (int r = 0; r < 3; ++r) {
-        rows.at(0, r) = CellValue::Int32(r + 1);
-        rows.at(1, r) = CellValue::Text(names[r]);
-        rows.at(2, r) = r == 2 ? CellValue::Null() : CellValue::Text("C" + std::to_string(r));
+        rows.set(0, r, CellValue::Int32(r + 1));
+        rows.set(1, r, CellValue::Text(names[r]));
+        rows.set(2, r, r == 2 ? CellValue::Null() : CellValue::Text("C" + std::to_string(r)));
     }
     return rows;
 }
@@ -22,7 +22,7 @@ ColumnTable Names(std::initializer_list<const char*> names)
     ColumnTable columns = CreateResultArray(4, static_cast<int>(names.size()));
     int c = 0;
     for (const char* name : names)
-        columns.at(0, c++) = CellValue::Text(name);
+        columns.set(0, c++, CellValue::Text(name));
     return columns;
 }
 
@@ -48,8 +48,8 @@ TEST(FillListFromResult, ReplacesWhatTheListHeldAndOffersCheckBoxesWhenAsked)
     CListView list;
     FillListFromResult(Names({"ID", "Description", "Code"}), Departments(), list, "DEPTMT:", false);
     ResultTable one = CreateResultArray(1, 0);
-    one.at(0, 0) = CellValue::Text("not a key");
-    one.at(1, 0) = CellValue::Text("Only");
+    one.set(0, 0, CellValue::Text("not a key"));
+    one.set(1, 0, CellValue::Text("Only"));
     FillListFromResult(Names({"Key", "Title"}), one, list, "X:", true);
     ASSERT_EQ(list.rows().columnCount(), 1);
     ASSERT_EQ(list.ItemCount(), 1);
@@ -77,9 +77,9 @@ TEST(ListView, ReportsTheSelectedRowsTopToBottom)
 TEST(FillListFromResult, WidensAColumnWhoseTextsDoNotFitButNotWithoutEnd)
 {
     ResultTable rows = CreateResultArray(2, 0);
-    rows.at(0, 0) = CellValue::Int32(1);
-    rows.at(1, 0) = CellValue::Text("Rowing Machine - Concept2 Model D with PM5 monitor, black");
-    rows.at(2, 0) = CellValue::Text(std::string(500, 'w'));
+    rows.set(0, 0, CellValue::Int32(1));
+    rows.set(1, 0, CellValue::Text("Rowing Machine - Concept2 Model D with PM5 monitor, black"));
+    rows.set(2, 0, CellValue::Text(std::string(500, 'w')));
     CListView list;
     FillListFromResult(Names({"ID", "Description", "Notes"}), std::move(rows), list, "ASSETS:", false);
     EXPECT_GT(list.columnWidth(0), 130);
