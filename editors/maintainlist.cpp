@@ -309,10 +309,15 @@ void CMaintainList::PrintList()
     PrinterJob<CListPrintJob> job;
     job.SetConnectionText(connectionText_);
     job.SetQuery(query_);
+    job.SetTitle(caption_);
     job.SetListTitle(listTitle_);
     job.SetPageHeading(pageHeading_);
     job.SetFooterLeft(footerLeft_);
     job.SetFooterMiddle(footerMiddle_);
+    std::vector<int32_t> shown; // paper in the order of the screen, sorted or not
+    for (int r = 0; r < List().ItemCount(); ++r)
+        shown.push_back(List().ItemData(r));
+    job.SetRowOrder(std::move(shown));
     job.SetDialogParent(this);
     RunPrintJob(job);
 }

@@ -108,6 +108,7 @@ int WritePdf(const ListConfig& config, const ListArguments& args)
     PdfFileJob<CListPrintJob> job(QString::fromStdString(args.pdf));
     job.SetConnectionText(ConnectionTextFor(args.file));
     job.SetQuery(config.query);
+    job.SetTitle(config.caption);
     job.SetListTitle(config.listTitle);
     job.SetPageHeading(config.pageHeading);
     job.SetFooterLeft(config.footerLeft);

@@ -311,6 +311,39 @@ TEST_F(ListWindow, AHeadingClickSortsByItsColumnAndASecondTheOtherWayAndEditsFol
     EXPECT_EQ(Column(), (std::vector<QString>{"Unassigned", "Gym", "Bar & Grill", "Accounts"})); // still sorted
 }
 
+// The paper shows the rows as the window shows them, also after a click on a heading sorted them.
+TEST_F(ListWindow, PrintFollowsTheOrderOfTheRowsOnScreen)
+{
+    OpenList("DEPTMT:");
+    QHeaderView* header = list->List().horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(0) + 5, 5));
+    ASSERT_EQ(Column(), (std::vector<QString>{"Accounts", "Bar", "Gym", "Unassigned"}));
+    const QString file = QString::fromStdString(reg.folder()) + "/departments.pdf";
+    {
+        const HandlerGuard printing(SetPrintJobHandler, [&](GPrintJob& job) {
+            auto* listJob = dynamic_cast<CListPrintJob*>(&job);
+            if (!listJob)
+                return static_cast<int>(GPrintJob::kFailed);
+            PdfFileJob<CListPrintJob> pdf(file);
+            pdf.SetConnectionText(listJob->Texts().connectionText);
+            pdf.SetQuery(listJob->Texts().query);
+            pdf.SetTitle(listJob->Texts().title);
+            pdf.SetRowOrder(listJob->RowOrder());
+            return pdf.Print();
+        });
+        Click(*list, ctl::list::Print);
+    }
+    const std::vector<QString> pages = PdfPages(file);
+    ASSERT_EQ(pages.size(), 1u);
+    const std::vector<QString> lines = NonEmptyLines(pages[0]);
+    ASSERT_EQ(lines.size(), 7u) << pages[0].toStdString(); // header, title, headings, four rows (no footer texts)
+    EXPECT_EQ(lines[1], "Departments") << "the list's name as its title";
+    std::vector<QString> names;
+    for (size_t i = 3; i < 7; ++i)
+        names.push_back(lines[i].section(' ', 0, 0));
+    EXPECT_EQ(names, (std::vector<QString>{"Accounts", "Bar", "Gym", "Unassigned"}));
+}
+
 TEST_F(ListWindow, PrintHandsTheListAndItsTextsToAPrintJobThatPrintsItsRows)
 {
     OpenList("ASSETS:", 10, "Asset.Asset_ID = 10");
