@@ -42,6 +42,7 @@ CTamberlyDlg::CTamberlyDlg(QWidget* parent) : CDialog(parent), clock_([] { retur
     ConnectDueCounts();
     ConnectAuditCommands();
     ConnectFieldChanges();
+    ConnectGoToTag();
 }
 
 // The background menu, top to bottom: the hidden buttons' commands, then the about box. The
