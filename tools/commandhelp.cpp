@@ -51,6 +51,8 @@ const std::vector<CommandHelp>& Commands()
         {"set-secret", "FILE NAME", "store standard input sealed as setting NAME"},
         {"list", "FILE CODE [--asset N] [--search CONDITION] (--csv OUT [--raw] | --pdf OUT)",
          "one of the lists (CODE such as PERSON:) as CSV or PDF"},
+        {"labels", "FILE [--search CONDITION] [--sheet NAME] --pdf OUT",
+         "asset labels with QR codes of their tags, on a label sheet\n(L7160, L7163, L7651 or Roll62)"},
         {"audit", "FILE [--check COMPUTER]",
          "audit the software of every networked computer, or\ntest reading one computer live over the network"},
         {"sync", "FILE", "exchange the assets with the accounts system"},

@@ -11,6 +11,7 @@
 #include "duecommand.h"
 #include "failure.h"
 #include "files.h"
+#include "labelscommand.h"
 #include "listcommand.h"
 #include "locations.h"
 #include "netfindcommand.h"
@@ -201,6 +202,8 @@ int main(int argc, char** argv)
         return RunNetFind(argv[2], argv[3], argc == 5, std::cout, std::cerr);
     if (command == "list")
         return ListCommand(argc, argv);
+    if (command == "labels")
+        return LabelsCommand(argc, argv);
     if (command == "audit")
         return AuditCommand(argc, argv);
     if (command == "due")

@@ -6,6 +6,7 @@
 #include "csvexport.h"
 #include "editorsfixture.h"
 #include "gprintjob.h"
+#include "labelprintjob.h"
 #include "listprintjob.h"
 #include "listview.h"
 #include "pdffilejob.h"
@@ -342,6 +343,45 @@ TEST_F(ListWindow, PrintFollowsTheOrderOfTheRowsOnScreen)
     for (size_t i = 3; i < 7; ++i)
         names.push_back(lines[i].section(' ', 0, 0));
     EXPECT_EQ(names, (std::vector<QString>{"Accounts", "Bar", "Gym", "Unassigned"}));
+}
+
+// "Print &Labels" of the equipment list prints a label for each asset listed, in the order shown;
+// the other lists have no such button.
+TEST_F(ListWindow, PrintLabelsHandsTheAssetsListedToALabelJob)
+{
+    OpenList("DEPTMT:");
+    EXPECT_FALSE(list->findChild<QWidget*>("PrintLabels")->isVisibleTo(list.get()));
+    list.reset();
+
+    OpenList("ASSETS:", 10, "Asset.Asset_ID IN (10, 11)");
+    std::vector<int32_t> shown;
+    for (int r = 0; r < list->List().ItemCount(); ++r)
+        shown.push_back(list->List().ItemData(r));
+    ASSERT_EQ(shown.size(), 2u);
+    const QString file = QString::fromStdString(reg.folder()) + "/labels.pdf";
+    int printed = 0;
+    {
+        const HandlerGuard printing(SetPrintJobHandler, [&](GPrintJob& job) {
+            auto* labels = dynamic_cast<CLabelPrintJob*>(&job);
+            if (!labels)
+                return static_cast<int>(GPrintJob::kFailed);
+            ++printed;
+            EXPECT_EQ(labels->Query(), list->Query());
+            EXPECT_EQ(labels->RowOrder(), shown);
+            PdfFileJob<CLabelPrintJob> pdf(file);
+            pdf.SetConnectionText(reg.connectionText());
+            pdf.SetQuery(labels->Query());
+            pdf.SetRowOrder(labels->RowOrder());
+            return pdf.Print();
+        });
+        Click(*list, ctl::list::PrintLabels);
+    }
+    EXPECT_EQ(printed, 1);
+    const std::vector<QString> pages = PdfPages(file);
+    ASSERT_EQ(pages.size(), 1u);
+    const QString first = list->List().ItemText(0, 0), second = list->List().ItemText(1, 0);
+    EXPECT_LT(pages[0].indexOf(first), pages[0].indexOf(second)) << pages[0].toStdString();
+    EXPECT_GE(pages[0].indexOf(first), 0);
 }
 
 TEST_F(ListWindow, PrintHandsTheListAndItsTextsToAPrintJobThatPrintsItsRows)
