@@ -117,7 +117,17 @@ protected:
 
 private:
     // The background menu's commands, in their order there (the table in tamberlydlg.cpp).
-    enum class MenuCommand { AuditAll, StopAudit, SoftwareList, TestConnection, SyncSage, NetFindAll, About, Count };
+    enum class MenuCommand {
+        AuditAll,
+        StopAudit,
+        SoftwareList,
+        PrintAudit,
+        TestConnection,
+        SyncSage,
+        NetFindAll,
+        About,
+        Count
+    };
     QAction* MenuAction(MenuCommand command) const { return menuActions_[static_cast<size_t>(command)]; }
 
     // Building the window (tamberlydlglayout.cpp).
@@ -168,6 +178,7 @@ private:
     // The software audit (tamberlydlgaudit.cpp).
     void OpenSoftwareReview();
     void OpenSoftwareList();
+    void PrintAuditReport();
     void TestLiveConnection();
 
     // Commands of the window (tamberlydlg.cpp).

@@ -1,9 +1,10 @@
 // The software audit's commands of the main window: "Audit Software" for the shown computer, and
-// the hidden "A&udit All" and "&Software List", and "Test &Connection" of live reading, reached
-// from the background menu.
+// the hidden "A&udit All", "&Software List" and "&Print Audit", and "Test &Connection" of live
+// reading, reached from the background menu.
 
 #include "tamberlydlg.h"
 
+#include "auditreport.h"
 #include "auditwindowrun.h"
 #include "datepicker.h"
 #include "licences.h"
@@ -11,6 +12,8 @@
 #include "maintainsoftwarelist.h"
 #include "messagebox.h"
 #include "modalrunner.h"
+#include "printerjob.h"
+#include "printrunner.h"
 #include "processinstalledsoftware.h"
 
 #include <QApplication>
@@ -29,6 +32,9 @@ void CTamberlyDlg::ConnectAuditCommands()
     });
     connect(ControlAs<QPushButton>(ctl::SoftwareList), &QPushButton::clicked, this, &CTamberlyDlg::OpenSoftwareList);
     connect(ControlAs<QPushButton>(ctl::AuditSoftware), &QPushButton::clicked, this, &CTamberlyDlg::OpenSoftwareReview);
+    connect(ControlAs<QPushButton>(ctl::PrintAudit), &QPushButton::clicked, this, &CTamberlyDlg::PrintAuditReport);
+    connect(MenuAction(MenuCommand::PrintAudit), &QAction::triggered, ControlAs<QPushButton>(ctl::PrintAudit),
+            &QPushButton::click);
 
     QAction* auditAll = MenuAction(MenuCommand::AuditAll);
     QAction* stop = MenuAction(MenuCommand::StopAudit);
@@ -71,6 +77,15 @@ void CTamberlyDlg::TestLiveConnection()
         text += "\n\nLive reading is switched off for the audit (setting LiveAudit).";
     ShowMessage(QString::fromStdString(text), "Test Connection", MessageButtons::Ok,
                 read ? MessageIcon::Information : MessageIcon::Warning);
+}
+
+// The audit's report with the print dialog and its preview.
+void CTamberlyDlg::PrintAuditReport()
+{
+    PrinterJob<CAuditReportJob> job;
+    job.SetConnectionText(connectionText_);
+    job.SetDialogParent(this);
+    RunPrintJob(job);
 }
 
 void CTamberlyDlg::OpenSoftwareList()

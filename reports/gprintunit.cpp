@@ -227,6 +227,17 @@ RichTextFit GPrintUnit::LayOutRichText(const QString& text, const DeviceRect& re
     return fit;
 }
 
+void GPrintUnit::PrintWrappedRow(const std::vector<QString>& cells, int extraSpacing, int minimumSpace)
+{
+    int height = metrics_.bodyLineHeight;
+    for (size_t k = 0; k < cells.size(); ++k)
+        height = std::max(height, CellHeight(static_cast<int>(k), cells[k], kWrapIfTooWide));
+    EnsureSpace(std::max(height + extraSpacing, minimumSpace));
+    for (size_t k = 0; k < cells.size(); ++k)
+        PrintCell(static_cast<int>(k), cells[k], kWrapIfTooWide);
+    EndRow(true, extraSpacing);
+}
+
 bool GPrintUnit::HasOverflow()
 {
     const ColumnSet* columns = ActiveColumns();

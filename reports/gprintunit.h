@@ -118,6 +118,11 @@ public:
     // of a wrapped text that does not fit on the page goes to the column's overflow text.
     // Returns the height used.
     virtual int DrawCellText(const QString& text, const DeviceRect& rect, int format, PrintColumn& column);
+    // A row of the active set, one text a column from the first: a text wider than its column
+    // wraps within its cell. The row starts a new page first when it (or `minimumSpace`) does not
+    // fit above the body's bottom, so that a row stays whole when it fits on a page; a taller one
+    // continues on the next. Then the cursor moves below it by `extraSpacing`.
+    void PrintWrappedRow(const std::vector<QString>& cells, int extraSpacing, int minimumSpace);
     // The height a cell of the active set would take with `format`, whole (however tall): one line,
     // or the lines it wraps to. 0 for a column that was never defined.
     int CellHeight(int column, const QString& text, int format);

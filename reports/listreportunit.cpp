@@ -116,16 +116,9 @@ void CListReportUnit::PrintRow(int row)
 {
     const int lastQueryColumn = std::min(data_.rows.lastColumn(), static_cast<int>(data_.widths.size()));
     std::vector<QString> texts;
-    int height = metrics_.bodyLineHeight;
-    for (int k = 1; k <= lastQueryColumn; ++k) {
-        texts.push_back(ListCellQString(data_.rows, k, row));
-        height = std::max(height, CellHeight(k - 1, texts.back(), kWrapIfTooWide));
-    }
-    // The whole row on one page when it fits on one; a taller row continues on the next.
-    EnsureSpace(std::max(height + kRowGap, kRowSpaceNeeded));
     for (int k = 1; k <= lastQueryColumn; ++k)
-        PrintCell(k - 1, texts[static_cast<size_t>(k - 1)], kWrapIfTooWide);
-    EndRow(true, kRowGap);
+        texts.push_back(ListCellQString(data_.rows, k, row));
+    PrintWrappedRow(texts, kRowGap, kRowSpaceNeeded);
 }
 
 void CListReportUnit::PrintHeader()

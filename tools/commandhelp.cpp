@@ -55,6 +55,8 @@ const std::vector<CommandHelp>& Commands()
          "asset labels with QR codes of their tags, on a label sheet\n(L7160, L7163, L7651 or Roll62)"},
         {"audit", "FILE [--check COMPUTER]",
          "audit the software of every networked computer, or\ntest reading one computer live over the network"},
+        {"audit-report", "FILE --pdf OUT",
+         "the software audit printed: each computer's programs with\ntheir approval, then the licence summary"},
         {"sync", "FILE", "exchange the assets with the accounts system"},
         {"due", "FILE [--within DAYS] (--text | --csv OUT | --ics OUT | --mail [--always])",
          "the tests overdue and due within DAYS (60) as text, CSV,\na calendar, or a mail to the setting ReminderTo"},

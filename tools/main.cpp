@@ -2,6 +2,7 @@
 
 #include "accountslink.h"
 #include "auditcommand.h"
+#include "auditreportcommand.h"
 #include "checkcommand.h"
 #include "classregistration.h"
 #include "commandhelp.h"
@@ -204,6 +205,8 @@ int main(int argc, char** argv)
         return ListCommand(argc, argv);
     if (command == "labels")
         return LabelsCommand(argc, argv);
+    if (command == "audit-report")
+        return AuditReportCommand(argc, argv);
     if (command == "audit")
         return AuditCommand(argc, argv);
     if (command == "due")
