@@ -21,9 +21,7 @@ protected:
     {
         RegisterWindowTest::SetUp();
         reg.exec(kAssets);
-        Open();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        OpenActive();
     }
 
     // What a scanner does: the shortcut brings the cursor to the box, then the tag and Enter.

@@ -2,26 +2,15 @@
 
 #include "demoregister.h"
 #include "pdftext.h"
+#include "runtool.h"
 
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-struct ToolRun {
-    int exitCode;
-    std::string out, err;
-};
-
-ToolRun Labels(const QStringList& arguments)
-{
-    QProcess tool;
-    tool.start(TAMBERLY_DB, QStringList{"labels"} + arguments);
-    tool.waitForFinished(120000);
-    return {tool.exitCode(), tool.readAllStandardOutput().toStdString(), tool.readAllStandardError().toStdString()};
-}
+RunResult Labels(const QStringList& arguments) { return RunTool(QStringList{"labels"} + arguments); }
 
 class LabelsCommand : public ::testing::Test {
 protected:
@@ -38,7 +27,7 @@ protected:
 TEST_F(LabelsCommand, PrintsALabelForEachAssetOfTheSearchOnTheSheetNamed)
 {
     const QString pdf = dir.path() + "/labels.pdf";
-    const ToolRun run = Labels({file, "--search", "Asset.Asset_ID <= 16", "--sheet", "l7163", "--pdf", pdf});
+    const RunResult run = Labels({file, "--search", "Asset.Asset_ID <= 16", "--sheet", "l7163", "--pdf", pdf});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.out.find("L7163"), std::string::npos) << run.out;
     const std::vector<QString> pages = PdfPages(pdf);
@@ -72,7 +61,7 @@ TEST_P(LabelsMistakes, AreSaidWithTheirExitStatus)
     QStringList arguments;
     for (const QString& argument : GetParam().arguments)
         arguments << (argument == "FILE" ? file : argument == "OUT" ? dir.path() + "/out.pdf" : argument);
-    const ToolRun run = Labels(arguments);
+    const RunResult run = Labels(arguments);
     EXPECT_EQ(run.exitCode, GetParam().exitCode);
     EXPECT_NE(run.err.find(GetParam().said), std::string::npos) << run.err;
 }
