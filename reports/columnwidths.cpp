@@ -1,5 +1,6 @@
 #include "columnwidths.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <numeric>
 
@@ -21,6 +22,30 @@ std::vector<int> Share(const std::vector<int>& base, const std::vector<double>& 
     }
     widths.back() += available - given;
     return widths;
+}
+
+// The widest give way: every column keeps `widths` up to one cap, chosen so that they add up to
+// `available`; the last column takes what rounding leaves.
+std::vector<int> CapWidest(const std::vector<int>& widths, int available)
+{
+    std::vector<int> sorted = widths;
+    std::sort(sorted.begin(), sorted.end());
+    double cap = 0;
+    double below = 0; // the widths under the cap, kept whole
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        cap = (available - below) / static_cast<double>(sorted.size() - i);
+        if (cap <= sorted[i])
+            break;
+        below += sorted[i];
+    }
+    std::vector<int> capped;
+    int given = 0;
+    for (int width : widths) {
+        capped.push_back(std::min(width, static_cast<int>(cap)));
+        given += capped.back();
+    }
+    capped.back() += available - given;
+    return capped;
 }
 
 } // namespace
@@ -48,6 +73,5 @@ std::vector<int> ShareColumnWidths(const std::vector<ColumnNeed>& needs, int ava
     const int minimumSum = std::accumulate(minimum.begin(), minimum.end(), 0);
     if (minimumSum <= available)
         return Share(minimum, room, available);
-    std::vector<double> minimumWeights(minimum.begin(), minimum.end());
-    return Share(std::vector<int>(minimum.size(), 0), minimumWeights, available);
+    return CapWidest(minimum, available);
 }

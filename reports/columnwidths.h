@@ -7,7 +7,8 @@
 //                                 proportion to them
 //   only the minimum widths fit   each column gets its minimum, the rest shared in proportion to how
 //                                 much more each would like
-//   not even those fit            in proportion to the minimum widths (words break anywhere)
+//   not even those fit            the widest columns give way to one width, the others keep their
+//                                 minimum (words in the widest break anywhere)
 //
 // Lengths are printer pixels.
 

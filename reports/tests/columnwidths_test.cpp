@@ -38,7 +38,11 @@ INSTANTIATE_TEST_SUITE_P(
                   {100, 260, 240}},
         ShareCase{
             "a short column keeps its whole text while a long one wraps", {{90, 90}, {100, 4000}}, 1000, {90, 910}},
-        ShareCase{"not even the minimums fit: in proportion to them", {{300, 400}, {100, 100}}, 200, {150, 50}},
+        ShareCase{"not even the minimums fit: the widest gives way", {{300, 400}, {100, 100}}, 200, {100, 100}},
+        ShareCase{"one long tag gives way, the narrow columns keep their minimum",
+                  {{40, 40}, {1500, 1500}, {30, 30}},
+                  200,
+                  {40, 130, 30}},
         ShareCase{"rounding's remainder goes to the last column", {{1, 1}, {1, 1}, {1, 1}}, 100, {33, 33, 34}},
         ShareCase{"no columns", {}, 500, {}}),
     [](const ::testing::TestParamInfo<ShareCase>& info) {
