@@ -5,6 +5,7 @@
 #include "deletequestion.h"
 #include "dialogunits.h"
 #include "editorfactory.h"
+#include "labelprintjob.h"
 #include "listprintjob.h"
 #include "listview.h"
 #include "menurunner.h"
@@ -67,6 +68,8 @@ void CMaintainList::BuildControls()
         ReloadList();
     });
     connect(AddPushButton(this, ctl::list::Print, "&Print"), &QPushButton::clicked, this, &CMaintainList::PrintList);
+    connect(AddPushButton(this, ctl::list::PrintLabels, "Print &Labels"), &QPushButton::clicked, this,
+            &CMaintainList::PrintLabels);
     auto* cellEdit = new QLineEdit(this);
     NameControl(cellEdit, ctl::list::CellEdit);
     cellEdit->hide();
@@ -128,6 +131,10 @@ void CMaintainList::OnInitDialog()
         ReloadList();
     LayOut();
     setWindowTitle(QString::fromStdString(caption_.empty() ? listTitle_ : caption_));
+    const bool labels = listCode_ == listcode::kAssets;
+    Control(ctl::list::PrintLabels)->setVisible(labels);
+    if (labels)
+        setMinimumWidth(510); // one more button along the bottom
     ExplainMissingEditor();
 }
 
@@ -172,8 +179,11 @@ void CMaintainList::LayOut()
 {
     const int w = width(), h = height();
     Control(ctl::list::List)->setGeometry(1, 1, w - 10, h - 70);
-    const std::pair<ctl::list::Control, int> buttons[] = {
-        {ctl::list::Cancel, 100}, {ctl::list::New, 200}, {ctl::list::Ok, 300}, {ctl::list::Print, 400}};
+    const std::pair<ctl::list::Control, int> buttons[] = {{ctl::list::Cancel, 100},
+                                                          {ctl::list::New, 200},
+                                                          {ctl::list::Ok, 300},
+                                                          {ctl::list::Print, 400},
+                                                          {ctl::list::PrintLabels, 500}};
     for (const auto& [id, fromRight] : buttons)
         Control(id)->setGeometry(w - fromRight, h - 60, 90, 32);
 }
@@ -309,10 +319,31 @@ void CMaintainList::PrintList()
     PrinterJob<CListPrintJob> job;
     job.SetConnectionText(connectionText_);
     job.SetQuery(query_);
+    job.SetTitle(caption_);
     job.SetListTitle(listTitle_);
     job.SetPageHeading(pageHeading_);
     job.SetFooterLeft(footerLeft_);
     job.SetFooterMiddle(footerMiddle_);
+    job.SetRowOrder(ShownKeys()); // paper in the order of the screen, sorted or not
+    job.SetDialogParent(this);
+    RunPrintJob(job);
+}
+
+std::vector<int32_t> CMaintainList::ShownKeys() const
+{
+    std::vector<int32_t> keys;
+    for (int r = 0; r < List().ItemCount(); ++r)
+        keys.push_back(List().ItemData(r));
+    return keys;
+}
+
+// The equipment list's query selects each asset's key, tag and description first, as labels read them.
+void CMaintainList::PrintLabels()
+{
+    PrinterJob<CLabelPrintJob> job;
+    job.SetConnectionText(connectionText_);
+    job.SetQuery(query_);
+    job.SetRowOrder(ShownKeys());
     job.SetDialogParent(this);
     RunPrintJob(job);
 }

@@ -24,7 +24,8 @@ enum Control : int {
     Cancel = 2,
     New = 1041,
     Print = 1089,
-    CellEdit = 1064 // hidden; the software list edits its licence counts in it
+    PrintLabels = 1092, // the equipment list only: a label for each asset listed
+    CellEdit = 1064     // hidden; the software list edits its licence counts in it
 };
 Q_ENUM_NS(Control)
 } // namespace ctl::list
@@ -68,6 +69,9 @@ public:
     void DeleteSelected();
     void ExportToCsv();
     void PrintList();
+    // Labels with QR codes for the assets listed, in the order shown.
+    void PrintLabels();
+    std::vector<int32_t> ShownKeys() const;
 
 protected:
     // For a window whose rows are edited in place: a double click, Enter or a heading's click

@@ -10,6 +10,11 @@ std::string Key(int key) { return IntToText(key); }
 
 const char kAllAssetsQuery[] = "Select * from Asset order by description";
 
+std::string AssetByTagQuery(const std::string& tag)
+{
+    return "SELECT Asset_ID FROM Asset WHERE Company_Asset_ID = " + SQLText(tag) + " ORDER BY Asset_ID";
+}
+
 std::string AssetQuery(int assetId)
 {
     return std::string("SELECT Asset.Asset_ID, ") + "Asset.Company_Asset_ID, " + "Asset.Department_ID," +

@@ -50,6 +50,8 @@ struct AssetRecord {
 // The set every register opens on.
 extern const char kAllAssetsQuery[];
 
+// The key of the asset with the tag (the lowest key when several share it).
+std::string AssetByTagQuery(const std::string& tag);
 // One asset's columns, in AssetColumn order.
 std::string AssetQuery(int assetId);
 // Adds the asset (read the new key back on the same connection).

@@ -71,6 +71,8 @@ enum Control : int {
     Certificates = 1141,
     Maintenance = 1091,
     AuditSoftware = 1101,
+    // Where a scanner (or the user) types a tag; Enter shows that asset.
+    GoToTag = 1203,
     // Kept hidden; reached from the background menu.
     AuditAll = 1144,
     SoftwareList = 1152,

@@ -42,6 +42,7 @@ CTamberlyDlg::CTamberlyDlg(QWidget* parent) : CDialog(parent), clock_([] { retur
     ConnectDueCounts();
     ConnectAuditCommands();
     ConnectFieldChanges();
+    ConnectGoToTag();
 }
 
 // The background menu, top to bottom: the hidden buttons' commands, then the about box. The
@@ -54,9 +55,13 @@ void CTamberlyDlg::BuildSystemMenu()
         const char* text;
         bool separatorBefore;
     } entries[] = {
-        {MenuCommand::AuditAll, "A&udit All", false},         {MenuCommand::StopAudit, "S&top the Audit", false},
-        {MenuCommand::SoftwareList, "&Software List", false}, {MenuCommand::TestConnection, "Test &Connection", false},
-        {MenuCommand::SyncSage, "S&ync Sage", false},         {MenuCommand::NetFindAll, "Ne&t Find All", false},
+        {MenuCommand::AuditAll, "A&udit All", false},
+        {MenuCommand::StopAudit, "S&top the Audit", false},
+        {MenuCommand::SoftwareList, "&Software List", false},
+        {MenuCommand::PrintAudit, "&Print Audit", false},
+        {MenuCommand::TestConnection, "Test &Connection", false},
+        {MenuCommand::SyncSage, "S&ync Sage", false},
+        {MenuCommand::NetFindAll, "Ne&t Find All", false},
         {MenuCommand::About, "&About Tamberly...", true},
     };
     systemMenu_ = new QMenu(this);

@@ -104,6 +104,9 @@ public:
     // Exchanges the assets with the accounts system (the hidden "S&ync Sage", in the system menu).
     void SyncAccounts();
 
+    // Shows the asset with the tag typed (or scanned) into "Go to tag", or says that none has it.
+    void GoToTag();
+
 public slots:
     // Exit, the close button and closing the window: asks first when typing would be lost.
     void reject() override;
@@ -112,10 +115,21 @@ protected:
     void OnInitDialog() override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The background menu's commands, in their order there (the table in tamberlydlg.cpp).
-    enum class MenuCommand { AuditAll, StopAudit, SoftwareList, TestConnection, SyncSage, NetFindAll, About, Count };
+    enum class MenuCommand {
+        AuditAll,
+        StopAudit,
+        SoftwareList,
+        PrintAudit,
+        TestConnection,
+        SyncSage,
+        NetFindAll,
+        About,
+        Count
+    };
     QAction* MenuAction(MenuCommand command) const { return menuActions_[static_cast<size_t>(command)]; }
 
     // Building the window (tamberlydlglayout.cpp).
@@ -155,6 +169,10 @@ private:
     // Search (assetsearch.cpp).
     void LoadSelection(const std::string& condition, const std::string& description, bool keepFindMode);
 
+    // "Go to tag" (gototag.cpp).
+    void ConnectGoToTag();
+    int PositionOf(int assetId) const; // in the loaded set, from 1; 0 when not in it
+
     // The title band's counts of the due lists (duecounts.cpp).
     void ConnectDueCounts();
     void ShowDueCounts();
@@ -162,6 +180,7 @@ private:
     // The software audit (tamberlydlgaudit.cpp).
     void OpenSoftwareReview();
     void OpenSoftwareList();
+    void PrintAuditReport();
     void TestLiveConnection();
     // Stops the audit run and cancels a connection test: their `net` calls end at once.
     void EndBackgroundWork();

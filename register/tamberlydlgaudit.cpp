@@ -1,10 +1,11 @@
 // The software audit's commands of the main window: "Audit Software" for the shown computer, and
-// the hidden "A&udit All" and "&Software List", and "Test &Connection" of live reading, reached
-// from the background menu. The audit run and the connection test work in the background; Exit
-// and closing the window end them at once.
+// the hidden "A&udit All", "&Software List" and "&Print Audit", and "Test &Connection" of live
+// reading, reached from the background menu. The audit run and the connection test work in the
+// background; Exit and closing the window end them at once.
 
 #include "tamberlydlg.h"
 
+#include "auditreport.h"
 #include "auditwindowrun.h"
 #include "busynote.h"
 #include "datepicker.h"
@@ -13,6 +14,8 @@
 #include "maintainsoftwarelist.h"
 #include "messagebox.h"
 #include "modalrunner.h"
+#include "printerjob.h"
+#include "printrunner.h"
 #include "processinstalledsoftware.h"
 
 #include <QLabel>
@@ -32,6 +35,9 @@ void CTamberlyDlg::ConnectAuditCommands()
     });
     connect(ControlAs<QPushButton>(ctl::SoftwareList), &QPushButton::clicked, this, &CTamberlyDlg::OpenSoftwareList);
     connect(ControlAs<QPushButton>(ctl::AuditSoftware), &QPushButton::clicked, this, &CTamberlyDlg::OpenSoftwareReview);
+    connect(ControlAs<QPushButton>(ctl::PrintAudit), &QPushButton::clicked, this, &CTamberlyDlg::PrintAuditReport);
+    connect(MenuAction(MenuCommand::PrintAudit), &QAction::triggered, ControlAs<QPushButton>(ctl::PrintAudit),
+            &QPushButton::click);
 
     QAction* auditAll = MenuAction(MenuCommand::AuditAll);
     QAction* stop = MenuAction(MenuCommand::StopAudit);
@@ -107,6 +113,15 @@ void CTamberlyDlg::TestLiveConnection()
         });
     connect(note, &QDialog::rejected, this, [task = connectionTest_] { task.Cancel(); });
     note->show();
+}
+
+// The audit's report with the print dialog and its preview.
+void CTamberlyDlg::PrintAuditReport()
+{
+    PrinterJob<CAuditReportJob> job;
+    job.SetConnectionText(connectionText_);
+    job.SetDialogParent(this);
+    RunPrintJob(job);
 }
 
 void CTamberlyDlg::OpenSoftwareList()

@@ -124,6 +124,9 @@ void CTamberlyDlg::BuildControls()
     form.AddButton(ctl::Certificates, "Ce&rtificates", 250, kTools, 56, 16);
     form.AddButton(ctl::Maintenance, "&Maintenance", 310, kTools, 56, 16);
     form.AddButton(ctl::AuditSoftware, "Audit S&oftware", 370, kTools, 62, 16);
+    QLineEdit* goToTag = form.AddTextBox(ctl::GoToTag, 438, kTools + 2, 56, 50);
+    goToTag->setPlaceholderText("Go to tag");
+    goToTag->setToolTip("Scan or type an asset tag and press Enter to show that asset (Ctrl+G)");
 
     constexpr int kEnd = 296;
     form.AddButton(ctl::AuditAll, "A&udit All", 16, kEnd, 50, 16);

@@ -2,6 +2,7 @@
 
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QPdfWriter>
 
 GPrintJob::GPrintJob() = default;
 GPrintJob::~GPrintJob() = default;
@@ -129,6 +130,33 @@ void GPrintJob::ComputeDrawingArea()
 }
 
 bool GPrintJob::GetMargins(DeviceRect&) { return false; }
+
+void GPrintJob::FillDocumentInfo()
+{
+    if (auto* writer = dynamic_cast<QPdfWriter*>(device_))
+        writer->setTitle(documentTitle_);
+}
+
+bool GPrintJob::UsePageLayout(const QPageLayout& layout)
+{
+    auto* paged = dynamic_cast<QPagedPaintDevice*>(device_);
+    if (!paged || !paged->setPageLayout(layout))
+        return false;
+    ComputeDrawingArea();
+    return true;
+}
+
+bool GPrintJob::TurnPage(QPageLayout::Orientation orientation)
+{
+    auto* paged = dynamic_cast<QPagedPaintDevice*>(device_);
+    if (!paged)
+        return false;
+    QPageLayout layout = paged->pageLayout();
+    if (layout.orientation() == orientation)
+        return true;
+    layout.setOrientation(orientation);
+    return UsePageLayout(layout);
+}
 
 bool GPrintJob::StartDocument()
 {

@@ -23,6 +23,7 @@
 #include "devicerect.h"
 #include "indexentry.h"
 
+#include <QPageLayout>
 #include <QPoint>
 #include <QString>
 
@@ -95,6 +96,9 @@ public:
 
     const QString& OutputFileName() const { return outputFileName_; }
     void SetOutputFileName(const QString& fileName) { outputFileName_ = fileName; }
+    // The document's title: the Title field of a PDF, the printer's document name.
+    const QString& DocumentTitle() const { return documentTitle_; }
+    void SetDocumentTitle(const QString& title) { documentTitle_ = title; }
 
 protected:
     // The print dialog's settings; none (nullptr) skips the dialog and prints on the printer kept by
@@ -123,8 +127,10 @@ protected:
     // Margins inside the printable area (left, top, right, bottom in printer pixels). Returns false
     // for none.
     virtual bool GetMargins(DeviceRect& margins);
-    // Document name (empty) and the output file, when one was chosen; here nothing.
-    virtual void FillDocumentInfo() {}
+    // The document title, and the output file when one was chosen; here the title of a PDF writer.
+    virtual void FillDocumentInfo();
+    // Called once the drawing area is known and before the document starts: the place to choose
+    // the paper (TurnPage, UsePageLayout) from what is to be printed.
     virtual void BeforeDocument() {}
     // Starts the document on the device. On failure resets the copies, aborts, and returns false.
     virtual bool StartDocument();
@@ -140,6 +146,11 @@ protected:
     void UseDevice(QPaintDevice& device);
     // The device being drawn on while a document runs (the printer, or RenderDocument's device).
     QPaintDevice* Device() const { return device_; }
+    // Before the document starts: the paper of a paged device (a printer, a PDF writer), and the
+    // drawing area computed afresh. False on a device without paper (an image), left as it is.
+    bool UsePageLayout(const QPageLayout& layout);
+    // The paper turned to landscape (or back), margins kept.
+    bool TurnPage(QPageLayout::Orientation orientation);
 
 private:
     enum class DialogOutcome { PrintNow, PrintedFromPreview, Cancelled };
@@ -155,6 +166,7 @@ private:
     int printerPagesStarted_ = 0;
     IndexList* indexTarget_ = nullptr;
     QString outputFileName_;
+    QString documentTitle_;
 };
 
 // Points a job's index target at a list for the life of the object and restores the previous one.

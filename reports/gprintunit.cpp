@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -95,6 +96,7 @@ DeviceRect GPrintUnit::CellRect(const PrintColumn& column, int height)
     DeviceRect rect{column.left, cursor.y(), column.left + column.width, cursor.y() + height};
     if (column.flags & PrintColumn::kKeepRightGap)
         rect.right -= static_cast<int>(column.width * kRightGapFraction);
+    rect.right -= column.gap;
     return rect;
 }
 
@@ -176,13 +178,18 @@ void GPrintUnit::PrintCell(int column, const QString& text, int format)
     job_.Cursor().rx() += record->width;
 }
 
+bool GPrintUnit::Wraps(const QString& text, const DeviceRect& rect, int format, const PrintColumn& column)
+{
+    if (column.flags & PrintColumn::kWrapText)
+        return true;
+    return (format & kWrapIfTooWide) && Painter().fontMetrics().horizontalAdvance(text) >= rect.Width();
+}
+
 int GPrintUnit::DrawCellText(const QString& text, const DeviceRect& rect, int format, PrintColumn& column)
 {
     QPainter& painter = Painter();
-    const bool tooWide = (format & kWrapIfTooWide) && painter.fontMetrics().horizontalAdvance(text) >= rect.Width();
-    format &= ~kWrapIfTooWide;
-    if (!(column.flags & PrintColumn::kWrapText) && !tooWide) {
-        painter.drawText(rect.ToQRect(), format, text);
+    if (!Wraps(text, rect, format, column)) {
+        painter.drawText(rect.ToQRect(), format & ~kWrapIfTooWide, text);
         return painter.fontMetrics().height();
     }
     const RichTextFit fit = LayOutRichText(text, rect);
@@ -190,16 +197,45 @@ int GPrintUnit::DrawCellText(const QString& text, const DeviceRect& rect, int fo
     return fit.usedHeight;
 }
 
-RichTextFit GPrintUnit::LayOutRichText(const QString& text, const DeviceRect& rect)
+int GPrintUnit::CellHeight(int column, const QString& text, int format)
+{
+    const PrintColumn* record = ColumnAt(activeSet_, column);
+    if (!record)
+        return 0;
+    const DeviceRect rect = CellRect(*record, metrics_.bodyLineHeight);
+    if (!Wraps(text, rect, format, *record))
+        return Painter().fontMetrics().height();
+    return RichText()
+        .LayOut(Painter().device(), text, wrapFont_, rect.Width(), std::numeric_limits<int>::max())
+        .usedHeight;
+}
+
+CRichTextLayout& GPrintUnit::RichText()
 {
     if (!richText_)
         richText_ = std::make_unique<CRichTextLayout>();
+    return *richText_;
+}
+
+RichTextFit GPrintUnit::LayOutRichText(const QString& text, const DeviceRect& rect)
+{
     QPainter& painter = Painter();
     // A wrapped cell may run down to the body's bottom; the rest continues on the next page.
     const int available = job_.BodyRect().bottom - rect.top;
-    const RichTextFit fit = richText_->LayOut(painter.device(), text, wrapFont_, rect.Width(), available);
+    const RichTextFit fit = RichText().LayOut(painter.device(), text, wrapFont_, rect.Width(), available);
     richText_->Draw(painter, QPoint(rect.left, rect.top));
     return fit;
+}
+
+void GPrintUnit::PrintWrappedRow(const std::vector<QString>& cells, int extraSpacing, int minimumSpace)
+{
+    int height = metrics_.bodyLineHeight;
+    for (size_t k = 0; k < cells.size(); ++k)
+        height = std::max(height, CellHeight(static_cast<int>(k), cells[k], kWrapIfTooWide));
+    EnsureSpace(std::max(height + extraSpacing, minimumSpace));
+    for (size_t k = 0; k < cells.size(); ++k)
+        PrintCell(static_cast<int>(k), cells[k], kWrapIfTooWide);
+    EndRow(true, extraSpacing);
 }
 
 bool GPrintUnit::HasOverflow()

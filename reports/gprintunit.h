@@ -51,6 +51,7 @@ struct PrintColumn {
     int width = 0;
     int left = 0;
     unsigned flags = 0;
+    int gap = 0; // pixels kept free at the right edge besides the right gap, so that texts never touch
 };
 using ColumnSet = std::vector<PrintColumn>;
 
@@ -117,6 +118,14 @@ public:
     // of a wrapped text that does not fit on the page goes to the column's overflow text.
     // Returns the height used.
     virtual int DrawCellText(const QString& text, const DeviceRect& rect, int format, PrintColumn& column);
+    // A row of the active set, one text a column from the first: a text wider than its column
+    // wraps within its cell. The row starts a new page first when it (or `minimumSpace`) does not
+    // fit above the body's bottom, so that a row stays whole when it fits on a page; a taller one
+    // continues on the next. Then the cursor moves below it by `extraSpacing`.
+    void PrintWrappedRow(const std::vector<QString>& cells, int extraSpacing, int minimumSpace);
+    // The height a cell of the active set would take with `format`, whole (however tall): one line,
+    // or the lines it wraps to. 0 for a column that was never defined.
+    int CellHeight(int column, const QString& text, int format);
     // Lays `text` out across `rect`'s width in the wrap font, draws the lines that fit between its top
     // and the body's bottom, and returns what did not fit and the height used.
     virtual RichTextFit LayOutRichText(const QString& text, const DeviceRect& rect);
@@ -168,6 +177,8 @@ private:
     bool HasOverflow();
     void PrintOverflowCells();
     int LineHeightFor(int height) const;
+    bool Wraps(const QString& text, const DeviceRect& rect, int format, const PrintColumn& column);
+    CRichTextLayout& RichText();
 
     GPrintJob& job_;
     std::vector<ColumnSet> columnSets_;

@@ -1,6 +1,5 @@
 #include "listreportunit.h"
 
-#include "cado.h"
 #include "fontselector.h"
 #include "gprintjob.h"
 #include "valuetext.h"
@@ -9,13 +8,13 @@
 #include <QLocale>
 #include <QPainter>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
 
 constexpr int kRowGap = 40;          // printer pixels below every row
 constexpr int kRowSpaceNeeded = 150; // less than this above the footer starts a new page
-constexpr int kHeadingWeight = 700;
 
 QString Text(const std::string& utf8) { return QString::fromStdString(utf8); }
 
@@ -27,50 +26,39 @@ int TextHeight(QPainter& painter, const QFont& font)
 
 } // namespace
 
-CListReportUnit::CListReportUnit(GPrintJob& job, ListReportTexts texts) : GPrintUnit(job), texts_(std::move(texts)) {}
+std::string PrintedTitle(const ListReportTexts& texts) { return texts.title.empty() ? texts.listTitle : texts.title; }
 
-void CListReportUnit::CreateFonts()
+CListReportUnit::CListReportUnit(GPrintJob& job, ListReportTexts texts, const ListReportData& data, ListFonts fonts)
+    : GPrintUnit(job), texts_(std::move(texts)), data_(data), fonts_(std::move(fonts))
 {
-    // Point sizes: the painter scales them to the printer's resolution.
-    bodyFont_ = QFont(QStringLiteral("Arial"), 9);
-    headingFont_ = QFont(QStringLiteral("Arial"), 9, kHeadingWeight);
-    headerFont_ = QFont(QStringLiteral("Verdana"), 11);
-    footerFont_ = QFont(QStringLiteral("Trebuchet"), 10);
 }
 
 void CListReportUnit::MeasureFonts()
 {
     QPainter& painter = Painter();
-    metrics_.headerLineHeight = TextHeight(painter, headerFont_);
+    metrics_.headerLineHeight = TextHeight(painter, fonts_.header);
     metrics_.headerAreaHeight = 2 * metrics_.headerLineHeight;
-    metrics_.footerLineHeight = TextHeight(painter, footerFont_);
+    metrics_.footerLineHeight = TextHeight(painter, fonts_.footer);
     metrics_.footerAreaHeight = 2 * metrics_.footerLineHeight;
-    metrics_.bodyLineHeight = TextHeight(painter, bodyFont_);
+    metrics_.bodyLineHeight = TextHeight(painter, fonts_.body);
     metrics_.headingRowHeight = metrics_.bodyLineHeight;
     ComputeBodyArea();
 }
 
 void CListReportUnit::CompleteColumns()
 {
-    RunQuery();
-    DefineQueryColumns();
-    GPrintUnit::CompleteColumns();
-}
-
-void CListReportUnit::RunQuery()
-{
-    CADO connection;
-    connection.SetConnection(texts_.connectionText);
-    connection.GetADOData(texts_.query, columns_, rows_);
-}
-
-void CListReportUnit::DefineQueryColumns()
-{
-    const int lastQueryColumn = rows_.lastColumn(); // -1 without rows: no columns at all
-    for (int k = 1; k <= lastQueryColumn; ++k) {
-        const QString name = columns_.contains(0, k) ? Text(ValueToText(columns_.at(0, k))) : QString();
-        DefineColumn(k - 1, name, 1.0 / lastQueryColumn, 0);
+    const int drawingWidth = Job().Info().drawingRect.Width();
+    const int count = std::min(data_.rows.lastColumn(), static_cast<int>(data_.widths.size()));
+    const int gap = ListColumnGap(fonts_, Painter().device());
+    for (int k = 1; k <= count; ++k) {
+        const QString name = data_.columns.contains(0, k) ? Text(ValueToText(data_.columns.at(0, k))) : QString();
+        const int width = data_.widths[static_cast<size_t>(k - 1)];
+        DefineColumn(k - 1, name, drawingWidth > 0 ? static_cast<double>(width) / drawingWidth : 0, 0);
+        PrintColumn& column = *ColumnAt(0, k - 1);
+        column.width = width; // exactly as measured, not the fraction truncated
+        column.gap = gap;
     }
+    GPrintUnit::CompleteColumns();
 }
 
 bool CListReportUnit::Print()
@@ -81,34 +69,61 @@ bool CListReportUnit::Print()
                              IndexEntry::kDotLeader | IndexEntry::kShowPage,
                              {},
                              static_cast<int16_t>(Job().Info().currentPage)});
+    PrintTitle();
+    PrintTableHeadings();
+    tableBegun_ = true;
     {
-        CFontSelector heading(Painter(), headingFont_);
-        PrintHeadings(0, 0);
-        EndRow(false, kRowGap);
-    }
-    {
-        CFontSelector body(Painter(), bodyFont_);
-        SetWrapFont(bodyFont_);
-        PrintRows();
+        CFontSelector body(Painter(), fonts_.body);
+        SetWrapFont(fonts_.body);
+        for (int r : data_.order)
+            PrintRow(r);
     }
     EndPage();
     return true;
 }
 
-void CListReportUnit::PrintRows()
+bool CListReportUnit::StartPage()
 {
-    const int lastQueryColumn = rows_.lastColumn();
-    for (int r = 0; r < rows_.rowCount(); ++r) {
-        EnsureSpace(kRowSpaceNeeded);
-        for (int k = 1; k <= lastQueryColumn; ++k)
-            PrintCell(k - 1, Text(ListCellText(rows_.at(k, r))), 0);
-        EndRow(false, kRowGap);
-    }
+    if (!GPrintUnit::StartPage())
+        return false;
+    if (tableBegun_)
+        PrintTableHeadings();
+    return true;
+}
+
+void CListReportUnit::PrintTitle()
+{
+    const QString title = Text(PrintedTitle(texts_));
+    if (title.isEmpty())
+        return;
+    CFontSelector font(Painter(), fonts_.title);
+    const DeviceRect& body = Job().BodyRect();
+    PrintTextBlock(TextBlock{title, 0, body.left, Job().Cursor().y(), body.right, Painter().fontMetrics().height(),
+                             TextBlock::kEnsureFits | TextBlock::kAdvanceCursor});
+    EndRow(false, kRowGap);
+}
+
+void CListReportUnit::PrintTableHeadings()
+{
+    if (ColumnSets().empty())
+        return;
+    CFontSelector heading(Painter(), fonts_.heading);
+    PrintHeadings(0, 0);
+    EndRow(false, kRowGap);
+}
+
+void CListReportUnit::PrintRow(int row)
+{
+    const int lastQueryColumn = std::min(data_.rows.lastColumn(), static_cast<int>(data_.widths.size()));
+    std::vector<QString> texts;
+    for (int k = 1; k <= lastQueryColumn; ++k)
+        texts.push_back(ListCellQString(data_.rows, k, row));
+    PrintWrappedRow(texts, kRowGap, kRowSpaceNeeded);
 }
 
 void CListReportUnit::PrintHeader()
 {
-    CFontSelector header(Painter(), headerFont_);
+    CFontSelector header(Painter(), fonts_.header);
     const QLocale locale = QLocale::system();
     const QDateTime now = QDateTime::currentDateTime();
     const QString text = locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
@@ -120,7 +135,7 @@ void CListReportUnit::PrintHeader()
 
 void CListReportUnit::PrintFooter()
 {
-    CFontSelector footer(Painter(), footerFont_);
+    CFontSelector footer(Painter(), fonts_.footer);
     PrintFooterText(Text(texts_.footerLeft) + TextBlockCode::kCentre + Text(texts_.footerMiddle) +
                     TextBlockCode::kRight + Text(texts_.listTitle));
 }

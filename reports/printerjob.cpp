@@ -62,12 +62,12 @@ void SetPrinterResolution(QPaintDevice* device)
         printer->setResolution(kPrinterResolution);
 }
 
-void FillPrinterDocumentInfo(QPaintDevice* device, const QString& outputFileName)
+void FillPrinterDocumentInfo(QPaintDevice* device, const QString& title, const QString& outputFileName)
 {
     QPrinter* printer = AsPrinter(device);
     if (!printer)
         return;
-    printer->setDocName(QString());
+    printer->setDocName(title); // also the Title of a PDF the printer writes
     if (!outputFileName.isEmpty())
         printer->setOutputFileName(outputFileName);
 }

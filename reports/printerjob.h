@@ -26,7 +26,7 @@ bool RunJobPreview(GPrintJob& job, QPrinter& printer, QWidget* parent);
 bool AskJobOutputFile(GPrintJob& job, const QPrinter& printer, QWidget* parent);
 // What the document needs of `device` when it is a printer (the job's, or the preview's).
 void SetPrinterResolution(QPaintDevice* device);
-void FillPrinterDocumentInfo(QPaintDevice* device, const QString& outputFileName);
+void FillPrinterDocumentInfo(QPaintDevice* device, const QString& title, const QString& outputFileName);
 void AbortPrinter(QPaintDevice* device);
 void ResetPrinterCopies(QPaintDevice* device);
 
@@ -57,7 +57,10 @@ protected:
         return true;
     }
     void BeginPrinting() override { SetPrinterResolution(this->Device()); }
-    void FillDocumentInfo() override { FillPrinterDocumentInfo(this->Device(), this->OutputFileName()); }
+    void FillDocumentInfo() override
+    {
+        FillPrinterDocumentInfo(this->Device(), this->DocumentTitle(), this->OutputFileName());
+    }
     bool EndDocument(bool abort) override
     {
         if (abort)

@@ -1,35 +1,42 @@
 #include "richtextlayout.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QPainter>
-#include <QTextBlock>
-#include <QTextLayout>
+#include <QTextOption>
 
 #include <cmath>
-
-CRichTextLayout::CRichTextLayout() { document_.setDocumentMargin(0); }
 
 RichTextFit CRichTextLayout::LayOut(QPaintDevice* device, const QString& text, const QFont& font, int width,
                                     int availableHeight)
 {
-    document_.documentLayout()->setPaintDevice(device);
-    document_.setDefaultFont(font);
-    document_.setPlainText(text);
-    document_.setTextWidth(width);
+    // A line feed ends a line; the same number of characters, so positions stay the text's.
+    QString lines = text;
+    lines.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    layout_ = std::make_unique<QTextLayout>(lines, font, device);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout_->setTextOption(option);
+    layout_->setCacheEnabled(true); // drawn after it is measured: shaped once
+    layout_->beginLayout();
+    qreal top = 0;
+    for (QTextLine line = layout_->createLine(); line.isValid(); line = layout_->createLine()) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, top));
+        top += line.height();
+    }
+    layout_->endLayout();
 
     RichTextFit fit{static_cast<int>(text.size()), 0};
-    bool firstLine = true;
-    ForEachLine([&](const QTextLine& line, int start, qreal top) {
-        const int lineBottom = static_cast<int>(std::ceil(top + line.height()));
-        if (lineBottom > availableHeight && !firstLine) {
-            fit.firstNotFitting = start;
-            return false;
+    keptLines_ = 0;
+    for (int i = 0; i < layout_->lineCount(); ++i) {
+        const QTextLine line = layout_->lineAt(i);
+        const int lineBottom = static_cast<int>(std::ceil(line.y() + line.height()));
+        if (lineBottom > availableHeight && i > 0) {
+            fit.firstNotFitting = line.textStart();
+            break;
         }
         fit.usedHeight = lineBottom;
-        firstLine = false;
-        return true;
-    });
-    kept_ = fit.firstNotFitting;
+        keptLines_ = i + 1;
+    }
     return fit;
 }
 
@@ -37,24 +44,6 @@ void CRichTextLayout::Draw(QPainter& painter, QPoint topLeft) const
 {
     // Line by line rather than through a clip: text outside a clip would still be in a PDF, found
     // by a search and copied with the text around it.
-    ForEachLine([&](const QTextLine& line, int start, qreal top) {
-        if (start >= kept_)
-            return false;
-        line.draw(&painter, QPointF(topLeft.x(), topLeft.y() + top - line.y()));
-        return true;
-    });
-}
-
-void CRichTextLayout::ForEachLine(const std::function<bool(const QTextLine&, int, qreal)>& visit) const
-{
-    for (QTextBlock block = document_.begin(); block.isValid(); block = block.next()) {
-        const QTextLayout* layout = block.layout();
-        const qreal blockTop = document_.documentLayout()->blockBoundingRect(block).top();
-        for (int i = 0; i < layout->lineCount(); ++i) {
-            const QTextLine line = layout->lineAt(i);
-            // Plain text maps one to one onto document positions (a line feed becomes a block end).
-            if (!visit(line, block.position() + line.textStart(), blockTop + line.y()))
-                return;
-        }
-    }
+    for (int i = 0; i < keptLines_; ++i)
+        layout_->lineAt(i).draw(&painter, QPointF(topLeft));
 }

@@ -1,18 +1,17 @@
 #pragma once
-// CRichTextLayout: the hidden rich-text layout that wrapped cells are set in. It breaks a text into
-// lines across a width in a given font, keeps the lines that fit a height, and draws them; the
-// caller carries what did not fit over to the next page.
+// CRichTextLayout: the text layout that wrapped cells are set in. It breaks a text into lines
+// across a width in a given font, keeps the lines that fit a height, and draws them; the caller
+// carries what did not fit over to the next page.
 
 #include <QFont>
 #include <QPoint>
 #include <QString>
-#include <QTextDocument>
+#include <QTextLayout>
 
-#include <functional>
+#include <memory>
 
 class QPaintDevice;
 class QPainter;
-class QTextLine;
 
 struct RichTextFit {
     int firstNotFitting = 0; // index into the text of the first character left over; the text's length when all fit
@@ -21,10 +20,9 @@ struct RichTextFit {
 
 class CRichTextLayout {
 public:
-    CRichTextLayout();
-
     // Lays `text` out in `font` across `width` pixels, measured for `device` (so that point sizes
-    // keep their size at the printer's resolution), and keeps the lines whose bottom lies within
+    // keep their size at the printer's resolution), breaking at blanks (anywhere in a word wider
+    // than the width) and at line feeds, and keeps the lines whose bottom lies within
     // `availableHeight`. The first line is always kept, so that a cell always makes progress even
     // on a page too short for it.
     RichTextFit LayOut(QPaintDevice* device, const QString& text, const QFont& font, int width, int availableHeight);
@@ -34,9 +32,8 @@ public:
     void Draw(QPainter& painter, QPoint topLeft) const;
 
 private:
-    // Calls `visit` with each line, its first character and its top, in order, until it returns false.
-    void ForEachLine(const std::function<bool(const QTextLine&, int, qreal)>& visit) const;
-
-    QTextDocument document_;
-    int kept_ = 0; // lines starting before this character are kept
+    // A plain text layout rather than a rich-text document: a cell is one paragraph, and the
+    // printed list lays out thousands of them.
+    std::unique_ptr<QTextLayout> layout_;
+    int keptLines_ = 0;
 };

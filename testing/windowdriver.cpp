@@ -77,7 +77,22 @@ void Press(const CDialog& window, Qt::Key key, Qt::KeyboardModifiers modifiers)
     QTest::keyClick(KeyboardTarget(window), key, modifiers);
 }
 
-void TypeHere(const CDialog& window, const QString& text) { QTest::keyClicks(KeyboardTarget(window), text); }
+void TypeHere(const CDialog& window, const QString& text)
+{
+    QWidget* target = KeyboardTarget(window);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].unicode() < 0x80) {
+            QTest::keyClick(target, text[i].toLatin1());
+            continue;
+        }
+        // A letter no key names (as a scanner or a keyboard layout sends it): a key event with its text.
+        const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString letter = text.mid(i, length);
+        QTest::sendKeyEvent(QTest::Press, target, Qt::Key_unknown, letter, Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, target, Qt::Key_unknown, letter, Qt::NoModifier);
+        i += length - 1;
+    }
+}
 
 std::vector<std::string> MissingControls(const CDialog& window, const QMetaEnum& controls)
 {

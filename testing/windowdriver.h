@@ -26,6 +26,8 @@ void Tick(const CDialog& window, ControlId box, bool on);
 // The name of the window's control that has the focus (the combo box, not its text field); "" for none.
 QString FocusedControl(const CDialog& window);
 void Press(const CDialog& window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// Types `text` key by key into the focused control; letters beyond ASCII come as key events with
+// their text, as a scanner sends them.
 void TypeHere(const CDialog& window, const QString& text);
 
 // The texts of a list view's column, top to bottom.

@@ -6,10 +6,10 @@
 #include "listprintjob.h"
 #include "listqueries.h"
 #include "pdffilejob.h"
+#include "printingapp.h"
 #include "valuetext.h"
 #include "wholenumber.h"
 
-#include <QGuiApplication>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -94,13 +94,7 @@ int WriteCsv(const ListConfig& config, const ListArguments& args)
 
 int WritePdf(const ListConfig& config, const ListArguments& args)
 {
-    // Printing needs fonts but no screen.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    int argc = 1;
-    char name[] = "tamberly-db";
-    char* argv[] = {name, nullptr};
-    QGuiApplication app(argc, argv);
+    const PrintingApplication printing;
 
     CADO connection; // the print job runs the query itself; this only says whether the register opens
     if (connection.SetConnection(ConnectionTextFor(args.file)) != 1)
@@ -108,6 +102,7 @@ int WritePdf(const ListConfig& config, const ListArguments& args)
     PdfFileJob<CListPrintJob> job(QString::fromStdString(args.pdf));
     job.SetConnectionText(ConnectionTextFor(args.file));
     job.SetQuery(config.query);
+    job.SetTitle(config.caption);
     job.SetListTitle(config.listTitle);
     job.SetPageHeading(config.pageHeading);
     job.SetFooterLeft(config.footerLeft);

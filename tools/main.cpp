@@ -2,6 +2,7 @@
 
 #include "accountslink.h"
 #include "auditcommand.h"
+#include "auditreportcommand.h"
 #include "checkcommand.h"
 #include "classregistration.h"
 #include "commandhelp.h"
@@ -11,6 +12,7 @@
 #include "duecommand.h"
 #include "failure.h"
 #include "files.h"
+#include "labelscommand.h"
 #include "listcommand.h"
 #include "locations.h"
 #include "netfindcommand.h"
@@ -201,6 +203,10 @@ int main(int argc, char** argv)
         return RunNetFind(argv[2], argv[3], argc == 5, std::cout, std::cerr);
     if (command == "list")
         return ListCommand(argc, argv);
+    if (command == "labels")
+        return LabelsCommand(argc, argv);
+    if (command == "audit-report")
+        return AuditReportCommand(argc, argv);
     if (command == "audit")
         return AuditCommand(argc, argv);
     if (command == "due")

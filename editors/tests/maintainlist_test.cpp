@@ -6,6 +6,7 @@
 #include "csvexport.h"
 #include "editorsfixture.h"
 #include "gprintjob.h"
+#include "labelprintjob.h"
 #include "listprintjob.h"
 #include "listview.h"
 #include "pdffilejob.h"
@@ -309,6 +310,78 @@ TEST_F(ListWindow, AHeadingClickSortsByItsColumnAndASecondTheOtherWayAndEditsFol
     EXPECT_TRUE(ChooseFromMenu("Edit Selected Item"));
     EXPECT_EQ(Scalar("SELECT Description FROM Department WHERE Department_ID = 4"), "Bar & Grill");
     EXPECT_EQ(Column(), (std::vector<QString>{"Unassigned", "Gym", "Bar & Grill", "Accounts"})); // still sorted
+}
+
+// The paper shows the rows as the window shows them, also after a click on a heading sorted them.
+TEST_F(ListWindow, PrintFollowsTheOrderOfTheRowsOnScreen)
+{
+    OpenList("DEPTMT:");
+    QHeaderView* header = list->List().horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(0) + 5, 5));
+    ASSERT_EQ(Column(), (std::vector<QString>{"Accounts", "Bar", "Gym", "Unassigned"}));
+    const QString file = QString::fromStdString(reg.folder()) + "/departments.pdf";
+    {
+        const HandlerGuard printing(SetPrintJobHandler, [&](GPrintJob& job) {
+            auto* listJob = dynamic_cast<CListPrintJob*>(&job);
+            if (!listJob)
+                return static_cast<int>(GPrintJob::kFailed);
+            PdfFileJob<CListPrintJob> pdf(file);
+            pdf.SetConnectionText(listJob->Texts().connectionText);
+            pdf.SetQuery(listJob->Texts().query);
+            pdf.SetTitle(listJob->Texts().title);
+            pdf.SetRowOrder(listJob->RowOrder());
+            return pdf.Print();
+        });
+        Click(*list, ctl::list::Print);
+    }
+    const std::vector<QString> pages = PdfPages(file);
+    ASSERT_EQ(pages.size(), 1u);
+    const std::vector<QString> lines = NonEmptyLines(pages[0]);
+    ASSERT_EQ(lines.size(), 7u) << pages[0].toStdString(); // header, title, headings, four rows (no footer texts)
+    EXPECT_EQ(lines[1], "Departments") << "the list's name as its title";
+    std::vector<QString> names;
+    for (size_t i = 3; i < 7; ++i)
+        names.push_back(lines[i].section(' ', 0, 0));
+    EXPECT_EQ(names, (std::vector<QString>{"Accounts", "Bar", "Gym", "Unassigned"}));
+}
+
+// "Print &Labels" of the equipment list prints a label for each asset listed, in the order shown;
+// the other lists have no such button.
+TEST_F(ListWindow, PrintLabelsHandsTheAssetsListedToALabelJob)
+{
+    OpenList("DEPTMT:");
+    EXPECT_FALSE(list->findChild<QWidget*>("PrintLabels")->isVisibleTo(list.get()));
+    list.reset();
+
+    OpenList("ASSETS:", 10, "Asset.Asset_ID IN (10, 11)");
+    std::vector<int32_t> shown;
+    for (int r = 0; r < list->List().ItemCount(); ++r)
+        shown.push_back(list->List().ItemData(r));
+    ASSERT_EQ(shown.size(), 2u);
+    const QString file = QString::fromStdString(reg.folder()) + "/labels.pdf";
+    int printed = 0;
+    {
+        const HandlerGuard printing(SetPrintJobHandler, [&](GPrintJob& job) {
+            auto* labels = dynamic_cast<CLabelPrintJob*>(&job);
+            if (!labels)
+                return static_cast<int>(GPrintJob::kFailed);
+            ++printed;
+            EXPECT_EQ(labels->Query(), list->Query());
+            EXPECT_EQ(labels->RowOrder(), shown);
+            PdfFileJob<CLabelPrintJob> pdf(file);
+            pdf.SetConnectionText(reg.connectionText());
+            pdf.SetQuery(labels->Query());
+            pdf.SetRowOrder(labels->RowOrder());
+            return pdf.Print();
+        });
+        Click(*list, ctl::list::PrintLabels);
+    }
+    EXPECT_EQ(printed, 1);
+    const std::vector<QString> pages = PdfPages(file);
+    ASSERT_EQ(pages.size(), 1u);
+    const QString first = list->List().ItemText(0, 0), second = list->List().ItemText(1, 0);
+    EXPECT_LT(pages[0].indexOf(first), pages[0].indexOf(second)) << pages[0].toStdString();
+    EXPECT_GE(pages[0].indexOf(first), 0);
 }
 
 TEST_F(ListWindow, PrintHandsTheListAndItsTextsToAPrintJobThatPrintsItsRows)

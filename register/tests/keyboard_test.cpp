@@ -22,9 +22,7 @@ protected:
     {
         RegisterWindowTest::SetUp();
         reg.exec(kAssets);
-        Open();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        OpenActive();
     }
 
     // The letters of the buttons shown now, each with the buttons that have it.

@@ -51,6 +51,13 @@ CTamberlyDlg& RegisterWindowTest::Open(const QDateTime& now)
     return *window;
 }
 
+void RegisterWindowTest::OpenActive()
+{
+    Open();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+}
+
 void RegisterWindowTest::Click(ControlId id) { ::Click(*window, id); }
 
 void RegisterWindowTest::Type(ControlId id, const QString& text) { ::Type(*window, id, text); }

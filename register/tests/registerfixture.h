@@ -21,6 +21,8 @@ protected:
     void UseDemoRegister(int assets);
     // Opens the window on the register, its clock at `now`.
     CTamberlyDlg& Open(const QDateTime& now = QDateTime(QDate(2026, 12, 16), QTime(10, 0)));
+    // Opens it as the active window, so that keys and shortcuts reach it as they reach the user's.
+    void OpenActive();
 
     void Click(ControlId id);
     void Type(ControlId id, const QString& text); // replaces the box's text as the user would

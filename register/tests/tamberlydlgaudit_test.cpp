@@ -1,6 +1,7 @@
-// The software audit from the main window: "A&udit All" and "&Software List" from the background
-// menu, and "Audit Software" for the shown computer.
+// The software audit from the main window: "A&udit All", "&Software List" and "&Print Audit" from
+// the background menu, and "Audit Software" for the shown computer.
 
+#include "auditreport.h"
 #include "auditwindowrun.h"
 #include "expectmodal.h"
 #include "handlerguard.h"
@@ -8,6 +9,10 @@
 #include "maintainsoftwarelist.h"
 #include "menurunner.h"
 #include "modalrunner.h"
+#include "pdffilejob.h"
+#include "pdftext.h"
+#include "printdialogs.h"
+#include "printrunner.h"
 #include "processinstalledsoftware.h"
 #include "registerfixture.h"
 #include "testfiles.h"
@@ -17,6 +22,8 @@
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QMenu>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -193,6 +200,42 @@ TEST_F(AuditCommands, NewModeShowsNoComputerAndReviewsNone)
     Click(ctl::Cancel);
     EXPECT_EQ(Text(ctl::NetNameLabel), "GYM-PC01");
     EXPECT_TRUE(Visible(ctl::AuditSoftware));
+}
+
+} // namespace
+
+namespace {
+
+// "&Print Audit" from the background menu hands the audit report to the print dialog: the preview
+// shows it and printing writes it.
+TEST_F(AuditCommands, PrintAuditPrintsTheAuditReportWithItsPreview)
+{
+    Open();
+    const QString file = QString::fromStdString(reg.folder()) + "/audit.pdf";
+    int previewPages = 0;
+    {
+        const HandlerGuard printing(SetPrintJobHandler, [&](GPrintJob& job) {
+            auto* report = dynamic_cast<CAuditReportJob*>(&job);
+            if (!report)
+                return static_cast<int>(GPrintJob::kFailed);
+            QPrinter printer;
+            CDocumentPreview preview(job, printer, nullptr);
+            auto* widget = preview.Dialog().findChild<QPrintPreviewWidget*>();
+            widget->updatePreview();
+            previewPages = widget->pageCount();
+            PdfFileJob<CAuditReportJob> pdf(file);
+            pdf.SetConnectionText(report->ConnectionText());
+            return pdf.Print();
+        });
+        SystemMenuItem("&Print Audit")->trigger();
+    }
+    EXPECT_EQ(previewPages, 1);
+    const std::vector<QString> pages = PdfPages(file);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_TRUE(pages[0].contains("GYM-PC01")) << pages[0].toStdString();
+    EXPECT_TRUE(pages[0].contains("POOL-PC02"));
+    EXPECT_TRUE(pages[0].contains("Licence summary"));
+    EXPECT_TRUE(Messages().empty());
 }
 
 } // namespace

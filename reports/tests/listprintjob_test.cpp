@@ -83,16 +83,18 @@ TEST_F(ListPrintJobTest, PrintsHeaderRowsAndFooterWithoutTheKeyColumn)
     const std::vector<QString> pages = PdfPages(job.answers.file);
     ASSERT_EQ(pages.size(), 1u);
     const std::vector<QString> lines = NonEmptyLines(pages[0]);
-    ASSERT_EQ(lines.size(), 5u) << pages[0].toStdString(); // header, headings, two rows, footer
+    ASSERT_EQ(lines.size(), 6u) << pages[0].toStdString(); // header, title, headings, two rows, footer
 
     const QString& header = lines.front();
     EXPECT_TRUE(header.startsWith(Today())) << header.toStdString();
     EXPECT_TRUE(header.endsWith(QStringLiteral("Page: 1"))) << header.toStdString();
     EXPECT_TRUE(header.contains(QStringLiteral("Equipment list .. all assets")));
 
-    EXPECT_EQ(lines[1].simplified(), QStringLiteral("Asset Description Ser Nos Purchased"));
-    EXPECT_EQ(lines[2].simplified(), QStringLiteral("GYM-001 Treadmill SN-44 07 March 2004"));
+    EXPECT_EQ(lines[1], QStringLiteral("Equipment List"));
+    EXPECT_EQ(lines[2].simplified(), QStringLiteral("Asset Description Ser Nos Purchased"));
+    // The list window shows the last row of the result first; the paper does the same.
     EXPECT_EQ(lines[3].simplified(), QStringLiteral("GYM-002 Rower"));
+    EXPECT_EQ(lines[4].simplified(), QStringLiteral("GYM-001 Treadmill SN-44 07 March 2004"));
     EXPECT_FALSE(pages[0].contains(QStringLiteral("7001"))) << "the key column is not printed";
 
     const QString& footer = lines.back();
@@ -120,10 +122,12 @@ TEST_F(ListPrintJobTest, SixtyRowsRunOntoASecondPageWithItsOwnHeader)
         EXPECT_TRUE(lines.back().endsWith(QStringLiteral("Equipment List"))) << lines.back().toStdString();
         tags << TagsOn(pages[p]);
     }
-    EXPECT_TRUE(pages[0].contains(QStringLiteral("Ser Nos")));
-    EXPECT_FALSE(pages[1].contains(QStringLiteral("Ser Nos"))) << "headings on the first page only";
+    for (const QString& page : pages)
+        EXPECT_EQ(NonEmptyLines(page).at(page == pages[0] ? 2 : 1).simplified(),
+                  QStringLiteral("Asset Description Ser Nos Purchased"))
+            << "headings at the top of every page";
     QStringList expected;
-    for (int i = 1; i <= 60; ++i)
+    for (int i = 60; i >= 1; --i)
         expected << QStringLiteral("T%1").arg(i, 2, 10, QLatin1Char('0'));
     EXPECT_EQ(tags, expected);
     EXPECT_FALSE(TagsOn(pages[1]).isEmpty()) << "the rows continue on the second page";
@@ -139,9 +143,10 @@ TEST_F(ListPrintJobTest, KeyOnlyQueryPrintsHeaderAndFooterOnly)
     const std::vector<QString> pages = PdfPages(job.answers.file);
     ASSERT_EQ(pages.size(), 1u);
     const std::vector<QString> lines = NonEmptyLines(pages[0]);
-    ASSERT_EQ(lines.size(), 2u) << pages[0].toStdString();
+    ASSERT_EQ(lines.size(), 3u) << pages[0].toStdString(); // header, title, footer
     EXPECT_TRUE(lines[0].endsWith(QStringLiteral("Page: 1")));
-    EXPECT_TRUE(lines[1].endsWith(QStringLiteral("Equipment List")));
+    EXPECT_EQ(lines[1], QStringLiteral("Equipment List"));
+    EXPECT_TRUE(lines[2].endsWith(QStringLiteral("Equipment List")));
 }
 
 TEST_F(ListPrintJobTest, EmptyTextsLeaveDateTimeAndPageNumberOnly)
@@ -175,7 +180,92 @@ TEST_F(ListPrintJobTest, FailedQueryIsReportedAndPrintsHeaderAndFooterOnly)
     EXPECT_EQ(failures_.messages()[0].rfind("GetADOData Error ...  ", 0), 0u) << failures_.all();
     const std::vector<QString> pages = PdfPages(job.answers.file);
     ASSERT_EQ(pages.size(), 1u);
-    EXPECT_EQ(NonEmptyLines(pages[0]).size(), 2u) << pages[0].toStdString();
+    EXPECT_EQ(NonEmptyLines(pages[0]).size(), 3u) << pages[0].toStdString(); // header, title, footer
+}
+
+// A text wider than its column wraps within its cell: the row grows, nothing is cut, and the
+// columns beside it keep their whole texts.
+TEST_F(ListPrintJobTest, ALongTextWrapsWithinItsCellAndNothingIsCut)
+{
+    QStringList words;
+    for (int i = 1; i <= 80; ++i)
+        words << QStringLiteral("word%1").arg(i);
+    register_.exec("INSERT INTO Asset (Asset_ID, Company_Asset_ID, Description, Serial_Number) VALUES "
+                   "(7001, 'RSC-00001', '" +
+                   words.join(' ').toStdString() +
+                   "', 'SN-1'), "
+                   "(7002, 'RSC-00002', 'Rower', 'SN-2')");
+    Job job;
+    Configure(job, kAssetQuery);
+    ASSERT_EQ(job.Print(), GPrintJob::kPrinted);
+
+    const std::vector<QString> pages = PdfPages(job.answers.file);
+    ASSERT_EQ(pages.size(), 1u);
+    const QString& page = pages[0];
+    QStringList found;
+    for (QRegularExpressionMatchIterator it = QRegularExpression(QStringLiteral("\\bword\\d+\\b")).globalMatch(page);
+         it.hasNext();)
+        found << it.next().captured();
+    EXPECT_EQ(found, words) << "every word, once, in order:\n" << page.toStdString();
+    EXPECT_GT(NonEmptyLines(page).size(), 8u) << "the row grew";
+    EXPECT_TRUE(page.contains(QStringLiteral("RSC-00001"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("SN-1"))) << page.toStdString();
+}
+
+// The window hands the keys of its rows as it shows them (sorted by a heading, say); the paper
+// follows them, and rows the window did not name come after.
+TEST_F(ListPrintJobTest, RowsPrintInTheOrderTheWindowShowsThem)
+{
+    AddAssets(5);
+    Job job;
+    Configure(job, kAssetQuery);
+    job.SetRowOrder({9003, 9001, 9005});
+    ASSERT_EQ(job.Print(), GPrintJob::kPrinted);
+    const std::vector<QString> pages = PdfPages(job.answers.file);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(TagsOn(pages[0]), (QStringList{"T03", "T01", "T05", "T04", "T02"}));
+}
+
+struct OrientationCase {
+    const char* name;
+    int columns;
+    bool landscape;
+};
+
+// A list whose columns do not fit portrait at the body font turns the page; one that fits stays.
+TEST_F(ListPrintJobTest, ColumnsThatDoNotFitPortraitTurnThePage)
+{
+    register_.exec("INSERT INTO Asset (Asset_ID, Company_Asset_ID, Description) VALUES "
+                   "(7001, 'RSC-00001', 'Treadmill with incline')");
+    for (const OrientationCase& c : {OrientationCase{"four columns", 4, false}, OrientationCase{"eight", 8, true}}) {
+        SCOPED_TRACE(c.name);
+        std::string query = "SELECT Asset_ID";
+        for (int i = 1; i <= c.columns; ++i)
+            query += ", Description as [Column " + std::to_string(i) + "]";
+        Job job;
+        Configure(job, query + " FROM Asset", QString::fromUtf8(c.name) + ".pdf");
+        ASSERT_EQ(job.Print(), GPrintJob::kPrinted);
+        const QSizeF size = PdfPageSize(job.answers.file);
+        EXPECT_EQ(size.width() > size.height(), c.landscape) << size.width() << " x " << size.height();
+        const std::vector<QString> pages = PdfPages(job.answers.file);
+        ASSERT_EQ(pages.size(), 1u);
+        EXPECT_EQ(pages[0].count(QStringLiteral("Treadmill with incline")), c.columns) << pages[0].toStdString();
+    }
+}
+
+// Characters the body font lacks are drawn from the fallback font, and read back as themselves.
+TEST_F(ListPrintJobTest, CharactersTheBodyFontLacksComeFromTheFallbackFont)
+{
+    register_.exec("INSERT INTO Asset (Asset_ID, Company_Asset_ID, Description) VALUES "
+                   "(7001, 'RSC-00001', 'Checked \u2713 \u2192 Łódź')");
+    Job job;
+    Configure(job, kAssetQuery);
+    ASSERT_EQ(job.Print(), GPrintJob::kPrinted);
+    const std::vector<QString> pages = PdfPages(job.answers.file);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_TRUE(pages[0].contains(QString::fromUtf8("Checked \u2713 \u2192 Łódź"))) << pages[0].toStdString();
+    EXPECT_TRUE(PdfFonts(job.answers.file).contains(QStringLiteral("DejaVuSans")))
+        << PdfFonts(job.answers.file).toStdString();
 }
 
 struct OutcomeCase {

@@ -1,5 +1,8 @@
 #include "printtesting.h"
 
+#include <QProcess>
+#include <QTemporaryDir>
+
 QImage PrinterImage(int width, int height)
 {
     constexpr int kDotsPerMetreAt600Dpi = 23622; // 600 / 0.0254
@@ -25,4 +28,31 @@ std::vector<std::pair<int, int>> InkRuns(const QImage& image, int top, int botto
         inRun = ink;
     }
     return runs;
+}
+
+std::vector<QString> ScanQrCodes(const QString& pdf, int page, const std::vector<QRectF>& areas)
+{
+    constexpr int kDpi = 300;
+    QTemporaryDir folder;
+    QProcess render;
+    const QString number = QString::number(page);
+    render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(kDpi), QStringLiteral("-f"), number,
+                                              QStringLiteral("-l"), number, QStringLiteral("-singlefile"),
+                                              QStringLiteral("-png"), pdf, folder.filePath(QStringLiteral("page"))});
+    render.waitForFinished(60000);
+    const QImage image(folder.filePath(QStringLiteral("page.png")));
+    std::vector<QString> texts;
+    for (const QRectF& area : areas) {
+        const double pixelsPerMm = kDpi / 25.4;
+        const QRect crop(static_cast<int>(area.left() * pixelsPerMm), static_cast<int>(area.top() * pixelsPerMm),
+                         static_cast<int>(area.width() * pixelsPerMm), static_cast<int>(area.height() * pixelsPerMm));
+        const QString file = folder.filePath(QStringLiteral("label.png"));
+        image.copy(crop).save(file);
+        QProcess scan;
+        scan.start(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"),
+                                               QStringLiteral("-Sdisable"), QStringLiteral("-Sqrcode.enable"), file});
+        scan.waitForFinished(60000);
+        texts.push_back(QString::fromUtf8(scan.readAllStandardOutput()).chopped(1)); // its line's end
+    }
+    return texts;
 }

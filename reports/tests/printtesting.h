@@ -8,6 +8,7 @@
 
 #include <QImage>
 #include <QPrinter>
+#include <QRectF>
 #include <QString>
 
 #include <deque>
@@ -70,3 +71,9 @@ QImage PrinterImage(int width, int height);
 // Runs of columns holding ink (darker than light grey) within rows [top, bottom), left to right,
 // each as [first, last].
 std::vector<std::pair<int, int>> InkRuns(const QImage& image, int top, int bottom);
+
+// The QR codes on page `page` (from 1) of the PDF, read back as a scanner would: the page is
+// rendered (`pdftoppm`, 300 dpi) and each of `areas` (millimetres from the paper's top-left corner)
+// is decoded on its own (`zbarimg`), so that the texts come in the order of the areas. An area
+// whose code cannot be read gives "".
+std::vector<QString> ScanQrCodes(const QString& pdf, int page, const std::vector<QRectF>& areas);

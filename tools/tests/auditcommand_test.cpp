@@ -1,6 +1,7 @@
 // tamberly-db demo's registry exports and tamberly-db audit, run as an administrator or cron would.
 
 #include "liveaudit.h"
+#include "pdftext.h"
 #include "sambasuite.h"
 #include "softwareinventory.h"
 #include "softwaretitles.h"
@@ -116,6 +117,23 @@ TEST_F(AuditCommand, AuditsTheDemoFromTheExportsBesideItAndKeepsApprovalsWhoseCa
     EXPECT_EQ(Scalar("SELECT count(*) FROM Master_Software WHERE Description = 'Rock''n''Roll Jukebox [Club "
                      "Edition]'"),
               "1");
+}
+
+// After the audit, audit-report prints what it found: each computer, then the licence summary.
+TEST_F(AuditCommand, AuditReportPrintsTheAuditOfEveryComputer)
+{
+    ASSERT_EQ(Tool({"audit", file}).exitCode, 0);
+    const QString pdf = dir.path() + "/audit.pdf";
+    const ToolRun report = Tool({"audit-report", file, "--pdf", pdf});
+    ASSERT_EQ(report.exitCode, 0) << report.err.toStdString();
+    QString text;
+    for (const QString& page : PdfPages(pdf))
+        text += page;
+    for (const QString& computer : computers)
+        EXPECT_TRUE(text.contains(computer)) << computer.toStdString();
+    EXPECT_TRUE(text.contains("Last audit: ")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Licence summary"));
+    EXPECT_EQ(Tool({"audit-report", file}).exitCode, 2) << "--pdf OUT is needed";
 }
 
 // A login script still writing a computer's export when the nightly audit runs.

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 struct ToolRun {
@@ -99,6 +101,67 @@ TEST_F(ListCommand, PrintsAListToPdfThroughThePrintJob)
     const std::vector<QString> pages = PdfPages(pdf);
     ASSERT_FALSE(pages.empty());
     EXPECT_TRUE(pages[0].contains("Employee No")) << pages[0].toStdString();
+    EXPECT_EQ(NonEmptyLines(pages[0]).at(1), "People") << "the list's title above the table";
+    EXPECT_EQ(PdfTitle(pdf), "People");
+}
+
+// The fields of one CSV line (quoted fields may hold commas and doubled quotes).
+QStringList CsvFields(const QString& line)
+{
+    QStringList fields{QString()};
+    bool quoted = false;
+    for (int i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (quoted && c == '"' && i + 1 < line.size() && line[i + 1] == '"')
+            fields.back() += line[++i];
+        else if (c == '"')
+            quoted = !quoted;
+        else if (c == ',' && !quoted)
+            fields << QString();
+        else
+            fields.back() += c;
+    }
+    return fields;
+}
+
+// The 13-column equipment list of the demo register can be read on paper: every cell whole in its
+// column and row (wrapped within its cell where it is wider than the column), in the window's order
+// (the CSV export writes the rows as the window shows them), and the headings at the top of every
+// page.
+TEST_F(ListCommand, PrintedEquipmentListShowsEveryCellWholeWithHeadingsOnEveryPage)
+{
+    const QString pdf = dir.path() + "/equipment.pdf";
+    ASSERT_EQ(List({file, "ASSETS:", "--pdf", pdf}).exitCode, 0);
+    ASSERT_EQ(List({file, "ASSETS:", "--csv", dir.path() + "/equipment.csv", "--raw"}).exitCode, 0);
+    QStringList csv = QString::fromUtf8(Read("equipment.csv")).split("\r\n", Qt::SkipEmptyParts);
+    const QStringList headings = CsvFields(csv.takeFirst());
+    ASSERT_EQ(headings.size(), 13);
+    ASSERT_EQ(csv.size(), 40);
+
+    const std::vector<QString> pages = PdfPages(pdf);
+    ASSERT_GE(pages.size(), 2u) << "enough rows for a second page";
+    EXPECT_EQ(PdfTitle(pdf), "Equipment List");
+    std::vector<QStringList> printed;
+    for (size_t p = 0; p < pages.size(); ++p) {
+        // In reading order: the headings' line as one line of the page's text.
+        const std::vector<QString> lines = NonEmptyLines(pages[p]);
+        EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                               [&](const QString& line) { return line.simplified() == headings.join(' '); }),
+                  lines.end())
+            << "page " << p + 1 << " has its headings\n"
+            << pages[p].toStdString();
+        const std::vector<QStringList> rows = PrintedTableRows(pdf, static_cast<int>(p + 1), headings);
+        EXPECT_FALSE(rows.empty()) << "page " << p + 1;
+        printed.insert(printed.end(), rows.begin(), rows.end());
+    }
+    ASSERT_EQ(printed.size(), static_cast<size_t>(csv.size()));
+    for (qsizetype r = 0; r < csv.size(); ++r) {
+        QStringList expected = CsvFields(csv[r]);
+        for (QString& cell : expected)
+            cell = cell.simplified();
+        EXPECT_EQ(printed[static_cast<size_t>(r)].join(" | ").toStdString(), expected.join(" | ").toStdString())
+            << "row " << r + 1;
+    }
 }
 
 // The print engine takes no widget: the command line prints without Qt's widgets (and so without
