@@ -1,7 +1,9 @@
 #include "tempregister.h"
 
 #include "connectiontext.h"
+#include "registercopy.h"
 #include "registerfile.h"
+#include "serverschema.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -45,5 +47,44 @@ std::string RegisterScalar(const std::string& path, const std::string& sql)
         value = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
     sqlite3_finalize(statement);
     sqlite3_close_v2(db);
+    return value;
+}
+
+TempServerRegister::TempServerRegister()
+{
+    std::string error = database_.Error();
+    if (error.empty())
+        CreateServerRegister(uri(), error);
+    if (!error.empty())
+        ADD_FAILURE() << "no register on the private PostgreSQL server: " << error;
+}
+
+std::string TempServerRegister::connectionText() const { return ConnectionTextFor(uri()); }
+
+void TempServerRegister::exec(const std::string& sql) const
+{
+    if (const std::string failed = ServerExec(uri(), sql + ";" + kAdvanceServerKeys); !failed.empty())
+        ADD_FAILURE() << "fixture statement failed: " << failed << "\n" << sql;
+}
+
+std::string TempServerRegister::scalar(const std::string& sql) const
+{
+    QTemporaryDir dir;
+    const std::string file = dir.path().toStdString() + "/VELMOR.adb";
+    std::string error;
+    if (!CopyRegister(
+            uri(), file, [](const std::string&) {}, error)) {
+        ADD_FAILURE() << "the register could not be copied into a file: " << error;
+        return "";
+    }
+    return RegisterScalar(file, sql);
+}
+
+std::string TempServerRegister::serverScalar(const std::string& sql) const
+{
+    std::string error;
+    std::string value = ServerScalar(uri(), sql, &error);
+    if (!error.empty())
+        ADD_FAILURE() << "fixture query failed: " << error << "\n" << sql;
     return value;
 }
