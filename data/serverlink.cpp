@@ -180,10 +180,10 @@ bool ReadServerFile(const std::string& path, std::string& target, std::string& e
         error = "cannot read " + path;
         return false;
     }
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
     const std::string_view trimmed = TrimmedOfBlanks(line);
     target.assign(trimmed.begin(), trimmed.end());
-    if (!target.empty() && target.back() == '\r')
-        target.pop_back();
     if (!NamesServer(target)) {
         error = path + " names no PostgreSQL server: its one line is a libpq URI (postgresql://...) or a "
                        "connection string (service=NAME)";
