@@ -3,7 +3,11 @@
 #include "connectiontext.h"
 #include "registercopy.h"
 #include "registerfile.h"
+#include "serverlink.h"
 #include "serverschema.h"
+
+#include <cstdio>
+#include <fstream>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -15,11 +19,29 @@ TempRegister::TempRegister()
         ADD_FAILURE() << error;
 }
 
+TempRegister::~TempRegister() = default;
+
+void TempRegister::MoveToServer()
+{
+    server_ = std::make_unique<TempServerRegister>();
+    std::remove(path().c_str());
+    std::ofstream(folder() + "/" + kServerFileName) << server_->uri() << "\n";
+}
+
 std::string TempRegister::folder() const { return dir_.path().toStdString(); }
 std::string TempRegister::path() const { return folder() + "/VELMOR.adb"; }
-std::string TempRegister::connectionText() const { return ConnectionTextFor(path()); }
+std::string TempRegister::connectionText() const
+{
+    return server_ ? server_->connectionText() : ConnectionTextFor(path());
+}
 
-void TempRegister::exec(const std::string& sql) const { RegisterExec(path(), sql); }
+void TempRegister::exec(const std::string& sql) const
+{
+    if (server_)
+        server_->exec(sql);
+    else
+        RegisterExec(path(), sql);
+}
 
 void RegisterExec(const std::string& path, const std::string& sql)
 {
@@ -33,7 +55,10 @@ void RegisterExec(const std::string& path, const std::string& sql)
     sqlite3_close_v2(db);
 }
 
-std::string TempRegister::scalar(const std::string& sql) const { return RegisterScalar(path(), sql); }
+std::string TempRegister::scalar(const std::string& sql) const
+{
+    return server_ ? server_->scalar(sql) : RegisterScalar(path(), sql);
+}
 
 std::string RegisterScalar(const std::string& path, const std::string& sql)
 {

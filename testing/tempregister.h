@@ -4,17 +4,29 @@
 #include "pgserver.h"
 
 #include <QTemporaryDir>
+#include <memory>
 #include <string>
+
+class TempServerRegister;
 
 class TempRegister {
 public:
     TempRegister();
+    ~TempRegister();
+
+    // Moves the register to the private PostgreSQL server: the folder then holds VELMOR.server,
+    // naming a new register there, in place of VELMOR.adb; exec runs on the server, scalar on a
+    // copy of it in a file, and connectionText names the server. For the tests that run on both
+    // homes of a register.
+    void MoveToServer();
+    bool onServer() const { return server_ != nullptr; }
 
     std::string folder() const;
     std::string path() const; // the folder's VELMOR.adb
     std::string connectionText() const;
 
-    // Runs fixture statements straight on the file (plain SQLite, not the Jet dialect);
+    // Runs fixture statements straight on the file (plain SQLite, not the Jet dialect; on the server
+    // plain PostgreSQL, which reads the fixtures' Inserts alike);
     // a failure fails the test.
     void exec(const std::string& sql) const;
     // The first column of the first row of a plain SQLite query, as text ("" for none or Null).
@@ -22,6 +34,7 @@ public:
 
 private:
     QTemporaryDir dir_;
+    std::unique_ptr<TempServerRegister> server_;
 };
 
 // The first column of the first row of a plain SQLite query on the register file `path`, as
