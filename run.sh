@@ -10,7 +10,7 @@ folder="${1:-$HOME/Tamberly}"
 
 mkdir -p "$folder"
 folder="$(cd "$folder" && pwd)"
-if [ ! -e "$folder/VELMOR.adb" ]; then
+if [ ! -e "$folder/VELMOR.adb" ] && [ ! -e "$folder/VELMOR.server" ]; then
   "$root/build/bin/tamberly-db" demo "$folder/VELMOR.adb"
 fi
 

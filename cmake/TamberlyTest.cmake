@@ -1,4 +1,4 @@
-# tamberly_add_test(NAME <name> SOURCES <files...> LIBS <targets...> [GUI] [LIVE] [LOCK <resource>] [LABEL <label>])
+# tamberly_add_test(NAME <name> SOURCES <files...> LIBS <targets...> [GUI] [LIVE] [SERVER] [LOCK <resource>] [LABEL <label>])
 # Builds one GoogleTest program and registers each of its tests with ctest.
 # GUI tests get a QApplication on Qt's offscreen platform; the others a QCoreApplication.
 # Each test carries one label: "gui" or "core" (the core tests also run in the sanitizer build of
@@ -6,11 +6,13 @@
 # their instantiation is given) need the private Samba server, and are labelled "gui-samba" or
 # "core-samba" instead. A LABEL marks a program whose tests need something not every machine
 # gives (`root`: mounting a file system): "core-root". So a machine without root or Samba runs
-# `ctest -LE "samba|server|root"`.
+# `ctest -LE "samba|pg|root"`. SERVER: the program's tests whose names hold "OnServer" (their
+# suite, or the name their instantiation is given) need the private PostgreSQL cluster that the
+# test pgcluster_start starts for the run, and are labelled "gui-pg" or "core-pg".
 # Tests that share a LOCK never run at the same time as one another (ctest --parallel): for
 # tests that depend on something the whole machine shares, such as the list of running programs.
 function(tamberly_add_test)
-  cmake_parse_arguments(T "GUI;LIVE" "NAME;LOCK;LABEL" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "GUI;LIVE;SERVER" "NAME;LOCK;LABEL" "SOURCES;LIBS" ${ARGN})
   set(lock "")
   if(T_LOCK)
     set(lock RESOURCE_LOCK ${T_LOCK})
@@ -27,11 +29,25 @@ function(tamberly_add_test)
   if(T_LABEL)
     set(label ${label}-${T_LABEL})
   endif()
+  # Each test is discovered once: Live* ones need Samba, *OnServer* ones PostgreSQL.
+  set(exclude "")
   if(T_LIVE)
-    tamberly_discover_tests(${T_NAME} "-Live*" ${label} ${lock})
-    tamberly_discover_tests(${T_NAME} "Live*" ${label}-samba ${lock})
+    list(APPEND exclude "Live*")
+  endif()
+  if(T_SERVER)
+    list(APPEND exclude "*OnServer*")
+  endif()
+  list(JOIN exclude ":" excluded)
+  if(excluded)
+    tamberly_discover_tests(${T_NAME} "*-${excluded}" ${label} ${lock})
   else()
     tamberly_discover_tests(${T_NAME} "*" ${label} ${lock})
+  endif()
+  if(T_LIVE)
+    tamberly_discover_tests(${T_NAME} "Live*-*OnServer*" ${label}-samba ${lock})
+  endif()
+  if(T_SERVER)
+    tamberly_discover_tests(${T_NAME} "*OnServer*" ${label}-pg FIXTURES_REQUIRED pg_cluster ${lock})
   endif()
 endfunction()
 

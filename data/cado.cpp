@@ -6,6 +6,7 @@
 #include "jetdialect.h"
 #include "openform.h"
 #include "registerversion.h"
+#include "serverlink.h"
 #include "sqliteerror.h"
 #include "storeddate.h"
 #include "trace.h"
@@ -203,6 +204,17 @@ bool OnlyBlanksAndSemicolons(const char* tail, const char* end)
     return true;
 }
 
+// The connection text as the trace may show it: one that names a password (which the server
+// connection refuses) is withheld.
+std::string TraceableConnection(const std::string& connectionText)
+{
+    const auto pairs = ParseConnectionText(connectionText);
+    const auto source = pairs.find("data source");
+    if (source != pairs.end() && NamesServer(source->second) && HoldsPassword(source->second))
+        return "(withheld: it names a password)";
+    return connectionText;
+}
+
 } // namespace
 
 CADO::CADO() { Trace("Starting up CADO Interface\n"); }
@@ -252,6 +264,8 @@ bool CADO::Open(const std::string& connectionText, DbError& error)
         return false;
     }
     const std::string& path = source->second;
+    if (NamesServer(path))
+        return OpenServer(path, error);
     const auto mode = pairs.find("mode");
     const bool readOnlyAsked = mode != pairs.end() && strcasecmp(mode->second.c_str(), "read") == 0;
 
@@ -338,14 +352,15 @@ int CADO::SetConnection(const std::string& connectionText)
     connectionText_ = connectionText;
     if (state_ >= 1)
         return state_;
-    Trace(" Connection %s \n ", connectionText.c_str());
+    Trace(" Connection %s \n ", TraceableConnection(connectionText).c_str());
     DbError error;
     if (!Open(connectionText, error)) {
         state_ = -1;
         Fail("SetConnection  %d : %s \n %s\n", error, false);
         return -1;
     }
-    OpenConnections().push_back(db_);
+    if (db_)
+        OpenConnections().push_back(db_);
     state_ = 1;
     return 1;
 }
@@ -384,6 +399,8 @@ bool CADO::Prepare(const std::string& jet, sqlite3_stmt*& statement, DbError& er
 
 int CADO::GetADOData(const std::string& query, ColumnTable& columns, ResultTable& rows)
 {
+    if (server_)
+        return ServerGetADOData(query, columns, rows);
     ResultTable fetched;
     const int rowCount = Query(query, columns, [&](sqlite3_stmt* statement, const QueryColumns& info) {
         if (!fetched.hasArray())
@@ -402,6 +419,8 @@ int CADO::GetADOData(const std::string& query, ColumnTable& columns, ResultTable
 int CADO::VisitRows(const std::string& query, ColumnTable& columns,
                     const std::function<void(std::vector<CellRead>& cells)>& visit)
 {
+    if (server_)
+        return ServerQuery(query, columns, visit);
     std::vector<CellRead> cells;
     return Query(query, columns, [&](sqlite3_stmt* statement, const QueryColumns& info) {
         cells.resize(info.declared.size());
@@ -464,6 +483,8 @@ int CADO::Query(const std::string& query, ColumnTable& columns,
 
 int CADO::ExecuteSQL(std::string statementText)
 {
+    if (server_)
+        return ServerExecute(statementText);
     Statement statement;
     DbError error;
     if (!Prepare(statementText, statement.handle, error)) {
@@ -481,6 +502,8 @@ int CADO::ExecuteSQL(std::string statementText)
 
 int CADO::ExecuteSQLGetID(const std::string& statementText, ResultTable& result)
 {
+    if (server_)
+        return ServerExecuteGetId(statementText, result);
     const char* const pattern = "GetColumnList  %d : %s \n %s\n";
     Statement statement;
     DbError error;
@@ -544,9 +567,19 @@ int CADO::RunControl(const char* statement)
     return 1;
 }
 
-int CADO::RowsChanged() const { return db_ ? sqlite3_changes(db_) : 0; }
+int CADO::RowsChanged() const
+{
+    if (server_)
+        return server_->RowsChanged();
+    return db_ ? sqlite3_changes(db_) : 0;
+}
 
-int CADO::BeginTransaction() { return RunControl("BEGIN IMMEDIATE"); }
+int CADO::BeginTransaction()
+{
+    if (server_)
+        return ServerControl(&ServerLink::Begin, "BEGIN");
+    return RunControl("BEGIN IMMEDIATE");
+}
 
 // SQLite's own default size of log between checkpoints, in pages.
 constexpr int kDeferredCheckpointPages = 1000;
@@ -602,6 +635,8 @@ void CADO::EndDeferredCheckpoints()
 
 int CADO::CommitTransaction()
 {
+    if (server_)
+        return ServerControl(&ServerLink::Commit, "COMMIT");
     if (RunControl("COMMIT") != 1)
         return -1;
     SayWhenLogAhead();
@@ -610,6 +645,10 @@ int CADO::CommitTransaction()
 
 void CADO::RollbackTransaction()
 {
+    if (server_ && server_->InTransaction()) {
+        Trace(" SQL %s \n ", "ROLLBACK");
+        server_->Rollback();
+    }
     if (db_ && !sqlite3_get_autocommit(db_)) {
         Trace(" SQL %s \n ", "ROLLBACK");
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);

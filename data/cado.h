@@ -27,6 +27,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,7 @@ struct CellRead {
 
 struct sqlite3;
 struct sqlite3_stmt;
+class ServerLink;
 struct DbError;
 struct QueryColumns;
 
@@ -52,7 +54,8 @@ public:
     CADO& operator=(const CADO&) = delete;
 
     // Opens the database named by the text's Data Source (relative to the working folder; the
-    // file must exist, it is never created). Stores the text in every case. An open connection
+    // file must exist, it is never created), or the register on the PostgreSQL server that it
+    // names (a libpq URI or connection string, see serverlink.h). Stores the text in every case. An open connection
     // is never reopened, also not for a different text.
     // A register opened for writing is of this program's version (registerversion.h): an older
     // one is upgraded first, after a copy of it is made beside it, and the upgrade reported once
@@ -141,9 +144,19 @@ private:
     void CopyLogIntoFile();
     // Tells the user once when a save stayed in the log only.
     void SayWhenLogAhead();
+    // The operations on a register on a server (cadoserver.cpp): opening it, of this program's
+    // version, and the four operations.
+    bool OpenServer(const std::string& target, DbError& error);
+    int ServerGetADOData(const std::string& query, ColumnTable& columns, ResultTable& rows);
+    int ServerQuery(const std::string& query, ColumnTable& columns,
+                    const std::function<void(std::vector<CellRead>& cells)>& visit);
+    int ServerExecute(const std::string& statement);
+    int ServerExecuteGetId(const std::string& statement, ResultTable& result);
+    int ServerControl(bool (ServerLink::*operation)(DbError& error), const char* traced);
 
     std::string connectionText_;
     sqlite3* db_ = nullptr;
+    std::unique_ptr<ServerLink> server_; // set instead of db_ for a register on a server
     bool checkpointsDeferred_ = false;
     bool logAhead_ = false;     // a saved change is in the log only
     bool toldLogAhead_ = false; // and the user has been told

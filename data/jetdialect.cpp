@@ -145,6 +145,19 @@ bool IsIdentChar(char c) { return IsWordChar(static_cast<unsigned char>(c)); }
 
 constexpr const char* kNestedBetween = "Between cannot stand inside a bound of another Between.";
 
+// A [bracketed] name as the server names it: folded to lower case as the server folds the
+// names it was given bare, in double quotes.
+std::string ServerName(std::string_view bracketed)
+{
+    std::string name = "\"";
+    for (size_t i = 1; i + 1 < bracketed.size(); ++i) {
+        name += static_cast<char>(std::tolower(static_cast<unsigned char>(bracketed[i])));
+        if (bracketed[i] == '"')
+            name += '"';
+    }
+    return name + "\"";
+}
+
 // A Jet text in double quotes ("O'Neil ""Pro""") as an SQLite text literal ('O''Neil "Pro"'):
 // SQLite would read it as a column's name whenever a column of that name exists.
 std::string TextLiteral(std::string_view quoted)
@@ -168,10 +181,11 @@ bool IsNamePart(const Token& t) { return t.kind == TokenKind::Word || t.kind == 
 // that a date another program wrote in another form compares as the date it is.
 class DateComparisons {
 public:
-    explicit DateComparisons(const std::vector<Token>& tokens)
+    DateComparisons(const std::vector<Token>& tokens, JetTarget target)
         : tokens_(tokens), opens_(tokens.size()), closes_(tokens.size())
     {
-        for (size_t i = 0; i < tokens_.size(); ++i)
+        // A server's date columns hold dates of one type only.
+        for (size_t i = 0; i < tokens_.size() && target == JetTarget::Sqlite; ++i)
             if (tokens_[i].kind == TokenKind::Date)
                 MarkAround(i);
     }
@@ -270,7 +284,10 @@ private:
 
 class Translator {
 public:
-    explicit Translator(const std::vector<Token>& tokens) : tokens_(tokens), dates_(tokens) {}
+    Translator(const std::vector<Token>& tokens, JetTarget target)
+        : tokens_(tokens), dates_(tokens, target), server_(target == JetTarget::Server)
+    {
+    }
 
     bool Run(std::string& out, std::string& error)
     {
@@ -284,6 +301,7 @@ public:
 private:
     const std::vector<Token>& tokens_;
     const DateComparisons dates_;
+    const bool server_;
     std::string error_;
 
     const Token* Neighbour(size_t index, int step, size_t begin, size_t end) const
@@ -319,7 +337,9 @@ private:
                     error_ = "Syntax error in date in query expression '" + std::string(t.text) + "'.";
                     return false;
                 }
-                Append(out, "'" + iso + "'");
+                Append(out, server_ ? " TIMESTAMP '" + iso + "'" : "'" + iso + "'");
+            } else if (t.kind == TokenKind::Bracketed && server_) {
+                Append(out, ServerName(t.text));
             } else if (t.kind == TokenKind::Quoted) {
                 Append(out, TextLiteral(t.text));
             } else if (IsWord(t, "between") && FindBetweenAnd(i, end)) {
@@ -355,7 +375,7 @@ private:
         const Token* before = Neighbour(i, -1, begin, end);
         const bool qualified = before && IsPunct(*before, '.');
         if (EqualsNoCase(t.text, "@@identity")) {
-            Append(out, "last_insert_rowid()");
+            Append(out, server_ ? "Last_Identity()" : "last_insert_rowid()");
         } else if (!qualified && EqualsNoCase(t.text, "true")) {
             Append(out, "-1");
         } else if (!qualified && EqualsNoCase(t.text, "false")) {
@@ -439,7 +459,9 @@ private:
         if (!Emit(i + 1, andAt, low) || !Emit(andAt + 1, upperEnd, high))
             return false;
         Append(out, tokens_[i].text);
-        out += " min(" + low + "," + high + ") " + std::string(tokens_[andAt].text) + " max(" + low + "," + high + ") ";
+        const char* least = server_ ? " LEAST(" : " min(";
+        const char* greatest = server_ ? " GREATEST(" : " max(";
+        out += least + low + "," + high + ") " + std::string(tokens_[andAt].text) + greatest + low + "," + high + ") ";
         next = upperEnd;
         return true;
     }
@@ -595,12 +617,12 @@ bool ParseJetDateLiteral(std::string_view content, std::string& iso)
     return true;
 }
 
-bool TranslateJetSql(std::string_view jet, std::string& sqlite, std::string& error)
+bool TranslateJetSql(std::string_view jet, std::string& sql, std::string& error, JetTarget target)
 {
     std::vector<Token> tokens;
     if (!Tokenize(jet, tokens, error))
         return false;
-    sqlite.clear();
-    sqlite.reserve(jet.size() + 16);
-    return Translator(tokens).Run(sqlite, error);
+    sql.clear();
+    sql.reserve(jet.size() + 16);
+    return Translator(tokens, target).Run(sql, error);
 }

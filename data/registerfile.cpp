@@ -1,5 +1,8 @@
 #include "registerfile.h"
 
+#include "serverlink.h"
+#include "serverschema.h"
+
 #include "openform.h"
 #include "registerversion.h"
 #include "sqliteerror.h"
@@ -194,6 +197,8 @@ bool WriteRegisterSchema(const std::string& file, std::string& error)
 
 bool CreateRegister(const std::string& path, std::string& error)
 {
+    if (NamesServer(path))
+        return CreateServerRegister(path, error);
     return BuildRegisterFile(path, WriteRegisterSchema, error);
 }
 

@@ -25,7 +25,8 @@ bool BuildRegisterFile(const std::string& path, const RegisterFiller& fill, std:
 // Writes the schema into the new, empty database file `file`, stamped with the newest version.
 bool WriteRegisterSchema(const std::string& file, std::string& error);
 
-// Creates `path` as a new register (BuildRegisterFile with WriteRegisterSchema).
+// Creates `path` as a new register (BuildRegisterFile with WriteRegisterSchema), or, when `path`
+// names a PostgreSQL server (serverlink.h), the register in its empty database.
 bool CreateRegister(const std::string& path, std::string& error);
 
 // Copies the register `source` to the new file `copy` with SQLite's online backup: the copy holds

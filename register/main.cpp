@@ -5,6 +5,7 @@
 #include "messagebox.h"
 #include "modalrunner.h"
 #include "programs.h"
+#include "serverlink.h"
 #include "startfolder.h"
 #include "tamberlydlg.h"
 #include "tamberlyversion.h"
@@ -75,7 +76,9 @@ bool EnterRegisterFolder(const std::string& argument)
     const StartFolder start = ChooseStartFolder(argument);
     if (!start.problem.empty())
         return Refuse(start.problem);
-    if (start.isDefault && access((start.folder + "/" + kRegisterFileName).c_str(), F_OK) != 0) {
+    // A folder whose register lies on a server (VELMOR.server) needs no demo.
+    if (start.isDefault && access((start.folder + "/" + kRegisterFileName).c_str(), F_OK) != 0 &&
+        access((start.folder + "/" + kServerFileName).c_str(), F_OK) != 0) {
         std::string output;
         const bool made = MakeDemoRegister(RunningProgramFolder() + "/tamberly-db", start.folder, output);
         std::fputs(output.c_str(), stdout);

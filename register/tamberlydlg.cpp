@@ -2,6 +2,7 @@
 
 #include "aboutdlg.h"
 #include "artwork.h"
+#include "connectiontext.h"
 #include "helpwindow.h"
 #include "menurunner.h"
 #include "messagebox.h"
@@ -9,6 +10,7 @@
 #include "netfindall.h"
 #include "quietfailures.h"
 #include "registerversion.h"
+#include "serverlink.h"
 #include "syncwindow.h"
 
 #include <QContextMenuEvent>
@@ -117,12 +119,22 @@ void CTamberlyDlg::ConnectButtons()
     connect(ControlAs<QPushButton>(ctl::SyncSage), &QPushButton::clicked, this, &CTamberlyDlg::SyncAccounts);
 }
 
-// Opens VELMOR.adb in the working folder. A missing file is explained with where it was looked
-// for and how to make one; any other failure has been shown by the connection. Either way the
-// window goes on, and the steps that can only fail the same way say nothing more.
+// Opens VELMOR.adb in the working folder, or the register on the server that VELMOR.server
+// there names. A missing file is explained with where it was looked for and how to make one; any
+// other failure has been shown by the connection. Either way the window goes on, and the steps
+// that can only fail the same way say nothing more.
 void CTamberlyDlg::OpenRegister()
 {
     connectionText_ = std::string(kConnectionStart) + kDatabaseFile;
+    if (!QFileInfo::exists(kDatabaseFile) && QFileInfo::exists(kServerFileName)) {
+        std::string target, problem;
+        if (ReadServerFile(kServerFileName, target, problem)) {
+            connectionText_ = ConnectionTextFor(target);
+            connection_.SetConnection(connectionText_);
+            return;
+        }
+        ShowMessage(QString::fromStdString(problem), {}, MessageButtons::Ok, MessageIcon::Warning);
+    }
     if (QFileInfo::exists(kDatabaseFile)) {
         std::optional<QuietFailures> quiet;
         if (!AgreeToOpenRegister())

@@ -46,7 +46,7 @@ ListFonts MakeListFonts()
 
 int32_t ListRowKey(const ResultTable& rows, int row)
 {
-    const CellValue& key = rows.at(0, row);
+    const CellView key = rows.at(0, row);
     return key.kind() == CellValue::Kind::Int32 ? key.integer() : TextToInt(ValueToText(key));
 }
 

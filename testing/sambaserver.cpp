@@ -1,5 +1,6 @@
 #include "sambaserver.h"
 
+#include "childprogram.h"
 #include "programs.h"
 
 #include <arpa/inet.h>
@@ -36,57 +37,6 @@ std::string Program(const std::string& name)
             return path;
     }
     return "";
-}
-
-std::string ReadAll(int fd)
-{
-    std::string text;
-    char buffer[4096];
-    for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR);)
-        if (got > 0)
-            text.append(buffer, static_cast<size_t>(got));
-    close(fd);
-    return text;
-}
-
-// Runs a program to its end with `input` on its standard input. Returns "" on exit code 0,
-// else what it wrote.
-std::string Run(const std::vector<std::string>& arguments, const std::string& input = "")
-{
-    int in[2];
-    if (pipe2(in, O_CLOEXEC) != 0)
-        return "no pipe";
-    int output = -1;
-    const pid_t id = StartProgramPiped(arguments.front(), arguments, &output, in[0]);
-    close(in[0]);
-    if (id < 0) {
-        close(in[1]);
-        return "cannot start the program";
-    }
-    if (!input.empty() && write(in[1], input.data(), input.size()) < 0)
-        (void)0; // the program's own words say why
-    close(in[1]);
-    const std::string text = ReadAll(output);
-    int status = 0;
-    while (waitpid(id, &status, 0) < 0 && errno == EINTR) {
-    }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? "" : (text.empty() ? "failed" : text);
-}
-
-int FreePort()
-{
-    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    int port = 0;
-    if (fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0)
-        port = ntohs(address.sin_port);
-    if (fd >= 0)
-        close(fd);
-    return port;
 }
 
 std::string ServerConfiguration(const std::string& folder, int port, const std::vector<std::string>& addresses,
@@ -156,10 +106,10 @@ void PrivateSambaServer::Start(const Options& options)
     folder_ = pattern;
     for (const char* name : {"state", "lock", "cache", "pid", "ncalrpc", "binddns", "private", "log"})
         std::filesystem::create_directories(folder_ + "/" + name);
-    port_ = FreePort();
+    port_ = FreeLoopbackPort();
     const std::string conf = folder_ + "/smb.conf";
     std::ofstream(conf) << ServerConfiguration(folder_, port_, options.addresses, options.rpcServices);
-    if (std::string failed = Run({smbpasswd, "-c", conf, "-a", "-s", user_}, password_ + "\n" + password_ + "\n");
+    if (std::string failed = RunToEnd({smbpasswd, "-c", conf, "-a", "-s", user_}, password_ + "\n" + password_ + "\n");
         !failed.empty()) {
         error_ = "smbpasswd could not add " + user_ + ": " + failed;
         return;
@@ -193,7 +143,7 @@ std::string PrivateSambaServer::Registry(const std::vector<std::string>& argumen
 {
     std::vector<std::string> command{Program("net"), "-s", folder_ + "/smb.conf", "registry"};
     command.insert(command.end(), arguments.begin(), arguments.end());
-    return Run(command);
+    return RunToEnd(command);
 }
 
 std::string

@@ -46,14 +46,15 @@ std::string StatementCaseName(const ::testing::TestParamInfo<StatementCase>& inf
     return name;
 }
 
-TEST_P(StatementTest, RunsAsWrittenWithTheExpectedResult)
+namespace {
+
+// Runs the case on the register `reg` (a TempRegister or a TempServerRegister) holding the known rows.
+template <class Register> void RunCase(const StatementCase& c, const Register& reg)
 {
-    const StatementCase& c = GetParam();
-    TempRegister reg;
     reg.exec(kStatementFixture);
     CaptureFailures failures;
     CADO ado;
-    ASSERT_EQ(ado.SetConnection(reg.connectionText()), 1);
+    ASSERT_EQ(ado.SetConnection(reg.connectionText()), 1) << failures.all();
     ColumnTable columns;
     ResultTable rows;
     int result = 0;
@@ -80,3 +81,9 @@ TEST_P(StatementTest, RunsAsWrittenWithTheExpectedResult)
         EXPECT_EQ(row, c.firstRow);
     }
 }
+
+} // namespace
+
+TEST_P(StatementTest, RunsAsWrittenWithTheExpectedResult) { RunCase(GetParam(), TempRegister()); }
+
+TEST_P(StatementOnServerTest, RunsAsWrittenWithTheExpectedResult) { RunCase(GetParam(), TempServerRegister()); }

@@ -1,9 +1,10 @@
 #pragma once
 // Statements as the windows build them, run against a new register holding a few known rows.
 // Each folder's statement test lists its cases, building every statement with the product's own
-// functions, and instantiates StatementTest with them:
+// functions, and runs them on both homes of a register, a file and a server (the private
+// PostgreSQL cluster), with the same expected rows:
 //
-//   INSTANTIATE_TEST_SUITE_P(AssetForm, StatementTest, ::testing::ValuesIn(AssetFormCases()), StatementCaseName);
+//   INSTANTIATE_STATEMENT_CASES(AssetForm, AssetFormCases());
 
 #include <gtest/gtest.h>
 #include <string>
@@ -33,6 +34,11 @@ extern const char* const kStatementFixture;
 double StatementFixtureNow();
 
 class StatementTest : public ::testing::TestWithParam<StatementCase> {};
+class StatementOnServerTest : public ::testing::TestWithParam<StatementCase> {};
+
+#define INSTANTIATE_STATEMENT_CASES(prefix, cases)                                                                     \
+    INSTANTIATE_TEST_SUITE_P(prefix, StatementTest, ::testing::ValuesIn(cases), StatementCaseName);                    \
+    INSTANTIATE_TEST_SUITE_P(prefix##OnServer, StatementOnServerTest, ::testing::ValuesIn(cases), StatementCaseName)
 
 std::string StatementCaseName(const ::testing::TestParamInfo<StatementCase>& info);
 

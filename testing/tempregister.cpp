@@ -1,7 +1,13 @@
 #include "tempregister.h"
 
 #include "connectiontext.h"
+#include "registercopy.h"
 #include "registerfile.h"
+#include "serverlink.h"
+#include "serverschema.h"
+
+#include <cstdio>
+#include <fstream>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -13,11 +19,29 @@ TempRegister::TempRegister()
         ADD_FAILURE() << error;
 }
 
+TempRegister::~TempRegister() = default;
+
+void TempRegister::MoveToServer()
+{
+    server_ = std::make_unique<TempServerRegister>();
+    std::remove(path().c_str());
+    std::ofstream(folder() + "/" + kServerFileName) << server_->uri() << "\n";
+}
+
 std::string TempRegister::folder() const { return dir_.path().toStdString(); }
 std::string TempRegister::path() const { return folder() + "/VELMOR.adb"; }
-std::string TempRegister::connectionText() const { return ConnectionTextFor(path()); }
+std::string TempRegister::connectionText() const
+{
+    return server_ ? server_->connectionText() : ConnectionTextFor(path());
+}
 
-void TempRegister::exec(const std::string& sql) const { RegisterExec(path(), sql); }
+void TempRegister::exec(const std::string& sql) const
+{
+    if (server_)
+        server_->exec(sql);
+    else
+        RegisterExec(path(), sql);
+}
 
 void RegisterExec(const std::string& path, const std::string& sql)
 {
@@ -31,7 +55,10 @@ void RegisterExec(const std::string& path, const std::string& sql)
     sqlite3_close_v2(db);
 }
 
-std::string TempRegister::scalar(const std::string& sql) const { return RegisterScalar(path(), sql); }
+std::string TempRegister::scalar(const std::string& sql) const
+{
+    return server_ ? server_->scalar(sql) : RegisterScalar(path(), sql);
+}
 
 std::string RegisterScalar(const std::string& path, const std::string& sql)
 {
@@ -45,5 +72,44 @@ std::string RegisterScalar(const std::string& path, const std::string& sql)
         value = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
     sqlite3_finalize(statement);
     sqlite3_close_v2(db);
+    return value;
+}
+
+TempServerRegister::TempServerRegister()
+{
+    std::string error = database_.Error();
+    if (error.empty())
+        CreateServerRegister(uri(), error);
+    if (!error.empty())
+        ADD_FAILURE() << "no register on the private PostgreSQL server: " << error;
+}
+
+std::string TempServerRegister::connectionText() const { return ConnectionTextFor(uri()); }
+
+void TempServerRegister::exec(const std::string& sql) const
+{
+    if (const std::string failed = ServerExec(uri(), sql + ";" + kAdvanceServerKeys); !failed.empty())
+        ADD_FAILURE() << "fixture statement failed: " << failed << "\n" << sql;
+}
+
+std::string TempServerRegister::scalar(const std::string& sql) const
+{
+    QTemporaryDir dir;
+    const std::string file = dir.path().toStdString() + "/VELMOR.adb";
+    std::string error;
+    if (!CopyRegister(
+            uri(), file, [](const std::string&) {}, error)) {
+        ADD_FAILURE() << "the register could not be copied into a file: " << error;
+        return "";
+    }
+    return RegisterScalar(file, sql);
+}
+
+std::string TempServerRegister::serverScalar(const std::string& sql) const
+{
+    std::string error;
+    std::string value = ServerScalar(uri(), sql, &error);
+    if (!error.empty())
+        ADD_FAILURE() << "fixture query failed: " << error << "\n" << sql;
     return value;
 }

@@ -43,10 +43,11 @@ void WriteCommand(std::ostream& out, const CommandHelp& command)
 const std::vector<CommandHelp>& Commands()
 {
     static const std::vector<CommandHelp> commands = {
-        {"create", "FILE", "a new, empty register"},
+        {"create", "FILE", "a new, empty register (FILE may name a PostgreSQL database)"},
         {"demo", "FILE [--assets N] [--today YYYY-MM-DD]", "a new register filled with demo data (500 assets)"},
         {"sql", "FILE", "run statements from standard input, one a line"},
         {"backup", "FILE COPY", "a safe copy of the register, also while it is in use"},
+        {"copy", "FROM TO", "copy a whole register between a file and a PostgreSQL server,\neither way"},
         {"netfind", "FILE DOMAIN [--dry-run]", "list the domain's computers, add the new ones"},
         {"set-secret", "FILE NAME", "store standard input sealed as setting NAME"},
         {"list", "FILE CODE [--asset N] [--search CONDITION] (--csv OUT [--raw] | --pdf OUT)",

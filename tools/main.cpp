@@ -16,6 +16,7 @@
 #include "listcommand.h"
 #include "locations.h"
 #include "netfindcommand.h"
+#include "registercopy.h"
 #include "registerfile.h"
 #include "secretbox.h"
 #include "settingsstore.h"
@@ -108,6 +109,15 @@ int Backup(const std::string& file, const std::string& copy)
     if (!BackupRegister(file, copy, error))
         return Fail(error);
     std::cout << "Copied the register " << file << " to " << copy << '\n';
+    return 0;
+}
+
+int Copy(const std::string& from, const std::string& to)
+{
+    std::string error;
+    if (!CopyRegister(
+            from, to, [](const std::string& line) { std::cout << line << '\n'; }, error))
+        return Fail(error);
     return 0;
 }
 
@@ -213,6 +223,8 @@ int main(int argc, char** argv)
         return DueCommand(argc, argv);
     if (command == "backup" && argc == 4)
         return Backup(argv[2], argv[3]);
+    if (command == "copy" && argc == 4)
+        return Copy(argv[2], argv[3]);
     if (command == "set-secret" && argc == 4)
         return SetSecret(argv[2], argv[3]);
     if (command == "sync" && argc == 3)

@@ -82,7 +82,7 @@ std::vector<StatementCase> TransferCases()
     };
 }
 
-INSTANTIATE_TEST_SUITE_P(Transfer, StatementTest, ::testing::ValuesIn(TransferCases()), StatementCaseName);
+INSTANTIATE_STATEMENT_CASES(Transfer, TransferCases());
 
 struct DateCase {
     const char* name;

@@ -19,6 +19,7 @@
 
 // The register's statement cases run in accounts_tests; this program only shares their fixture.
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(StatementTest);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(StatementOnServerTest);
 
 namespace {
 

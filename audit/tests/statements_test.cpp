@@ -56,8 +56,8 @@ std::vector<StatementCase> LicenceCases()
     };
 }
 
-INSTANTIATE_TEST_SUITE_P(Audit, StatementTest, ::testing::ValuesIn(AuditCases()), StatementCaseName);
-INSTANTIATE_TEST_SUITE_P(Review, StatementTest, ::testing::ValuesIn(ReviewCases()), StatementCaseName);
-INSTANTIATE_TEST_SUITE_P(Licences, StatementTest, ::testing::ValuesIn(LicenceCases()), StatementCaseName);
+INSTANTIATE_STATEMENT_CASES(Audit, AuditCases());
+INSTANTIATE_STATEMENT_CASES(Review, ReviewCases());
+INSTANTIATE_STATEMENT_CASES(Licences, LicenceCases());
 
 } // namespace

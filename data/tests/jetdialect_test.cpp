@@ -108,6 +108,29 @@ INSTANTIATE_TEST_SUITE_P(
              "Delete from Asset where Asset_ID between min( 1 , (2) and max( 1 , (2) ; Delete from Person"}),
     [](const auto& info) { return RowName(info.param.name); });
 
+class JetServerTranslation : public ::testing::TestWithParam<Case> {};
+
+TEST_P(JetServerTranslation, GivesThePostgreSqlForms)
+{
+    std::string out, error;
+    ASSERT_TRUE(TranslateJetSql(GetParam().jet, out, error, JetTarget::Server)) << error;
+    EXPECT_EQ(out, GetParam().sqlite);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Server, JetServerTranslation,
+    ::testing::Values(Case{"date literal is a timestamp", "Select 1 from Asset where Last_Test<#1/3/2025#",
+                           "Select 1 from Asset where Last_Test< TIMESTAMP '2025-01-03 00:00:00'"},
+                      Case{"bracketed name folded and quoted", "Select [Value] From [Settings] Where [Set\"ting] = 'A'",
+                           "Select \"value\" From \"settings\" Where \"set\"\"ting\" = 'A'"},
+                      Case{"identity", "Select @@Identity", "Select Last_Identity()"},
+                      Case{"between bounds", "Select 1 where x Between 2 And 1",
+                           "Select 1 where x Between LEAST( 2 , 1) And GREATEST( 2 , 1) "},
+                      Case{"texts joined and a Jet text", "Select First_Name + ' ' + \"O'Neil\"",
+                           "Select First_Name || ' ' || 'O''Neil'"},
+                      Case{"a letter before a text stays apart", "Select E'x'", "Select E 'x'"}),
+    [](const auto& info) { return RowName(info.param.name); });
+
 TEST(JetDialect, ReadsJetDateLiteralForms)
 {
     const struct {

@@ -21,6 +21,6 @@ std::vector<StatementCase> Settings()
     };
 }
 
-INSTANTIATE_TEST_SUITE_P(Settings, StatementTest, ::testing::ValuesIn(Settings()), StatementCaseName);
+INSTANTIATE_STATEMENT_CASES(Settings, Settings());
 
 } // namespace

@@ -85,7 +85,7 @@ std::vector<StatementCase> EditorCases()
     };
 }
 
-INSTANTIATE_TEST_SUITE_P(Lists, StatementTest, ::testing::ValuesIn(ListCases()), StatementCaseName);
-INSTANTIATE_TEST_SUITE_P(Editors, StatementTest, ::testing::ValuesIn(EditorCases()), StatementCaseName);
+INSTANTIATE_STATEMENT_CASES(Lists, ListCases());
+INSTANTIATE_STATEMENT_CASES(Editors, EditorCases());
 
 } // namespace

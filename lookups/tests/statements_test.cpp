@@ -20,6 +20,6 @@ std::vector<StatementCase> LookupCases()
     };
 }
 
-INSTANTIATE_TEST_SUITE_P(Lookups, StatementTest, ::testing::ValuesIn(LookupCases()), StatementCaseName);
+INSTANTIATE_STATEMENT_CASES(Lookups, LookupCases());
 
 } // namespace

@@ -198,3 +198,4 @@ TEST_F(NetFindWindow, RowsShowWhileTheSearchGoesOn)
 
 // The known rows come with the statement cases, which this program does not run.
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(StatementTest);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(StatementOnServerTest);

@@ -37,7 +37,7 @@ std::vector<StatementCase> NetFindCases()
     };
 }
 
-INSTANTIATE_TEST_SUITE_P(NetFind, StatementTest, ::testing::ValuesIn(NetFindCases()), StatementCaseName);
+INSTANTIATE_STATEMENT_CASES(NetFind, NetFindCases());
 
 TEST(NoteDate, IsYearAbbreviatedMonthAndTwoDigitDay)
 {

@@ -32,10 +32,14 @@ protected:
     void SetUp() override
     {
         RegisterWindowTest::SetUp();
+        if (OnServer())
+            reg.MoveToServer();
         reg.exec(kFixture);
         Open();
         ASSERT_TRUE(messages.empty());
     }
+
+    virtual bool OnServer() const { return false; }
 
     std::string Column(const char* column, int assetId)
     {
@@ -44,7 +48,18 @@ protected:
     }
 };
 
-TEST_F(AssetForm, StepsThroughTheSetAndStopsAtBothEnds)
+// The form's tests run on a register file and on a register on a PostgreSQL server alike.
+enum class Home { File, Server };
+
+class AssetFormInBothHomes : public AssetForm, public ::testing::WithParamInterface<Home> {
+protected:
+    bool OnServer() const override { return GetParam() == Home::Server; }
+};
+
+INSTANTIATE_TEST_SUITE_P(Home, AssetFormInBothHomes, ::testing::Values(Home::File, Home::Server),
+                         [](const auto& info) { return info.param == Home::File ? "File" : "OnServer"; });
+
+TEST_P(AssetFormInBothHomes, StepsThroughTheSetAndStopsAtBothEnds)
 {
     const struct {
         ctl::Control button;
@@ -72,7 +87,7 @@ TEST_F(AssetForm, StepsThroughTheSetAndStopsAtBothEnds)
     EXPECT_EQ(window->Control(ctl::GroupManagerDots)->toolTip(), CTamberlyDlg::kNoGroupManagers);
 }
 
-TEST_F(AssetForm, ShowsTheNetworkNameOnlyForComputers)
+TEST_P(AssetFormInBothHomes, ShowsTheNetworkNameOnlyForComputers)
 {
     EXPECT_FALSE(Visible(ctl::NetNameLabel));
     EXPECT_FALSE(Visible(ctl::AuditSoftware));
@@ -87,7 +102,7 @@ TEST_F(AssetForm, ShowsTheNetworkNameOnlyForComputers)
     EXPECT_EQ(Text(ctl::Notes), ""); // a Null note is an empty box, not the word NULL
 }
 
-TEST_F(AssetForm, AnEditCanBeCancelled)
+TEST_P(AssetFormInBothHomes, AnEditCanBeCancelled)
 {
     Type(ctl::Description, "Changed bike");
     EXPECT_TRUE(window->Modified());
@@ -103,7 +118,7 @@ TEST_F(AssetForm, AnEditCanBeCancelled)
     EXPECT_EQ(Column("Description", 10), "Alpha bike");
 }
 
-TEST_F(AssetForm, EscapeWhileEditingCancelsTheEditAndKeepsTheWindowOpen)
+TEST_P(AssetFormInBothHomes, EscapeWhileEditingCancelsTheEditAndKeepsTheWindowOpen)
 {
     Type(ctl::Description, "Half typed");
     QTest::keyClick(window->Control(ctl::Description), Qt::Key_Escape);
@@ -113,7 +128,7 @@ TEST_F(AssetForm, EscapeWhileEditingCancelsTheEditAndKeepsTheWindowOpen)
     EXPECT_TRUE(messages.empty());
 }
 
-TEST_F(AssetForm, AcceptSavesEveryFieldAsTyped)
+TEST_P(AssetFormInBothHomes, AcceptSavesEveryFieldAsTyped)
 {
     Type(ctl::Description, "Alpha bike's frame");
     Choose(ctl::Department, "Accounts");
@@ -136,7 +151,7 @@ TEST_F(AssetForm, AcceptSavesEveryFieldAsTyped)
     EXPECT_EQ(Text(ctl::Description), "Alpha bike's frame");
 }
 
-TEST_F(AssetForm, AKeyMissingFromItsListIsShownAsNoChoiceAndKeptWhenSaving)
+TEST_P(AssetFormInBothHomes, AKeyMissingFromItsListIsShownAsNoChoiceAndKeptWhenSaving)
 {
     Click(ctl::Next); // Beta rower: held by person 99, who is no longer in the list
     auto* employee = window->ControlAs<QComboBox>(ctl::Employee);
@@ -153,7 +168,7 @@ TEST_F(AssetForm, AKeyMissingFromItsListIsShownAsNoChoiceAndKeptWhenSaving)
     EXPECT_EQ(Column("Person_ID", 11), "2"); // a choice the user makes is saved
 }
 
-TEST_F(AssetForm, NewAssetsAreAddedWithApostrophesInEveryText)
+TEST_P(AssetFormInBothHomes, NewAssetsAreAddedWithApostrophesInEveryText)
 {
     Click(ctl::New);
     EXPECT_TRUE(window->NewMode());
@@ -227,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(AssetForm, NewAssetStatus,
                                            NewStatusCase{"naming_no_status", "Lost", "In Use", "1"}),
                          [](const ::testing::TestParamInfo<NewStatusCase>& info) { return info.param.name; });
 
-TEST_F(AssetForm, ANewAssetOutsideTheSelectionIsShownAndSaysSo)
+TEST_P(AssetFormInBothHomes, ANewAssetOutsideTheSelectionIsShownAndSaysSo)
 {
     Click(ctl::Find);
     Type(ctl::Description, "Beta");
@@ -242,7 +257,7 @@ TEST_F(AssetForm, ANewAssetOutsideTheSelectionIsShownAndSaysSo)
     EXPECT_EQ(Text(ctl::Description), "Beta rower");
 }
 
-TEST_F(AssetForm, CancellingANewAssetReturnsToTheOneShownBefore)
+TEST_P(AssetFormInBothHomes, CancellingANewAssetReturnsToTheOneShownBefore)
 {
     Click(ctl::Next);
     Click(ctl::New);
@@ -410,7 +425,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FormDate{"Empty", "''", " ", ""}, FormDate{"Null", "NULL", " ", "<null>"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(AssetForm, ASaveKeepsEveryPennyOfAnAmountItDidNotChange)
+TEST_P(AssetFormInBothHomes, ASaveKeepsEveryPennyOfAnAmountItDidNotChange)
 {
     reg.exec("UPDATE Asset SET Purchase_Value = 123456789012.34, Current_Value = 98765432109.87 WHERE Asset_ID = 10");
     Click(ctl::Last);
@@ -423,7 +438,7 @@ TEST_F(AssetForm, ASaveKeepsEveryPennyOfAnAmountItDidNotChange)
     EXPECT_EQ(Column("Current_Value", 10), "98765432109.87");
 }
 
-TEST_F(AssetForm, TestValidTakesWholeDaysFromNoneTo32000)
+TEST_P(AssetFormInBothHomes, TestValidTakesWholeDaysFromNoneTo32000)
 {
     Type(ctl::TestValid, "-12x5");
     Click(ctl::Accept);
@@ -446,7 +461,7 @@ TEST_F(AssetForm, TestValidTakesWholeDaysFromNoneTo32000)
     EXPECT_EQ(Column("Test_Valid_Period", 11), "0");
 }
 
-TEST_F(AssetForm, AcceptOnAnAssetDeletedBehindTheWindowSaysSoAndKeepsTheTyping)
+TEST_P(AssetFormInBothHomes, AcceptOnAnAssetDeletedBehindTheWindowSaysSoAndKeepsTheTyping)
 {
     reg.exec("DELETE FROM Asset WHERE Asset_ID = 10");
     Type(ctl::Description, "Alpha bike, new saddle");
@@ -458,7 +473,7 @@ TEST_F(AssetForm, AcceptOnAnAssetDeletedBehindTheWindowSaysSoAndKeepsTheTyping)
     EXPECT_EQ(reg.scalar("SELECT count(*) FROM Asset"), "2");
 }
 
-TEST_F(AssetForm, CancelAfterTheAssetWasDeletedBehindTheWindowShowsAStoredAsset)
+TEST_P(AssetFormInBothHomes, CancelAfterTheAssetWasDeletedBehindTheWindowShowsAStoredAsset)
 {
     reg.exec("DELETE FROM Asset WHERE Asset_ID = 10");
     Type(ctl::Description, "Alpha bike, new saddle");
@@ -473,7 +488,7 @@ TEST_F(AssetForm, CancelAfterTheAssetWasDeletedBehindTheWindowShowsAStoredAsset)
 
 // Two windows on one register: B opens, A saves a change, then B, still showing the asset as it
 // was, saves a change of its own.
-TEST_F(AssetForm, ASecondWindowsSaveAsksBeforeOverwritingTheFirstsChange)
+TEST_P(AssetFormInBothHomes, ASecondWindowsSaveAsksBeforeOverwritingTheFirstsChange)
 {
     // Window B opens before window A saves.
     auto first = std::move(window);

@@ -68,6 +68,6 @@ std::vector<StatementCase> AssetFormCases()
     };
 }
 
-INSTANTIATE_TEST_SUITE_P(AssetForm, StatementTest, ::testing::ValuesIn(AssetFormCases()), StatementCaseName);
+INSTANTIATE_STATEMENT_CASES(AssetForm, AssetFormCases());
 
 } // namespace
