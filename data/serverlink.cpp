@@ -339,10 +339,10 @@ int ServerLink::Query(const std::string& jet, ColumnTable& columns,
     ColumnTable names = CreateResultArray(4, count);
     for (int c = 0; c < count; ++c) {
         const int modifier = PQfmod(outcome.result, c);
-        names.at(0, c) = CellValue::Text(Spelling(PQfname(outcome.result, c), jet));
-        names.at(1, c) = CellValue::Text("1");
-        names.at(2, c) = CellValue::Text("0");
-        names.at(3, c) = CellValue::Text(IntToText(modifier > 4 ? modifier - 4 : 536870910));
+        names.set(0, c, CellValue::Text(Spelling(PQfname(outcome.result, c), jet)));
+        names.set(1, c, CellValue::Text("1"));
+        names.set(2, c, CellValue::Text("0"));
+        names.set(3, c, CellValue::Text(IntToText(modifier > 4 ? modifier - 4 : 536870910)));
     }
     columns = std::move(names);
     return rows;
@@ -388,7 +388,7 @@ int ServerLink::ExecuteGetId(const std::string& jet, ResultTable& result, DbErro
         ResultTable identity(1, 1);
         const bool keyed =
             count > 0 && PQntuples(outcome.result) > 0 && KindOf(PQftype(outcome.result, 0), -1) == ServerKind::Integer;
-        identity.at(0, 0) = WholeNumber(keyed ? std::atoll(PQgetvalue(outcome.result, 0, 0)) : 0);
+        identity.set(0, 0, WholeNumber(keyed ? std::atoll(PQgetvalue(outcome.result, 0, 0)) : 0));
         result = std::move(identity);
         return 1;
     }
@@ -409,17 +409,14 @@ int ServerLink::ExecuteGetId(const std::string& jet, ResultTable& result, DbErro
     const int n = std::atoi(PQgetvalue(outcome.result, 0, idColumn));
     if (n > 0) {
         ResultTable row = ResultTable::WithColumns(count);
-        CellValue* cells = row.appendRow();
         CellRead cell;
-        for (int c = 0; c < count; ++c) {
-            if (PQgetisnull(outcome.result, 0, c)) {
-                cells[c] = CellValue::Null();
-                continue;
-            }
+        row.appendRow([&](int c) {
+            if (PQgetisnull(outcome.result, 0, c))
+                return CellValue::Null();
             ReadCell(PQgetvalue(outcome.result, 0, c), PQgetlength(outcome.result, 0, c),
                      KindOf(PQftype(outcome.result, c), PQfmod(outcome.result, c)), cell);
-            cells[c] = cell.isText ? CellValue::Text(cell.text) : cell.value;
-        }
+            return cell.isText ? CellValue::Text(cell.text) : cell.value;
+        });
         result = std::move(row);
     }
     return n;
