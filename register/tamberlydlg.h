@@ -45,6 +45,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 class CAuditWindowRun;
 class QAction;
@@ -101,8 +102,10 @@ public:
     void ListOverdue(const QDateTime& now);
     void ListDueSoon(const QDateTime& now);
 
-    // Exchanges the assets with the accounts system (the hidden "S&ync Sage", in the system menu).
+    // Exchanges the assets with the accounts system (the hidden "S&ync Sage", in the system menu),
+    // off the window's thread; returns at once.
     void SyncAccounts();
+    bool SyncRunning() const { return sync_.Running(); }
 
 public slots:
     // Exit, the close button and closing the window: asks first when typing would be lost.
@@ -163,8 +166,11 @@ private:
     void OpenSoftwareReview();
     void OpenSoftwareList();
     void TestLiveConnection();
-    // Stops the audit run and cancels a connection test: their `net` calls end at once.
+    // Stops the audit run and cancels a connection test and a sync: their `net` calls end at once,
+    // the sync changes nothing.
     void EndBackgroundWork();
+    // While the sync runs, nothing that writes to the register can be started (tamberlydlg.cpp).
+    void HoldChangesDuringSync(bool hold);
 
     // Commands of the window (tamberlydlg.cpp).
     void OnAbout();
@@ -191,4 +197,6 @@ private:
     std::array<QAction*, static_cast<size_t>(MenuCommand::Count)> menuActions_{};
     CAuditWindowRun* auditRun_ = nullptr;
     BackgroundTask connectionTest_;
+    BackgroundTask sync_;
+    std::vector<QWidget*> heldBySync_; // the controls the sync disabled, enabled again at its end
 };

@@ -60,6 +60,7 @@ void CTamberlyDlg::EndBackgroundWork()
     if (auditRun_)
         auditRun_->Stop();
     connectionTest_.Cancel();
+    sync_.Cancel();
 }
 
 void CTamberlyDlg::OpenSoftwareReview()
