@@ -2,6 +2,7 @@
 
 #include "aboutdlg.h"
 #include "artwork.h"
+#include "auditwindowrun.h"
 #include "helpwindow.h"
 #include "menurunner.h"
 #include "messagebox.h"
@@ -189,11 +190,16 @@ void CTamberlyDlg::OnInitDialog()
     ControlAs<QLineEdit>(ctl::SerialNumber)->setMaxLength(50);
 }
 
-// The import may have changed the shown asset: it is shown again unless the user is typing.
+// The import may have changed the shown asset: it is shown again unless the user is typing. A
+// running audit writes to the register and shows its progress on the same line: the sync waits.
 void CTamberlyDlg::SyncAccounts()
 {
     if (sync_.Running())
         return;
+    if (auditRun_->Running()) {
+        ControlAs<QLabel>(ctl::PositionText)->setText(kSyncWaitsForTheAudit);
+        return;
+    }
     HoldChangesDuringSync(true);
     sync_ = StartSyncInWindow(*this, connectionText_, *ControlAs<QLabel>(ctl::PositionText),
                               *ControlAs<QProgressBar>(ctl::AuditProgress), [this](const SyncSummary&) {

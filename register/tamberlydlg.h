@@ -74,6 +74,8 @@ public:
         "Assets are never deleted, so that their history stays: to take one out of use, set its Status to "
         "\"Disposed\".";
     static constexpr const char* kNoGroupManagers = "Group managers are not kept in this register yet.";
+    static constexpr const char* kSyncWaitsForTheAudit =
+        "Sync not started: the audit is running. Stop it or let it end, then synchronise.";
     static constexpr const char* kCarriedOver =
         "Taken over from the asset shown before: change it if this asset's differs.";
 
