@@ -2,6 +2,7 @@
 
 #include "accountssession.h"
 #include "jetdate.h"
+#include "pipedprogram.h"
 #include "spreadsheettext.h"
 #include "trace.h"
 #include "valuetext.h"
@@ -175,8 +176,8 @@ std::vector<std::string> SyncDetailLines(const SyncSummary& summary)
     return lines;
 }
 
-CAccountsLink::CAccountsLink(AccountsErrorSink& errors, SyncProgressHandler progress)
-    : errors_(errors), progress_(std::move(progress))
+CAccountsLink::CAccountsLink(AccountsErrorSink& errors, SyncProgressHandler progress, const Cancellation* cancel)
+    : errors_(errors), progress_(std::move(progress)), cancel_(cancel)
 {
 }
 
@@ -242,11 +243,37 @@ void CAccountsLink::Report(SyncProgress::Step step, int done, int total, const s
 {
     if (progress_)
         progress_({step, done, total, reference});
+    StopIfCancelled(); // each step reported is a point where the run may stop
 }
 
 void CAccountsLink::Synchronise()
 {
     AccountsSession session;
+    bool writing = false;
+    try {
+        Exchange(session, writing);
+    } catch (const Cancelled&) {
+        // The ledger is written by Disconnect alone, which a cancelled run never reaches, and the
+        // register's transaction goes back: neither side changes.
+        if (writing)
+            connection_.RollbackTransaction();
+        summary_.leftAlone.clear();
+        summary_.notSent.clear();
+        summary_.conflicts.clear();
+        summary_.stopped = "the sync was cancelled";
+        session.Release();
+    }
+}
+
+void CAccountsLink::StopIfCancelled() const
+{
+    if (cancel_ && cancel_->Cancelled())
+        throw Cancelled{};
+}
+
+// `writing` is set once the register's transaction is open.
+void CAccountsLink::Exchange(AccountsSession& session, bool& writing)
+{
     SyncState state;
     state.dateOrder = DateOrderNamed(settings_.GetSetting("DateOrder")).value_or(SystemDateOrder());
     state.amounts = LedgerAmountLocale();
@@ -265,13 +292,17 @@ void CAccountsLink::Synchronise()
         session.Release();
         return;
     }
+    writing = true;
     {
         const DeferredCheckpoints deferred(connection_);
-        for (const LedgerRecord& record : records)
+        for (const LedgerRecord& record : records) {
+            StopIfCancelled();
             Import(record, state);
+        }
     }
     try {
         ExportAll(session, records, state);
+        StopIfCancelled();
         session.Disconnect(); // the ledger is written here, or not at all
     } catch (const AccountsError& error) {
         connection_.RollbackTransaction();
@@ -578,9 +609,9 @@ void CAccountsLink::Remember(const SyncState& state)
 }
 
 SyncSummary SyncAccounts(const std::string& connectionText, AccountsErrorSink& errors,
-                         const SyncProgressHandler& progress)
+                         const SyncProgressHandler& progress, const Cancellation* cancel)
 {
-    CAccountsLink link(errors, progress);
+    CAccountsLink link(errors, progress, cancel);
     if (link.Connect(connectionText) == 1)
         link.Synchronise();
     return link.Summary();

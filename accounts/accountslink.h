@@ -30,6 +30,7 @@
 #include <vector>
 
 class AccountsSession;
+class Cancellation;
 struct AccountsError;
 
 constexpr char kAccountsEngineClass[] = "{628BB044-85C8-4AC8-8200-262808C07550}";
@@ -74,7 +75,9 @@ std::vector<std::string> SyncDetailLines(const SyncSummary& summary);
 
 class CAccountsLink {
 public:
-    CAccountsLink(AccountsErrorSink& errors, SyncProgressHandler progress = {});
+    // Once `cancel` (when given) is cancelled, the synchronisation stops between two steps and
+    // changes nothing on either side.
+    CAccountsLink(AccountsErrorSink& errors, SyncProgressHandler progress = {}, const Cancellation* cancel = nullptr);
     ~CAccountsLink();
 
     // Connects the settings store and the link's own connection; keeps the text. Returns the
@@ -92,6 +95,10 @@ private:
     struct RegisterAsset;
     struct SyncState;
 
+    struct Cancelled {};
+
+    void Exchange(AccountsSession& session, bool& writing);
+    void StopIfCancelled() const;
     bool OpenAccounts(AccountsSession& session);
     std::vector<LedgerRecord> ReadLedger(AccountsSession& session, SyncState& state);
     LedgerRecord ReadRecord(AccountsSession& session, const SyncState& state);
@@ -107,6 +114,7 @@ private:
 
     AccountsErrorSink& errors_;
     SyncProgressHandler progress_;
+    const Cancellation* cancel_;
     SettingsStore settings_;
     CADO connection_;
     std::string connectionText_;
@@ -117,4 +125,4 @@ private:
 // The main window's synchronisation: creates a link, connects it with `connectionText` and
 // synchronises. Nothing runs when the register cannot be opened (its failure has been shown).
 SyncSummary SyncAccounts(const std::string& connectionText, AccountsErrorSink& errors,
-                         const SyncProgressHandler& progress = {});
+                         const SyncProgressHandler& progress = {}, const Cancellation* cancel = nullptr);

@@ -12,8 +12,10 @@
 #include "trace.h"
 #include "valuetext.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include <optional>
 #include <sqlite3.h>
 #include <strings.h>
@@ -21,19 +23,27 @@
 
 namespace {
 
-int g_busyTimeoutMs = 5000;
+std::atomic<int> g_busyTimeoutMs = 5000;
 
-// Every open connection, so that a new busy timeout reaches them all at once.
+// Every open connection, so that a new busy timeout reaches them all at once. Connections open
+// and close on more than one thread (a sync runs on one of its own): the list has a lock.
+std::mutex g_connectionsLock;
 std::vector<sqlite3*>& OpenConnections()
 {
     static std::vector<sqlite3*> connections;
     return connections;
 }
 
+void Remember(sqlite3* db)
+{
+    const std::lock_guard lock(g_connectionsLock);
+    OpenConnections().push_back(db);
+}
+
 void Forget(sqlite3* db)
 {
-    auto& open = OpenConnections();
-    std::erase(open, db);
+    const std::lock_guard lock(g_connectionsLock);
+    std::erase(OpenConnections(), db);
 }
 
 const char* const kClosedMessage = "Operation is not allowed when the object is closed.";
@@ -231,6 +241,7 @@ CADO::~CADO()
 void CADO::SetBusyTimeout(int milliseconds)
 {
     g_busyTimeoutMs = milliseconds;
+    const std::lock_guard lock(g_connectionsLock);
     for (sqlite3* db : OpenConnections())
         sqlite3_busy_timeout(db, milliseconds);
 }
@@ -360,7 +371,7 @@ int CADO::SetConnection(const std::string& connectionText)
         return -1;
     }
     if (db_)
-        OpenConnections().push_back(db_);
+        Remember(db_);
     state_ = 1;
     return 1;
 }

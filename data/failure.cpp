@@ -18,6 +18,9 @@ NoticeSink& Notices()
     return sink;
 }
 
+thread_local FailureSink threadFailures;
+thread_local NoticeSink threadNotices;
+
 // To the sink, or to standard error while none is installed.
 void Deliver(const std::function<void(const std::string&)>& sink, const std::string& message)
 {
@@ -34,11 +37,15 @@ void Deliver(const std::function<void(const std::string&)>& sink, const std::str
 
 FailureSink SetFailureSink(FailureSink sink) { return std::exchange(Sink(), std::move(sink)); }
 
-void ReportFailure(const std::string& message) { Deliver(Sink(), message); }
+void ReportFailure(const std::string& message) { Deliver(threadFailures ? threadFailures : Sink(), message); }
+
+FailureSink SetThreadFailureSink(FailureSink sink) { return std::exchange(threadFailures, std::move(sink)); }
 
 NoticeSink SetNoticeSink(NoticeSink sink) { return std::exchange(Notices(), std::move(sink)); }
 
-void ReportNotice(const std::string& message) { Deliver(Notices(), message); }
+void ReportNotice(const std::string& message) { Deliver(threadNotices ? threadNotices : Notices(), message); }
+
+NoticeSink SetThreadNoticeSink(NoticeSink sink) { return std::exchange(threadNotices, std::move(sink)); }
 
 std::string SystemMessageText(int32_t code)
 {

@@ -20,6 +20,12 @@ using NoticeSink = std::function<void(const std::string& message)>;
 NoticeSink SetNoticeSink(NoticeSink sink);
 void ReportNotice(const std::string& message);
 
+// Sinks of the calling thread alone, which go before the program's while installed: work off the
+// window's thread keeps what it reports, and the window shows it afterwards on its own thread.
+// Each returns the thread's sink it replaces.
+FailureSink SetThreadFailureSink(FailureSink sink);
+NoticeSink SetThreadNoticeSink(NoticeSink sink);
+
 // A failure as the data-access platform reports it: a status code and the provider's own
 // description of what went wrong.
 struct DbError {

@@ -2,6 +2,7 @@
 
 #include "aboutdlg.h"
 #include "artwork.h"
+#include "auditwindowrun.h"
 #include "connectiontext.h"
 #include "helpwindow.h"
 #include "menurunner.h"
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMetaEnum>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QToolButton>
@@ -205,13 +207,50 @@ void CTamberlyDlg::OnInitDialog()
     ControlAs<QLineEdit>(ctl::SerialNumber)->setMaxLength(50);
 }
 
-// The import may have changed the shown asset: it is shown again unless the user is typing.
+// The import may have changed the shown asset: it is shown again unless the user is typing. A
+// running audit writes to the register and shows its progress on the same line: the sync waits.
 void CTamberlyDlg::SyncAccounts()
 {
-    SyncAccountsInWindow(connectionText_, *ControlAs<QLabel>(ctl::PositionText),
-                         *ControlAs<QProgressBar>(ctl::AuditProgress));
-    if (mode_ == FormMode::Browse)
-        ShowAsset(currentAssetId_);
+    if (sync_.Running())
+        return;
+    if (auditRun_->Running()) {
+        ControlAs<QLabel>(ctl::PositionText)->setText(kSyncWaitsForTheAudit);
+        return;
+    }
+    HoldChangesDuringSync(true);
+    sync_ = StartSyncInWindow(*this, connectionText_, *ControlAs<QLabel>(ctl::PositionText),
+                              *ControlAs<QProgressBar>(ctl::AuditProgress), [this](const SyncSummary&) {
+                                  HoldChangesDuringSync(false);
+                                  if (mode_ == FormMode::Browse)
+                                      ShowAsset(currentAssetId_);
+                              });
+}
+
+// The sync holds the register's transaction until it ends, and takes what the ledger holds into
+// the assets: every control but Exit, Help and the title band's boxes waits for its end, and so
+// do the menu's commands that write (the status line says why). A stop of a running audit stays.
+void CTamberlyDlg::HoldChangesDuringSync(bool hold)
+{
+    for (MenuCommand command :
+         {MenuCommand::AuditAll, MenuCommand::SoftwareList, MenuCommand::SyncSage, MenuCommand::NetFindAll})
+        MenuAction(command)->setEnabled(!hold);
+    if (!hold) {
+        for (QWidget* control : heldBySync_)
+            control->setEnabled(true);
+        heldBySync_.clear();
+        return;
+    }
+    const QMetaEnum controls = QMetaEnum::fromType<ctl::Control>();
+    for (int i = 0; i < controls.keyCount(); ++i) {
+        const auto id = static_cast<ctl::Control>(controls.value(i));
+        QWidget* control = Control(id);
+        const bool stays = id == ctl::Exit || id == ctl::Help || id == ctl::CloseBox || id == ctl::MinimizeBox;
+        if (!control || stays || !control->isEnabled() || qobject_cast<QLabel*>(control) ||
+            qobject_cast<QProgressBar*>(control))
+            continue;
+        control->setEnabled(false);
+        heldBySync_.push_back(control);
+    }
 }
 
 void CTamberlyDlg::OnAbout()

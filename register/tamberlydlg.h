@@ -45,6 +45,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 class CAuditWindowRun;
 class QAction;
@@ -73,6 +74,8 @@ public:
         "Assets are never deleted, so that their history stays: to take one out of use, set its Status to "
         "\"Disposed\".";
     static constexpr const char* kNoGroupManagers = "Group managers are not kept in this register yet.";
+    static constexpr const char* kSyncWaitsForTheAudit =
+        "Sync not started: the audit is running. Stop it or let it end, then synchronise.";
     static constexpr const char* kCarriedOver =
         "Taken over from the asset shown before: change it if this asset's differs.";
 
@@ -101,8 +104,10 @@ public:
     void ListOverdue(const QDateTime& now);
     void ListDueSoon(const QDateTime& now);
 
-    // Exchanges the assets with the accounts system (the hidden "S&ync Sage", in the system menu).
+    // Exchanges the assets with the accounts system (the hidden "S&ync Sage", in the system menu),
+    // off the window's thread; returns at once.
     void SyncAccounts();
+    bool SyncRunning() const { return sync_.Running(); }
 
     // Shows the asset with the tag typed (or scanned) into "Go to tag", or says that none has it.
     void GoToTag();
@@ -182,8 +187,11 @@ private:
     void OpenSoftwareList();
     void PrintAuditReport();
     void TestLiveConnection();
-    // Stops the audit run and cancels a connection test: their `net` calls end at once.
+    // Stops the audit run and cancels a connection test and a sync: their `net` calls end at once,
+    // the sync changes nothing.
     void EndBackgroundWork();
+    // While the sync runs, nothing that writes to the register can be started (tamberlydlg.cpp).
+    void HoldChangesDuringSync(bool hold);
 
     // Commands of the window (tamberlydlg.cpp).
     void OnAbout();
@@ -210,4 +218,6 @@ private:
     std::array<QAction*, static_cast<size_t>(MenuCommand::Count)> menuActions_{};
     CAuditWindowRun* auditRun_ = nullptr;
     BackgroundTask connectionTest_;
+    BackgroundTask sync_;
+    std::vector<QWidget*> heldBySync_; // the controls the sync disabled, enabled again at its end
 };

@@ -66,6 +66,7 @@ void CTamberlyDlg::EndBackgroundWork()
     if (auditRun_)
         auditRun_->Stop();
     connectionTest_.Cancel();
+    sync_.Cancel();
 }
 
 void CTamberlyDlg::OpenSoftwareReview()

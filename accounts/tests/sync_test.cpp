@@ -1,6 +1,8 @@
 // The whole synchronisation: the settings it reads and stores, what it reports, and how it fails.
 
+#include "keptsync.h"
 #include "linkfixture.h"
+#include "pipedprogram.h"
 #include "settingsstore.h"
 #include "trace.h"
 #include "valuetext.h"
@@ -219,6 +221,73 @@ TEST_F(AccountsFixture, ARegisterThatCannotBeOpenedIsNotSynchronised)
     EXPECT_FALSE(summary.reachedAccounts);
     EXPECT_EQ(failures.messages().size(), 1u) << failures.all();
     EXPECT_TRUE(errors.texts.empty());
+}
+
+// A sync cancelled while it runs (the window closed) stops at the next step: the register's
+// transaction goes back and the ledger is never written.
+struct CancelCase {
+    const char* name;
+    Step step;
+    int done; // the step's count when the cancellation comes
+};
+
+class CancelledSync : public AccountsFixture, public ::testing::WithParamInterface<CancelCase> {};
+
+TEST_P(CancelledSync, ChangesNothingOnEitherSide)
+{
+    UseLedger(LedgerTable({LedgerRow("NEW-1", "250", "Bike", "G1", "E002", "FIT001"),
+                           LedgerRow("T-10", "1500", "Treadmill Pro", "G1", "E002", "FIT001")}));
+    const std::string ledgerBefore = LedgerText();
+    const std::string assetsBefore = reg.scalar("SELECT group_concat(Asset_ID || Description, ';') FROM Asset");
+    Cancellation cancel;
+    const SyncSummary summary = SyncAccounts(
+        reg.connectionText(), errors,
+        [&](const SyncProgress& p) {
+            progress.push_back(p);
+            if (p.step == GetParam().step && p.done == GetParam().done)
+                cancel.Cancel();
+        },
+        &cancel);
+
+    EXPECT_EQ(SyncSummaryText(summary), "Sync: nothing was exchanged: the sync was cancelled");
+    EXPECT_EQ(progress.back().step, GetParam().step);
+    EXPECT_EQ(progress.back().done, GetParam().done); // it went no further
+    EXPECT_EQ(LedgerText(), ledgerBefore);
+    EXPECT_EQ(reg.scalar("SELECT group_concat(Asset_ID || Description, ';') FROM Asset"), assetsBefore);
+    EXPECT_EQ(reg.scalar("SELECT count(*) FROM Accounts_Agreed"), "0");
+    EXPECT_TRUE(errors.texts.empty());
+    EXPECT_TRUE(failures.messages().empty()) << failures.all();
+}
+
+INSTANTIATE_TEST_SUITE_P(AccountsFixture, CancelledSync,
+                         ::testing::Values(CancelCase{"WhileReading", Step::Reading, 1},
+                                           CancelCase{"AfterReading", Step::Reading, 2},
+                                           CancelCase{"WhileSending", Step::Sending, 1},
+                                           CancelCase{"AfterTheLastSent", Step::Sending, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Run off the window's thread, a sync shows nothing itself: what went wrong is kept, in order,
+// for the window to show.
+TEST_F(AccountsFixture, KeepingItsMessagesTheSyncShowsNothingItself)
+{
+    Cancellation cancel;
+    const KeptSync unopened = SyncAccountsKeepingMessages(
+        "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + reg.folder() + "/none.adb", {}, cancel);
+    ASSERT_EQ(unopened.messages.size(), 1u);
+    EXPECT_EQ(unopened.messages[0].kind, KeptMessage::Kind::Failure);
+    EXPECT_FALSE(unopened.summary.registerOpened);
+
+    SettingsStore settings;
+    ASSERT_EQ(settings.Connect(reg.connectionText()), 1);
+    ASSERT_EQ(settings.SetSetting("SagePassword", "guessed"), 1);
+    const KeptSync refused = SyncAccountsKeepingMessages(reg.connectionText(), {}, cancel);
+    ASSERT_EQ(refused.messages.size(), 1u);
+    EXPECT_EQ(refused.messages[0].kind, KeptMessage::Kind::AccountsError);
+    EXPECT_NE(refused.messages[0].text.find("The user name or password is not correct"), std::string::npos);
+
+    EXPECT_TRUE(failures.messages().empty()) << failures.all();
+    ReportFailure("after the sync");
+    EXPECT_EQ(failures.messages(), std::vector<std::string>{"after the sync"}); // the program's sink again
 }
 
 } // namespace

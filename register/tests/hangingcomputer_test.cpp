@@ -96,4 +96,15 @@ TEST_F(HangingComputerWindow, TestConnectionLeavesTheWindowUsableAndCancelEndsIt
     EXPECT_TRUE(Messages().empty()) << "a cancelled test says nothing";
 }
 
+// The audit writes to the register and shows its progress on the status line: a sync waits for it.
+TEST_F(HangingComputerWindow, NoSyncStartsBesideARunningAudit)
+{
+    StartTheAudit();
+    SystemMenuItem("S&ync Sage")->trigger();
+    EXPECT_FALSE(window->SyncRunning());
+    EXPECT_EQ(Position(), CTamberlyDlg::kSyncWaitsForTheAudit);
+    SystemMenuItem("S&top the Audit")->trigger();
+    EXPECT_TRUE(NoNetLeft());
+}
+
 } // namespace
