@@ -54,9 +54,7 @@ protected:
 
     void FinishRun(CAuditWindowRun& run)
     {
-        for (int turns = 0; run.Running() && turns < 100; ++turns)
-            QCoreApplication::processEvents();
-        ASSERT_FALSE(run.Running());
+        ASSERT_TRUE(QTest::qWaitFor([&run] { return !run.Running(); }, 10'000));
     }
 
     TestFolder registry;
