@@ -22,7 +22,6 @@
 
 #include <QTemporaryDir>
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <libpq-fe.h>
 #include <regex>
@@ -98,12 +97,7 @@ double Median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-double MillisecondsOf(const std::function<void()>& work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
+double MillisecondsOf(const std::function<void()>& work) { return Seconds(work) * 1000; }
 
 void CompareStartUp(const std::string& uri)
 {
@@ -126,12 +120,16 @@ void CompareSave(const std::string& uri, int assetId)
     CADO ado;
     ado.SetConnection(ConnectionTextFor(uri));
     PGconn* bare = PQconnectdb(uri.c_str());
-    const std::string read = ServerSql(AssetQuery(assetId));
+    // The bare side saves the next asset: a write to the product's own asset would be, rightly, a
+    // change made elsewhere that stops the product's next save.
+    const int bareAssetId = assetId + 1;
+    const std::string read = ServerSql(AssetQuery(bareAssetId));
     std::vector<double> ours, baseline;
     for (int i = 0; i < 200; ++i) {
         const ResultTable loaded = LoadAsset(ado, assetId);
         const AssetRecord asset = ChangedAsset(loaded, "save " + std::to_string(i));
-        const std::string update = ServerSql(AssetUpdateStatement(asset, assetId));
+        const std::string update =
+            ServerSql(AssetUpdateStatement(ChangedAsset(LoadAsset(ado, bareAssetId), asset.notes), bareAssetId));
         const auto product = [&] {
             ours.push_back(MillisecondsOf([&] {
                 if (SaveAssetChange(ado, asset, assetId, loaded, false) != SaveResult::Saved)
