@@ -35,8 +35,6 @@ double BestSeconds(int runs, const std::function<void()>& work, const std::funct
     return best;
 }
 
-namespace {
-
 double Seconds(const std::function<void()>& work)
 {
     const auto start = std::chrono::steady_clock::now();
@@ -44,8 +42,6 @@ double Seconds(const std::function<void()>& work)
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     return elapsed.count();
 }
-
-} // namespace
 
 Comparison Interleaved(int rounds, const std::function<void()>& ours, const std::function<void()>& baseline,
                        const std::function<void()>& setup)

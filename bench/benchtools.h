@@ -10,6 +10,9 @@
 // as VELMOR.adb in `folder`; its path, or "" after saying why it could not be made.
 std::string MakeBenchRegister(const std::string& folder, int argc, char** argv, int defaultAssets, int& assets);
 
+// How long `work` takes, in seconds.
+double Seconds(const std::function<void()>& work);
+
 // The best of `runs` timings of `work`, in seconds; `setup` runs untimed before each.
 double BestSeconds(
     int runs, const std::function<void()>& work, const std::function<void()>& setup = [] {});
