@@ -42,7 +42,9 @@ void ByteRun::grow(size_t count) { reserve(std::max(size_ + count, std::max<size
 unsigned char* ByteRun::extend(size_t count)
 {
     unsigned char* added = append(count);
-    std::memset(added, 0, count);
+    // An empty run has no storage yet: memset must not be handed its null pointer, even for 0 bytes.
+    if (count > 0)
+        std::memset(added, 0, count);
     return added;
 }
 
@@ -140,7 +142,8 @@ namespace {
 // The kinds of a column's first `rows` cells, all `uniform`, one a cell.
 void SpellOutKinds(ByteRun& kinds, size_t rows, CellValue::Kind uniform)
 {
-    std::memset(kinds.extend(rows), static_cast<int>(uniform), rows);
+    if (rows > 0)
+        std::memset(kinds.extend(rows), static_cast<int>(uniform), rows);
 }
 
 } // namespace
