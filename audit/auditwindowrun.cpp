@@ -26,6 +26,8 @@ bool CAuditWindowRun::Start(const std::string& connectionText)
         QMetaObject::invokeMethod(this, &CAuditWindowRun::Step, Qt::QueuedConnection);
     });
     run_->Start();
+    // Until the first computer answers, which may take the whole timeout, the line says why it waits.
+    status_.setText("Audit started ... waiting for the computers to answer");
     emit runningChanged(true);
     // Queued rather than run here: the window repaints and takes input between computers.
     QMetaObject::invokeMethod(this, &CAuditWindowRun::Step, Qt::QueuedConnection);

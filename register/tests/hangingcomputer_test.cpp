@@ -62,6 +62,7 @@ protected:
 TEST_F(HangingComputerWindow, StopEndsTheAuditAtOnceAndLeavesTheComputerUntouched)
 {
     StartTheAudit();
+    EXPECT_EQ(Position(), "Audit started ... waiting for the computers to answer"); // not a silent wait
     const auto stopped = std::chrono::steady_clock::now();
     SystemMenuItem("S&top the Audit")->trigger();
     ASSERT_TRUE(QTest::qWaitFor([this] { return !run->Running(); }, kBound));
