@@ -1,6 +1,8 @@
 #include "registercheck.h"
 
 #include "openform.h"
+#include "registerversion.h"
+#include "serverlink.h"
 #include "storeddate.h"
 
 #include <cstring>
@@ -94,6 +96,13 @@ void CheckDates(sqlite3* db, const std::string& table, std::vector<ForeignDateCe
 
 bool CheckRegister(const std::string& path, RegisterCheck& check, std::string& error)
 {
+    if (NamesServer(path)) {
+        if (ReadRegisterVersion(path, error) < 0)
+            return false;
+        check = {};
+        check.onServer = true;
+        return true;
+    }
     Database file;
     if (!Open(path, file, error))
         return false;

@@ -17,6 +17,9 @@ struct ForeignDateCell {
 struct RegisterCheck {
     std::vector<ForeignDateCell> dates; // in table, then key order
     std::vector<std::string> integrity; // the integrity check's findings; none when it says "ok"
+    // A register on a server: its date-times are typed, so none can be in another form, and its
+    // storage is the server's to check; only that it holds a register is checked.
+    bool onServer = false;
     bool Clean() const { return dates.empty() && integrity.empty(); }
 };
 

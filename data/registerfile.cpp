@@ -1,5 +1,6 @@
 #include "registerfile.h"
 
+#include "registercopy.h"
 #include "serverlink.h"
 #include "serverschema.h"
 
@@ -204,6 +205,10 @@ bool CreateRegister(const std::string& path, std::string& error)
 
 bool BackupRegister(const std::string& source, const std::string& copy, std::string& error)
 {
+    // A register on a server is backed up into a register file, checked table by table.
+    if (NamesServer(source))
+        return CopyRegister(
+            source, copy, [](const std::string&) {}, error);
     return BuildRegisterFile(
         copy, [&source](const std::string& work, std::string& e) { return CopyWithBackup(source, work, e); }, error);
 }

@@ -32,5 +32,6 @@ bool CreateRegister(const std::string& path, std::string& error);
 // Copies the register `source` to the new file `copy` with SQLite's online backup: the copy holds
 // every change committed when it started, also while other programs use the register (a plain
 // file copy can catch a write half done). Refuses an existing `copy` and a source that holds no
-// register; returns false with `error` on failure.
+// register; returns false with `error` on failure. A register on a server is copied into the new
+// file instead (CopyRegister), every table's rows and keys compared afterwards.
 bool BackupRegister(const std::string& source, const std::string& copy, std::string& error);

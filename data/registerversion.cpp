@@ -2,6 +2,8 @@
 
 #include "openform.h"
 #include "registerfile.h"
+#include "serverlink.h"
+#include "serverschema.h"
 
 #include <iterator>
 #include <sqlite3.h>
@@ -78,6 +80,16 @@ int RegisterVersionOf(sqlite3* db)
 
 int ReadRegisterVersion(const std::string& path, std::string& error)
 {
+    if (NamesServer(path)) {
+        DbError failure;
+        const auto link = ServerLink::Open(path, failure);
+        const int version = link ? ServerRegisterVersion(*link, error) : -1;
+        if (!link)
+            error = failure.description;
+        if (version < 0)
+            error = "Cannot read the register " + path + ": " + error;
+        return version;
+    }
     sqlite3* db = nullptr;
     int version = -1;
     if (OpenForReading(path, &db) == SQLITE_OK)

@@ -51,8 +51,8 @@ constexpr char kAccountsAgreedTable[] = "CREATE TABLE Accounts_Agreed (\n"
 // The version of the open register: 1 when it was never stamped; -1 when it cannot be read.
 int RegisterVersionOf(sqlite3* db);
 
-// The version of the register file `path`, read without changing anything; -1 with `error` when
-// the file cannot be read as a register.
+// The version of the register file `path`, or of the register on the server it names, read
+// without changing anything; -1 with `error` when it cannot be read as a register.
 int ReadRegisterVersion(const std::string& path, std::string& error);
 
 // Stamps the newest version on a new register being made (inside its transaction). Returns an

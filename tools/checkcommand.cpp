@@ -13,6 +13,11 @@ int CheckCommand(const std::string& file, std::ostream& out, std::ostream& err)
         err << error << '\n';
         return 1;
     }
+    if (check.onServer) {
+        out << "Checked " << file << ": a register on a server holds its date-times as dates, so none is in "
+            << "another form; its storage is the server's to check.\n";
+        return 0;
+    }
     int noDate = 0;
     for (const ForeignDateCell& cell : check.dates) {
         out << cell.table << '\t' << cell.key << '\t' << cell.column << '\t' << TabField(cell.value) << '\t'

@@ -4,6 +4,7 @@
 #include "connectiontext.h"
 #include "demoregister.h"
 #include "olderregister.h"
+#include "pgserver.h"
 #include "registerversion.h"
 #include "runtool.h"
 #include "settingsstore.h"
@@ -211,6 +212,32 @@ TEST(TamberlyDb, CheckFindsADamagedFileAndRefusesWhatIsNoRegister)
     const RunResult none = RunTool({"check", empty.fileName()});
     EXPECT_EQ(none.exitCode, 1);
     EXPECT_NE(none.err.find("holds no register"), std::string::npos) << none.err;
+}
+
+// The upkeep commands take a register on a server as they take a file.
+TEST(TamberlyDbOnServer, CheckUpgradeAndBackupTakeARegisterOnAServer)
+{
+    TempServerRegister server;
+    server.exec("INSERT INTO Asset (Asset_ID, Company_Asset_ID, Description) VALUES (7, 'T-7', 'Rower')");
+    const QString uri = QString::fromStdString(server.uri());
+    const RunResult check = RunTool({"check", uri});
+    EXPECT_EQ(check.exitCode, 0) << check.err;
+    EXPECT_NE(check.out.find("none is in another form"), std::string::npos) << check.out;
+    const RunResult upgrade = RunTool({"upgrade", uri});
+    EXPECT_EQ(upgrade.exitCode, 0) << upgrade.err;
+    EXPECT_NE(upgrade.out.find("nothing to upgrade"), std::string::npos) << upgrade.out;
+    QTemporaryDir dir;
+    const QString copy = dir.path() + "/backup.adb";
+    const RunResult backup = RunTool({"backup", uri, copy});
+    EXPECT_EQ(backup.exitCode, 0) << backup.err;
+    EXPECT_EQ(RegisterScalar(copy.toStdString(), "SELECT Description FROM Asset WHERE Asset_ID = 7"), "Rower");
+    // A database that holds no register is said to be so, by each.
+    TempServerDatabase empty;
+    for (const char* command : {"check", "upgrade"}) {
+        const RunResult refused = RunTool({command, QString::fromStdString(empty.Uri())});
+        EXPECT_EQ(refused.exitCode, 1) << command;
+        EXPECT_NE(refused.err.find("holds no register"), std::string::npos) << command << ": " << refused.err;
+    }
 }
 
 TEST(TamberlyDb, UpgradeBringsAnOlderRegisterUpToDateAndLeavesANewerOneAlone)
