@@ -43,6 +43,7 @@ struct CellRead {
 struct sqlite3;
 struct sqlite3_stmt;
 class ServerLink;
+class ChangeFeed;
 struct DbError;
 struct QueryColumns;
 
@@ -118,6 +119,13 @@ public:
     int RowsChanged() const;
 
     const std::string& ConnectionText() const { return connectionText_; }
+
+    // For a register on a server: the server's number of this connection's session, which its
+    // change notices carry (changefeed.h); 0 for a register file.
+    int ServerSession() const;
+    // For a register on a server: a feed of the changes other connections save (changefeed.h),
+    // or nullptr (for a register file, or when the server refused: traced).
+    std::unique_ptr<ChangeFeed> OpenChangeFeed();
     int State() const { return state_; }
 
     // How long a statement waits for another program's lock before it fails (milliseconds), for
@@ -157,6 +165,7 @@ private:
     std::string connectionText_;
     sqlite3* db_ = nullptr;
     std::unique_ptr<ServerLink> server_; // set instead of db_ for a register on a server
+    std::string serverTarget_;
     bool checkpointsDeferred_ = false;
     bool logAhead_ = false;     // a saved change is in the log only
     bool toldLogAhead_ = false; // and the user has been told

@@ -3,6 +3,7 @@
 
 #include "cado.h"
 
+#include "changefeed.h"
 #include "failure.h"
 #include "registerversion.h"
 #include "serverlink.h"
@@ -29,7 +30,23 @@ bool CADO::OpenServer(const std::string& target, DbError& error)
     }
     // Every register on a server was made of version 3 or later: no step is due yet.
     server_ = std::move(link);
+    serverTarget_ = target;
     return true;
+}
+
+int CADO::ServerSession() const { return server_ ? server_->Session() : 0; }
+
+std::unique_ptr<ChangeFeed> CADO::OpenChangeFeed()
+{
+    if (!server_)
+        return nullptr;
+    DbError error;
+    auto feed = ChangeFeed::Open(serverTarget_, error);
+    // Without a feed the window only misses the early word; a save still finds a change made
+    // elsewhere. So the failure is traced, not put in front of the user.
+    if (!feed)
+        Trace(" Cannot listen for changes: %s \n ", error.description.c_str());
+    return feed;
 }
 
 int CADO::ServerQuery(const std::string& query, ColumnTable& columns,

@@ -3,6 +3,7 @@
 #include "cado.h"
 #include "connectiontext.h"
 #include "failure.h"
+#include "jetdate.h"
 #include "registerfile.h"
 #include "serverlink.h"
 #include "serverschema.h"
@@ -27,6 +28,35 @@ std::vector<std::string> RegisterTables()
     return tables;
 }
 
+// A number's text, the same for a statement and for the server's COPY. False for a kind that
+// is no number.
+bool NumberText(const CellValue& v, std::string& text)
+{
+    char buffer[64];
+    switch (v.kind()) {
+    case CellValue::Kind::Int16:
+    case CellValue::Kind::Int32:
+    case CellValue::Kind::Boolean:
+        text = std::to_string(v.integer());
+        return true;
+    case CellValue::Kind::Single:
+    case CellValue::Kind::Double:
+        std::snprintf(buffer, sizeof buffer, "%.17g", v.number());
+        text = buffer;
+        return true;
+    case CellValue::Kind::Currency: {
+        const int64_t units = v.currencyUnits();
+        const uint64_t magnitude = units < 0 ? 0 - static_cast<uint64_t>(units) : static_cast<uint64_t>(units);
+        std::snprintf(buffer, sizeof buffer, "%s%" PRIu64 ".%04" PRIu64, units < 0 ? "-" : "", magnitude / 10000,
+                      magnitude % 10000);
+        text = buffer;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
 // A cell as a literal of the statement language (the translator gives each home its form).
 bool Literal(const CellRead& cell, std::string& literal)
 {
@@ -35,100 +65,193 @@ bool Literal(const CellRead& cell, std::string& literal)
         return true;
     }
     const CellValue& v = cell.value;
-    char buffer[64];
     switch (v.kind()) {
     case CellValue::Kind::Null:
     case CellValue::Kind::Empty:
         literal = "Null";
         return true;
-    case CellValue::Kind::Int16:
-    case CellValue::Kind::Int32:
-    case CellValue::Kind::Boolean:
-        literal = std::to_string(v.integer());
-        return true;
-    case CellValue::Kind::Single:
-    case CellValue::Kind::Double:
-        std::snprintf(buffer, sizeof buffer, "%.17g", v.number());
-        literal = buffer;
-        return true;
-    case CellValue::Kind::Currency: {
-        const int64_t units = v.currencyUnits();
-        const uint64_t magnitude = units < 0 ? 0 - static_cast<uint64_t>(units) : static_cast<uint64_t>(units);
-        std::snprintf(buffer, sizeof buffer, "%s%" PRIu64 ".%04" PRIu64, units < 0 ? "-" : "", magnitude / 10000,
-                      magnitude % 10000);
-        literal = buffer;
-        return true;
-    }
     case CellValue::Kind::DateTime:
         literal = SQLDateLiteral(v);
         return literal != "Null";
     default:
-        return false;
+        return NumberText(v, literal);
     }
 }
 
-// The Insert that starts each row of `table` as `source` holds it ("" with `error` when the table
-// cannot be read).
-std::string InsertHead(CADO& source, const std::string& table, std::string& error)
+// A cell as a field of the server's COPY, appended to `line`.
+bool AppendCopyCell(const CellRead& cell, std::string& line, std::string& scratch)
+{
+    if (cell.isText) {
+        AppendCopyField(cell.text, line);
+        return true;
+    }
+    const CellValue& v = cell.value;
+    switch (v.kind()) {
+    case CellValue::Kind::Null:
+    case CellValue::Kind::Empty:
+        line += kCopyNull;
+        return true;
+    case CellValue::Kind::DateTime: {
+        const auto t = DayCountToCivil(v.number());
+        if (t)
+            line += FormatIsoDateTime(*t);
+        return t.has_value();
+    }
+    default:
+        if (!NumberText(v, scratch))
+            return false;
+        line += scratch;
+        return true;
+    }
+}
+
+// The columns of `table` as `source` holds them; false with `error` when it cannot be read.
+bool ColumnNames(CADO& source, const std::string& table, std::vector<std::string>& names, std::string& error)
 {
     ColumnTable columns;
     ResultTable none;
     if (source.GetADOData("Select * From " + table + " Where 1 = 0", columns, none) < 0) {
         error = "table " + table + " could not be read";
-        return "";
+        return false;
     }
-    std::string head = "Insert Into " + table + " (";
+    names.clear();
     for (int c = 0; c + 1 < columns.rowCount(); ++c)
-        head += (c ? ", [" : "[") + ValueToText(columns.at(0, c)) + "]";
-    return head + ") Values (";
+        names.push_back(ValueToText(columns.at(0, c)));
+    return true;
 }
 
-// Hands the Insert statement of every row of `table` on `source` to `run`. Returns false with
-// `error` when a row could not be read or written.
-bool CopyTable(CADO& source, const std::string& table, const std::function<bool(const std::string&)>& run,
-               std::string& error)
+// Where the copied rows go. Each call returns false when the row or step could not be written.
+class RowWriter {
+public:
+    virtual ~RowWriter() = default;
+    virtual bool Run(const std::string& statement) = 0;
+    virtual bool Start(const std::string& table, const std::vector<std::string>& columns) = 0;
+    // False with `error` set when a value cannot be written at all (binary data).
+    virtual bool Row(const std::vector<CellRead>& cells, std::string& error) = 0;
+    virtual bool End() = 0;
+};
+
+// One Insert a row, through `run` (a register file's connection).
+class StatementWriter : public RowWriter {
+public:
+    explicit StatementWriter(std::function<bool(const std::string&)> run) : run_(std::move(run)) {}
+    bool Run(const std::string& statement) override { return run_(statement); }
+    bool Start(const std::string& table, const std::vector<std::string>& columns) override
+    {
+        table_ = table;
+        head_ = "Insert Into " + table + " (";
+        for (size_t c = 0; c < columns.size(); ++c)
+            head_ += (c ? ", [" : "[") + columns[c] + "]";
+        head_ += ") Values (";
+        return true;
+    }
+    bool Row(const std::vector<CellRead>& cells, std::string& error) override
+    {
+        statement_ = head_;
+        for (size_t c = 0; c < cells.size(); ++c) {
+            if (!Literal(cells[c], literal_)) {
+                error = "a value of table " + table_ + " cannot be copied (binary data)";
+                return false;
+            }
+            statement_ += (c ? ", " : "") + literal_;
+        }
+        return run_(statement_ + ")");
+    }
+    bool End() override { return true; }
+
+private:
+    std::function<bool(const std::string&)> run_;
+    std::string table_, head_, statement_, literal_;
+};
+
+// The server's COPY, a table at a time, its lines sent in pieces of about a megabyte.
+class CopyWriter : public RowWriter {
+public:
+    CopyWriter(ServerLink& link, DbError& failure) : link_(link), failure_(failure) {}
+    bool Run(const std::string& statement) override { return link_.Execute(statement, failure_); }
+    bool Start(const std::string& table, const std::vector<std::string>& columns) override
+    {
+        table_ = table;
+        lines_.clear();
+        return link_.StartCopy(table, columns, failure_);
+    }
+    bool Row(const std::vector<CellRead>& cells, std::string& error) override
+    {
+        for (size_t c = 0; c < cells.size(); ++c) {
+            if (c)
+                lines_ += '\t';
+            if (!AppendCopyCell(cells[c], lines_, scratch_)) {
+                error = "a value of table " + table_ + " cannot be copied (binary data)";
+                link_.EndCopy(failure_);
+                return false;
+            }
+        }
+        lines_ += '\n';
+        return lines_.size() < kPiece || Flush();
+    }
+    bool End() override { return Flush() && link_.EndCopy(failure_); }
+
+private:
+    static constexpr size_t kPiece = 1 << 20;
+    bool Flush()
+    {
+        const bool sent = lines_.empty() || link_.CopyLines(lines_, failure_);
+        lines_.clear();
+        if (!sent) {
+            DbError ended; // the failure to send is the one to tell
+            link_.EndCopy(ended);
+        }
+        return sent;
+    }
+    ServerLink& link_;
+    DbError& failure_;
+    std::string table_, lines_, scratch_;
+};
+
+// Hands every row of `table` on `source` to `writer`. Returns false with `error` when a row could
+// not be read or written.
+bool CopyTable(CADO& source, const std::string& table, RowWriter& writer, std::string& error)
 {
-    const std::string head = InsertHead(source, table, error);
-    if (head.empty())
+    std::vector<std::string> names;
+    if (!ColumnNames(source, table, names, error))
         return false;
+    if (!writer.Start(table, names)) {
+        error = "table " + table + " could not be written";
+        return false;
+    }
     ColumnTable columns;
     bool stopped = false;
-    std::string statement, literal;
     const int rows = source.VisitRows("Select * From " + table, columns, [&](std::vector<CellRead>& cells) {
-        if (stopped)
+        if (stopped || writer.Row(cells, error))
             return;
-        statement = head;
-        for (size_t c = 0; c < cells.size(); ++c) {
-            if (!Literal(cells[c], literal)) {
-                error = "a value of table " + table + " cannot be copied (binary data)";
-                stopped = true;
-                return;
-            }
-            statement += (c ? ", " : "") + literal;
-        }
-        if (!run(statement + ")")) {
+        if (error.empty())
             error = "a row of table " + table + " could not be written";
-            stopped = true;
-        }
+        stopped = true;
     });
     if (rows < 0 && error.empty())
         error = "table " + table + " could not be read";
-    return !stopped && rows >= 0;
+    if (stopped || rows < 0)
+        return false;
+    if (!writer.End()) {
+        error = "the rows of table " + table + " could not be written";
+        return false;
+    }
+    return true;
 }
 
 // Empties the new register (its schema's own rows) and writes every table of `source` into it.
-bool CopyTables(CADO& source, const std::function<bool(const std::string&)>& run, std::string& error)
+bool CopyTables(CADO& source, RowWriter& writer, std::string& error)
 {
     for (const std::string& table : RegisterTables()) {
-        if (!run("Delete From " + table)) {
+        if (!writer.Run("Delete From " + table)) {
             error = "table " + table + " could not be emptied";
             return false;
         }
-        if (!CopyTable(source, table, run, error))
+        if (!CopyTable(source, table, writer, error))
             return false;
     }
     // A server register's version is a Settings row; the new register keeps its own.
-    return run("Delete From Settings Where Setting = '" + std::string(kServerVersionSetting) + "'");
+    return writer.Run("Delete From Settings Where Setting = '" + std::string(kServerVersionSetting) + "'");
 }
 
 // What is compared on both sides: each table's row count and, for a keyed table, its keys' sum,
@@ -139,13 +262,12 @@ std::string Fingerprint(CADO& connection, std::string& error)
     for (const std::string& table : RegisterTables()) {
         ColumnTable columns;
         ResultTable rows;
-        const std::string key = InsertHead(connection, table, error);
-        if (key.empty())
+        std::vector<std::string> names;
+        if (!ColumnNames(connection, table, names, error) || names.empty())
             return "";
         // The first column of a keyed table is its key (Settings and the cross-reference have none).
         const bool keyed = table != "Settings" && table != "Installed_Software_XRef" && table != "Accounts_Agreed";
-        const size_t open = key.find('[');
-        const std::string first = key.substr(open, key.find(']', open) - open + 1);
+        const std::string first = "[" + names.front() + "]";
         const std::string query =
             keyed ? "Select Count(*), Sum(" + first + "), Min(" + first + "), Max(" + first + ") From " + table
                   : "Select Count(*) From " + table +
@@ -183,8 +305,8 @@ bool CopyRegister(const std::string& from, const std::string& to, const CopyProg
             to,
             [&](ServerLink& link, std::string& e) {
                 DbError failure;
-                const bool copied = CopyTables(
-                    source, [&](const std::string& statement) { return link.Execute(statement, failure); }, e);
+                CopyWriter writer(link, failure);
+                const bool copied = CopyTables(source, writer, e);
                 if (!copied && !failure.description.empty())
                     e += ": " + failure.description;
                 return copied;
@@ -200,8 +322,8 @@ bool CopyRegister(const std::string& from, const std::string& to, const CopyProg
                 if (!Open(target, work, e) || target.BeginTransaction() != 1)
                     return false;
                 DeferredCheckpoints once(target);
-                if (!CopyTables(
-                        source, [&](const std::string& statement) { return target.ExecuteSQL(statement) == 1; }, e)) {
+                StatementWriter writer([&](const std::string& statement) { return target.ExecuteSQL(statement) == 1; });
+                if (!CopyTables(source, writer, e)) {
                     target.RollbackTransaction();
                     return false;
                 }

@@ -215,7 +215,7 @@ std::string ServerWords(pg_conn* connection)
 
 } // namespace
 
-std::unique_ptr<ServerLink> ServerLink::Open(const std::string& target, DbError& error)
+pg_conn* ConnectToServer(const std::string& target, DbError& error)
 {
     if (HoldsPassword(target)) {
         error = {DbStatus::kUnspecified, "The connection names a password. A password is never part of the "
@@ -236,15 +236,24 @@ std::unique_ptr<ServerLink> ServerLink::Open(const std::string& target, DbError&
         PQfinish(connection);
         return nullptr;
     }
-    return std::unique_ptr<ServerLink>(new ServerLink(connection));
+    return connection;
 }
+
+std::unique_ptr<ServerLink> ServerLink::Open(const std::string& target, DbError& error)
+{
+    pg_conn* connection = ConnectToServer(target, error);
+    return connection ? std::unique_ptr<ServerLink>(new ServerLink(connection)) : nullptr;
+}
+
+int ServerLink::Session() const { return PQbackendPID(connection_); }
 
 ServerLink::~ServerLink() { PQfinish(connection_); }
 
 bool ServerLink::Reconnect(DbError& error)
 {
-    if (PQstatus(connection_) == CONNECTION_OK)
+    if (PQstatus(connection_) == CONNECTION_OK && !lost_)
         return true;
+    lost_ = false;
     PQreset(connection_);
     PGresult* setup = PQstatus(connection_) == CONNECTION_OK ? PQexec(connection_, kSessionSetup) : nullptr;
     const bool ready = setup && PQresultStatus(setup) == PGRES_COMMAND_OK;
@@ -287,6 +296,23 @@ int32_t StatusFor(const PGresult* result)
 
 } // namespace
 
+// Whether a failed command failed because the connection ended: libpq may read the server's
+// "terminating connection" (a restart, an administrator) before it sees the connection close.
+bool ServerLink::ConnectionEnded(const PGresult* result)
+{
+    const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    const std::string_view code = state ? state : "";
+    lost_ = PQstatus(connection_) != CONNECTION_OK || code.substr(0, 2) == "08" || code.substr(0, 3) == "57P";
+    return lost_;
+}
+
+DbError ServerLink::FailureOf(const PGresult* result)
+{
+    if (ConnectionEnded(result))
+        return {DbStatus::kUnspecified, kLostConnection + ServerWords(connection_)};
+    return {StatusFor(result), ServerWords(connection_)};
+}
+
 bool ServerLink::Run(const std::string& sql, Outcome& outcome, DbError& error)
 {
     if (!Reconnect(error))
@@ -299,10 +325,7 @@ bool ServerLink::Run(const std::string& sql, Outcome& outcome, DbError& error)
         rowsChanged_ = changed && *changed ? std::atoi(changed) : 0;
         return true;
     }
-    if (PQstatus(connection_) != CONNECTION_OK)
-        error = {DbStatus::kUnspecified, kLostConnection + ServerWords(connection_)};
-    else
-        error = {StatusFor(outcome.result), ServerWords(connection_)};
+    error = FailureOf(outcome.result);
     return false;
 }
 
@@ -431,7 +454,7 @@ bool ServerLink::RunPlain(const std::string& sql, DbError& error)
     const auto status = PQresultStatus(result);
     const bool ran = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
     if (!ran)
-        error = {StatusFor(result), ServerWords(connection_)};
+        error = FailureOf(result);
     PQclear(result);
     return ran;
 }
@@ -458,7 +481,7 @@ bool ServerLink::Commit(DbError& error)
     outcome.result = PQexec(connection_, "COMMIT");
     if (PQresultStatus(outcome.result) == PGRES_COMMAND_OK && std::strcmp(PQcmdStatus(outcome.result), "COMMIT") == 0)
         return true;
-    error = PQstatus(connection_) != CONNECTION_OK
+    error = ConnectionEnded(outcome.result)
                 ? DbError{DbStatus::kUnspecified, kLostConnection + ServerWords(connection_)}
                 : DbError{DbStatus::kUnspecified,
                           "The transaction was rolled back, nothing of it was saved: " + ServerWords(connection_)};
@@ -475,4 +498,83 @@ bool ServerLink::InTransaction() const
 {
     const auto status = PQtransactionStatus(connection_);
     return status == PQTRANS_INTRANS || status == PQTRANS_INERROR;
+}
+
+namespace {
+
+// A name as the server's schema holds it: folded to lower case (the schema is made of unquoted
+// names), then quoted, so that a name read from a register file is never more than a name.
+std::string FoldedIdentifier(pg_conn* connection, const std::string& name)
+{
+    std::string folded = name;
+    for (char& c : folded)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    char* quoted = PQescapeIdentifier(connection, folded.data(), folded.size());
+    std::string identifier = quoted ? quoted : "";
+    PQfreemem(quoted);
+    return identifier;
+}
+
+} // namespace
+
+bool ServerLink::StartCopy(const std::string& table, const std::vector<std::string>& columns, DbError& error)
+{
+    if (!Reconnect(error))
+        return false;
+    std::string sql = "COPY " + FoldedIdentifier(connection_, table) + " (";
+    for (size_t c = 0; c < columns.size(); ++c)
+        sql += (c ? ", " : "") + FoldedIdentifier(connection_, columns[c]);
+    sql += ") FROM STDIN";
+    PGresult* result = PQexec(connection_, sql.c_str());
+    const bool started = PQresultStatus(result) == PGRES_COPY_IN;
+    if (!started)
+        error = {StatusFor(result), ServerWords(connection_)};
+    PQclear(result);
+    return started;
+}
+
+bool ServerLink::CopyLines(const std::string& lines, DbError& error)
+{
+    if (PQputCopyData(connection_, lines.data(), static_cast<int>(lines.size())) == 1)
+        return true;
+    error = {DbStatus::kUnspecified, ServerWords(connection_)};
+    return false;
+}
+
+bool ServerLink::EndCopy(DbError& error)
+{
+    bool copied = PQputCopyEnd(connection_, nullptr) == 1;
+    while (PGresult* result = PQgetResult(connection_)) {
+        if (PQresultStatus(result) != PGRES_COMMAND_OK) {
+            if (copied)
+                error = {StatusFor(result), ServerWords(connection_)};
+            copied = false;
+        }
+        PQclear(result);
+    }
+    if (!copied && error.description.empty())
+        error = {DbStatus::kUnspecified, ServerWords(connection_)};
+    return copied;
+}
+
+void AppendCopyField(std::string_view text, std::string& line)
+{
+    for (const char c : text) {
+        switch (c) {
+        case '\\':
+            line += "\\\\";
+            break;
+        case '\t':
+            line += "\\t";
+            break;
+        case '\n':
+            line += "\\n";
+            break;
+        case '\r':
+            line += "\\r";
+            break;
+        default:
+            line += c;
+        }
+    }
 }

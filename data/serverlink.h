@@ -20,9 +20,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct pg_conn;
+struct pg_result;
 
 // Whether a Data Source names a PostgreSQL server rather than a register file: a libpq URI
 // ("postgresql://", "postgres://") or a libpq connection string ("service=club").
@@ -38,6 +40,15 @@ bool ReadServerFile(const std::string& path, std::string& target, std::string& e
 
 // Whether the libpq connection text `target` carries a password.
 bool HoldsPassword(const std::string& target);
+
+// Opens a libpq connection to `target` set up as every connection of the register is (UTF-8, ISO
+// dates); nullptr with `error` when it cannot, or when `target` names a password.
+pg_conn* ConnectToServer(const std::string& target, DbError& error);
+
+// A text as a field of a COPY line (its backslashes, tabs and line breaks escaped), appended to
+// `line`; a Null field is kCopyNull.
+void AppendCopyField(std::string_view text, std::string& line);
+inline constexpr const char* kCopyNull = "\\N";
 
 class ServerLink {
 public:
@@ -62,6 +73,17 @@ public:
     void Rollback();
     bool InTransaction() const;
     int RowsChanged() const { return rowsChanged_; }
+    // The server's number of this connection's session (its process), as its change notices
+    // carry it (changefeed.h); it changes when a lost connection is opened again.
+    int Session() const;
+
+    // Writes rows into `table` through the server's COPY in its text form: StartCopy naming the
+    // columns, CopyLines with whole lines (fields joined by tabs, each made by AppendCopyField or
+    // kCopyNull), then EndCopy, which says whether the server took them all. A failure on the
+    // way is reported by EndCopy too.
+    bool StartCopy(const std::string& table, const std::vector<std::string>& columns, DbError& error);
+    bool CopyLines(const std::string& lines, DbError& error);
+    bool EndCopy(DbError& error);
 
     // Runs plain server SQL (no translation), for the schema and its upgrades.
     bool RunPlain(const std::string& sql, DbError& error);
@@ -76,7 +98,10 @@ private:
     bool Translate(const std::string& jet, std::string& sql, DbError& error) const;
     // Opens a lost connection again (before a command); false when it stays lost.
     bool Reconnect(DbError& error);
+    bool ConnectionEnded(const pg_result* result);
+    DbError FailureOf(const pg_result* result);
 
     pg_conn* connection_;
     int rowsChanged_ = 0;
+    bool lost_ = false; // the server ended the connection: opened again before the next command
 };

@@ -1,5 +1,6 @@
 #include "serverschema.h"
 
+#include "changefeed.h"
 #include "registerfile.h"
 #include "registerversion.h"
 #include "serverlink.h"
@@ -58,6 +59,23 @@ CREATE TRIGGER Maintenance_YesNo BEFORE INSERT OR UPDATE ON Maintenance
     FOR EACH ROW EXECUTE FUNCTION Maintenance_YesNo();
 )sql";
 
+// Each change to an asset, or its removal, is announced when its transaction commits, so that
+// windows showing it elsewhere can say so (changefeed.h). A new asset is nobody's shown asset.
+std::string ChangeNotices()
+{
+    return std::string(R"sql(
+CREATE FUNCTION Asset_Changed() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+    PERFORM pg_notify(')sql") +
+           kChangeChannel + R"sql(', 'Asset ' || OLD.Asset_ID);
+    RETURN NULL;
+END
+$$;
+CREATE TRIGGER Asset_Changed AFTER UPDATE OR DELETE ON Asset
+    FOR EACH ROW EXECUTE FUNCTION Asset_Changed();
+)sql";
+}
+
 } // namespace
 
 const char* const kAdvanceServerKeys = R"sql(
@@ -89,7 +107,7 @@ std::string ServerSchemaSql()
     };
     for (const auto& [from, to] : types)
         sql = std::regex_replace(sql, std::regex(from), to);
-    return sql + kServerExtras;
+    return sql + kServerExtras + ChangeNotices();
 }
 
 bool BuildServerRegister(const std::string& target, const ServerFiller& fill, std::string& error)

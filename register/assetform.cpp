@@ -119,6 +119,7 @@ void CTamberlyDlg::ApplyModeGroups()
     Control(ctl::NetNameSearch)->setVisible(finding);
     Control(ctl::NetNameLabel)->setVisible(!finding && hasNetworkName_ && !TextOf(ctl::NetNameLabel).isEmpty());
     Control(ctl::AuditSoftware)->setVisible(hasNetworkName_);
+    Control(ctl::Reload)->setVisible(changedElsewhere_ && (browsing || mode_ == FormMode::Changed));
 }
 
 void CTamberlyDlg::ConnectFieldChanges()
@@ -308,6 +309,8 @@ int CTamberlyDlg::ShowAsset(int key)
         LookupLoader::ShowKey(*ControlAs<QComboBox>(listId), TextToInt(GetCellText(0, column, row)));
     ShowNetworkName(GetCellText(0, kAssetNetName, row));
     loadedAsset_ = std::move(row);
+    changedElsewhere_ = false;
+    ListenForChanges();
 
     MarkCarriedOver(false);
     DropChange();

@@ -73,6 +73,8 @@ enum Control : int {
     AuditSoftware = 1101,
     // Where a scanner (or the user) types a tag; Enter shows that asset.
     GoToTag = 1203,
+    // Shown when another user saved the shown asset: shows it as stored.
+    Reload = 1204,
     // Kept hidden; reached from the background menu.
     AuditAll = 1144,
     SoftwareList = 1152,

@@ -119,6 +119,7 @@ void CTamberlyDlg::ConnectButtons()
     connect(ControlAs<QToolButton>(ctl::CloseBox), &QToolButton::clicked, this, &CTamberlyDlg::reject);
     connect(ControlAs<QPushButton>(ctl::Help), &QPushButton::clicked, this, &CTamberlyDlg::OnHelp);
     connect(ControlAs<QPushButton>(ctl::SyncSage), &QPushButton::clicked, this, &CTamberlyDlg::SyncAccounts);
+    connect(ControlAs<QPushButton>(ctl::Reload), &QPushButton::clicked, this, &CTamberlyDlg::OnReload);
 }
 
 // Opens VELMOR.adb in the working folder, or the register on the server that VELMOR.server

@@ -30,6 +30,7 @@
 //   any           | Accept, refused             | the same      | the reason has been shown
 //   changed       | "No" to a change elsewhere  | browse        | SaveAsset: DropChange, ShowAsset
 //   changed, new  | Exit, close                 | asks first    | reject: "Save changes to this asset?"
+//   changed       | "R&eload", dropping changes | browse        | OnReload: OnCancel
 //
 // Every query runs on the window's own connection, opened once when the window starts.
 
@@ -37,6 +38,7 @@
 #include "background.h"
 #include "cado.h"
 #include "cdialog.h"
+#include "changefeed.h"
 #include "controlids.h"
 #include "formmode.h"
 #include "resulttable.h"
@@ -44,12 +46,14 @@
 #include <QDateTime>
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 class CAuditWindowRun;
 class QAction;
 class QMenu;
+class QSocketNotifier;
 
 class CTamberlyDlg : public CDialog {
     Q_OBJECT
@@ -162,6 +166,11 @@ private:
     bool AcceptChangedAsset();
     void OnCancel();
     void ShowStoredAsset();
+    // Word of other users' saves, on a register on a server (changedelsewhere.cpp).
+    void ListenForChanges();
+    void TakeChanges();
+    void StopListening();
+    void OnReload();
     void StartNewAsset();
     // Marks the fields a new asset takes over from the asset shown before, until the user changes
     // them; `on` false clears every mark.
@@ -212,6 +221,9 @@ private:
     FormMode mode_ = FormMode::Browse;
     bool filling_ = false; // fields are being filled by the program, not the user
     bool hasNetworkName_ = false;
+    bool changedElsewhere_ = false; // another user saved the shown asset since it was read
+    std::unique_ptr<ChangeFeed> changeFeed_;
+    QSocketNotifier* feedNotifier_ = nullptr;
     std::function<QDateTime()> clock_;
     QMenu* systemMenu_ = nullptr;
     QString subtitle_;

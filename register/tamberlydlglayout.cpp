@@ -115,6 +115,10 @@ void CTamberlyDlg::BuildControls()
     form.AddButton(ctl::Del, "&Del", 350, kBar, 46, 16)->setToolTip(kAssetsAreKept);
     form.AddButton(ctl::Accept, "&Accept", 300, kBar, 94, 16)->setProperty("role", "primary");
     form.AddButton(ctl::Cancel, "&Cancel", 398, kBar, 46, 16);
+    QPushButton* reload = form.AddButton(ctl::Reload, "R&eload", 448, kBar, 46, 16);
+    reload->setProperty("role", "accent");
+    reload->setToolTip("Someone else saved this asset after it was shown here: show it as it is stored now");
+    reload->hide();
 
     constexpr int kTools = 270;
     form.AddButton(ctl::Find, "&Find", 16, kTools, 48, 16)->setProperty("role", "accent");

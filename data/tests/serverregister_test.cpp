@@ -3,6 +3,7 @@
 
 #include "cado.h"
 #include "capturefailures.h"
+#include "changefeed.h"
 #include "connectiontext.h"
 #include "jetdialect.h"
 #include "registercopy.h"
@@ -17,6 +18,7 @@
 #include <QTemporaryDir>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sqlite3.h>
 
 namespace {
@@ -65,6 +67,38 @@ TEST_F(CadoOnServer, GivesTheKeyOfTheRowItInserted)
     ResultTable rows;
     ASSERT_EQ(ado.GetADOData("Select @@Identity", columns, rows), 1);
     EXPECT_EQ(GetCellText(0, 0, rows), "11");
+}
+
+// Polls `feed` for up to five seconds, until it has given `count` changes.
+std::vector<RowChange> TakeChanges(ChangeFeed& feed, size_t count)
+{
+    std::vector<RowChange> changes;
+    for (int turn = 0; turn < 50 && changes.size() < count; ++turn) {
+        pollfd ready{feed.Socket(), POLLIN, 0};
+        poll(&ready, 1, 100);
+        EXPECT_TRUE(feed.Take(changes));
+    }
+    return changes;
+}
+
+TEST_F(CadoOnServer, AnnouncesEachChangedOrRemovedAssetWithTheSessionThatSavedIt)
+{
+    const auto feed = ado.OpenChangeFeed();
+    ASSERT_TRUE(feed) << failures.all();
+    CADO other;
+    ASSERT_EQ(other.SetConnection(reg.connectionText()), 1) << failures.all();
+    EXPECT_NE(other.ServerSession(), ado.ServerSession());
+    // A new asset is nobody's shown asset: only the change and the removal are announced.
+    ASSERT_EQ(other.ExecuteSQL("Insert Into Asset (Asset_ID, Description) Values (11, 'Rower')"), 1);
+    ASSERT_EQ(other.ExecuteSQL("Update Asset Set Description = 'Bike' Where Asset_ID = 10"), 1);
+    ASSERT_EQ(other.ExecuteSQL("Delete From Asset Where Asset_ID = 11"), 1);
+    const std::vector<RowChange> changes = TakeChanges(*feed, 3);
+    ASSERT_EQ(changes.size(), 2u);
+    EXPECT_EQ(changes[0].table, "Asset");
+    EXPECT_EQ(changes[0].key, 10);
+    EXPECT_EQ(changes[1].key, 11);
+    for (const RowChange& change : changes)
+        EXPECT_EQ(change.session, other.ServerSession());
 }
 
 TEST_F(CadoOnServer, RunsOneStatementACall)
@@ -170,6 +204,9 @@ TEST(CopyOnServer, MovesAWholeRegisterToAServerAndBack)
 {
     TempRegister file;
     file.exec(kStatementFixture);
+    // Texts that the server's copy form must escape, and one that reads as its Null.
+    file.exec("UPDATE Asset SET Notes = 'a' || char(9) || 'b' || char(10) || 'c' || char(13) || 'd \\ e \\N', "
+              "Serial_Number = '\\N' WHERE Asset_ID = (SELECT min(Asset_ID) FROM Asset)");
     TempServerDatabase server;
     ASSERT_EQ(server.Error(), "");
     std::vector<std::string> said;
@@ -208,3 +245,26 @@ TEST(CopyOnServer, RefusesATargetThatHoldsARegister)
 }
 
 } // namespace
+
+TEST(ChangePayload, ReadsTableAndKeyAndNothingElse)
+{
+    const std::pair<const char*, int> cases[] = {{"Asset 10", 10}, {"Asset", -1},  {" 10", -1},
+                                                 {"Asset 1x", -1}, {"Asset ", -1}, {"Asset 99999999999", -1}};
+    for (const auto& [payload, key] : cases) {
+        RowChange change;
+        EXPECT_EQ(ReadChangePayload(payload, change), key >= 0) << payload;
+        if (key >= 0) {
+            EXPECT_EQ(change.table, "Asset");
+            EXPECT_EQ(change.key, key);
+        }
+    }
+}
+
+TEST(ChangePayload, AFileRegisterHasNoFeedAndNoSession)
+{
+    TempRegister reg;
+    CADO ado;
+    ASSERT_EQ(ado.SetConnection(reg.connectionText()), 1);
+    EXPECT_EQ(ado.ServerSession(), 0);
+    EXPECT_EQ(ado.OpenChangeFeed(), nullptr);
+}

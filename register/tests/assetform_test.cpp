@@ -536,6 +536,82 @@ TEST_P(AssetFormInBothHomes, ASecondWindowsSaveAsksBeforeOverwritingTheFirstsCha
     second.reset();
 }
 
+// On a server a window hears at once that another user saved the asset it shows.
+class AssetFormOnServer : public AssetForm {
+protected:
+    bool OnServer() const override { return true; }
+};
+
+TEST_F(AssetFormOnServer, SaysWhenAnotherWindowSavedTheShownAssetAndNeverTouchesTheTyping)
+{
+    auto first = std::move(window);
+    Open();
+    std::unique_ptr<CTamberlyDlg> second = std::move(window);
+    window = std::move(first);
+    Type(ctl::Description, "Alpha bike (A)");
+    Click(ctl::Accept);
+
+    window.swap(second);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Visible(ctl::Reload); }, 5000));
+    EXPECT_EQ(Text(ctl::Description), "Alpha bike"); // nothing is replaced behind the user's back
+    window.swap(second);
+    QTest::qWait(200); // the saving window had the same word at the same time: its own save
+    EXPECT_FALSE(Visible(ctl::Reload));
+    window.swap(second);
+    Click(ctl::Reload);
+    EXPECT_EQ(Text(ctl::Description), "Alpha bike (A)");
+    EXPECT_FALSE(Visible(ctl::Reload));
+
+    // B is typing when A saves again: B says so, keeps the typing, and asks before dropping it.
+    Type(ctl::SerialNumber, "SN-B");
+    window.swap(second);
+    Type(ctl::Notes, "A's note");
+    Click(ctl::Accept);
+    window.swap(second);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Visible(ctl::Reload); }, 5000));
+    EXPECT_TRUE(window->Modified());
+    EXPECT_EQ(Text(ctl::SerialNumber), "SN-B");
+    QMessageBox::StandardButton answer = QMessageBox::No;
+    const HandlerGuard answers(SetMessageHandler, [&](const MessageRequest& request) {
+        messages.push_back(request);
+        return answer;
+    });
+    Click(ctl::Reload);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].defaultButton, QMessageBox::No);
+    EXPECT_TRUE(window->Modified());
+    EXPECT_EQ(Text(ctl::SerialNumber), "SN-B");
+    answer = QMessageBox::Yes;
+    Click(ctl::Reload);
+    EXPECT_FALSE(window->Modified());
+    EXPECT_EQ(Text(ctl::SerialNumber), "SN-A");
+    EXPECT_EQ(Text(ctl::Notes), "A's note");
+    EXPECT_EQ(Column("Serial_Number", 10), "SN-A");
+
+    second.reset();
+}
+
+TEST_F(AssetFormOnServer, AConnectionLostWhileOpenSavesNothingSaysSoAndWorksAgainAtTheNextCommand)
+{
+    Type(ctl::Description, "Alpha bike (after the restart)");
+    // As when the server restarts: every connection to the register ends, the window's too.
+    reg.exec("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+             "WHERE datname = current_database() AND pid <> pg_backend_pid()");
+    Click(ctl::Accept);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.contains("connection to the register's server was lost"))
+        << messages[0].text.toStdString();
+    EXPECT_TRUE(messages[0].text.contains("nothing of this command was saved"));
+    EXPECT_TRUE(window->Modified()); // never shown as saved: the typing stays
+    EXPECT_EQ(Text(ctl::Description), "Alpha bike (after the restart)");
+    EXPECT_EQ(Column("Description", 10), "Alpha bike");
+
+    Click(ctl::Accept);
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_FALSE(window->Modified());
+    EXPECT_EQ(Column("Description", 10), "Alpha bike (after the restart)");
+}
+
 struct ExitCase {
     const char* name;
     bool newAsset;
