@@ -32,14 +32,10 @@ protected:
     void SetUp() override
     {
         RegisterWindowTest::SetUp();
-        if (OnServer())
-            reg.MoveToServer();
         reg.exec(kFixture);
         Open();
         ASSERT_TRUE(messages.empty());
     }
-
-    virtual bool OnServer() const { return false; }
 
     std::string Column(const char* column, int assetId)
     {
@@ -49,15 +45,8 @@ protected:
 };
 
 // The form's tests run on a register file and on a register on a PostgreSQL server alike.
-enum class Home { File, Server };
-
-class AssetFormInBothHomes : public AssetForm, public ::testing::WithParamInterface<Home> {
-protected:
-    bool OnServer() const override { return GetParam() == Home::Server; }
-};
-
-INSTANTIATE_TEST_SUITE_P(Home, AssetFormInBothHomes, ::testing::Values(Home::File, Home::Server),
-                         [](const auto& info) { return info.param == Home::File ? "File" : "OnServer"; });
+using AssetFormInBothHomes = InBothHomes<AssetForm>;
+INSTANTIATE_IN_BOTH_HOMES(AssetFormInBothHomes);
 
 TEST_P(AssetFormInBothHomes, StepsThroughTheSetAndStopsAtBothEnds)
 {

@@ -82,9 +82,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "Awaiting"}),
     [](const ::testing::TestParamInfo<DotsCase>& info) { return std::string(info.param.name); });
 
-using ListButtons = RegisterWindowTest;
+using ListButtons = InBothHomes<RegisterWindowTest>;
+INSTANTIATE_IN_BOTH_HOMES(ListButtons);
 
-TEST_F(ListButtons, DeletingTheShownAssetsDepartmentKeepsItsKeyUntilTheUserChooses)
+TEST_P(ListButtons, DeletingTheShownAssetsDepartmentKeepsItsKeyUntilTheUserChooses)
 {
     reg.exec(kRows);
     Open();
@@ -104,7 +105,7 @@ TEST_F(ListButtons, DeletingTheShownAssetsDepartmentKeepsItsKeyUntilTheUserChoos
     EXPECT_EQ(reg.scalar("SELECT Department_ID || '|' || Notes FROM Asset WHERE Asset_ID = 10"), "2|Saddle replaced");
 }
 
-TEST_F(ListButtons, OpenTheCurrentSetAndTheShownAssetsRecords)
+TEST_P(ListButtons, OpenTheCurrentSetAndTheShownAssetsRecords)
 {
     reg.exec(kRows);
     Open();

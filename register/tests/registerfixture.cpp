@@ -25,6 +25,8 @@ void RegisterWindowTest::SetUp()
         messages.push_back(request);
         return QMessageBox::Ok;
     });
+    if (OnServer())
+        reg.MoveToServer();
 }
 
 void RegisterWindowTest::TearDown()

@@ -10,12 +10,15 @@
 #include <QString>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 #include <vector>
 
 class RegisterWindowTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // True: the register starts on the private PostgreSQL server instead of in a file.
+    virtual bool OnServer() const { return false; }
 
     // Replaces the empty register with a demo register of `assets` assets around 16 December 2026.
     void UseDemoRegister(int assets);
@@ -42,3 +45,18 @@ private:
     QString previousFolder_;
     MessageHandler previousHandler_;
 };
+
+// The two homes of a register, for the window tests that run on both alike: a file, and a
+// register on the private PostgreSQL server (the instantiation named "OnServer" needs it).
+enum class Home { File, Server };
+
+template <class Fixture> class InBothHomes : public Fixture, public ::testing::WithParamInterface<Home> {
+protected:
+    bool OnServer() const override { return GetParam() == Home::Server; }
+};
+
+#define INSTANTIATE_IN_BOTH_HOMES(Suite)                                                                               \
+    INSTANTIATE_TEST_SUITE_P(Home, Suite, ::testing::Values(Home::File, Home::Server),                                 \
+                             [](const ::testing::TestParamInfo<Home>& info) {                                          \
+                                 return std::string(info.param == Home::File ? "File" : "OnServer");                   \
+                             })

@@ -76,7 +76,10 @@ TEST_F(AuditCommands, TheBackgroundMenuOffersTheHiddenCommandsBeforeTheAboutBox)
     EXPECT_FALSE(Visible(ctl::SoftwareList));
 }
 
-TEST_F(AuditCommands, AuditAllRunsComputerByComputerAndCanBeStoppedBetweenThem)
+using AuditCommandsInBothHomes = InBothHomes<AuditCommands>;
+INSTANTIATE_IN_BOTH_HOMES(AuditCommandsInBothHomes);
+
+TEST_P(AuditCommandsInBothHomes, AuditAllRunsComputerByComputerAndCanBeStoppedBetweenThem)
 {
     Open();
     auto* run = window->findChild<CAuditWindowRun*>();
