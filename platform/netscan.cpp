@@ -228,8 +228,8 @@ bool ParseServerInfo(const std::string& output, ServerInfo101& info)
             continue;
         unsigned major = 0, minor = 0;
         unsigned long id = 0, bits = 0;
-        if (std::sscanf(platform.c_str(), "%lu", &id) != 1 || std::sscanf(version.c_str(), "%u.%u", &major, &minor) != 2 ||
-            std::sscanf(type.c_str(), "%lx", &bits) != 1)
+        if (std::sscanf(platform.c_str(), "%lu", &id) != 1 ||
+            std::sscanf(version.c_str(), "%u.%u", &major, &minor) != 2 || std::sscanf(type.c_str(), "%lx", &bits) != 1)
             return false;
         info.platformId = static_cast<uint32_t>(id);
         info.versionMajor = major;

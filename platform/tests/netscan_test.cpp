@@ -99,9 +99,12 @@ TEST(ServerInfoOutput, AFullLengthNameAndACommentThatLooksLikeATypeAreKept)
 {
     ServerInfo101 info;
     // Two type bits without an abbreviation; the type column is padded to 20.
-    ASSERT_TRUE(ParseServerInfo("\tABCDEFGHIJKLMNO" "Wk Sv" + std::string(15, ' ') + " NT server\n" +
-                                "\tplatform_id     :\t500\n\tos version      :\t10.0\n\tserver type     :\t0x1800003\n",
-                                info));
+    ASSERT_TRUE(
+        ParseServerInfo("\tABCDEFGHIJKLMNO"
+                        "Wk Sv" +
+                            std::string(15, ' ') + " NT server\n" +
+                            "\tplatform_id     :\t500\n\tos version      :\t10.0\n\tserver type     :\t0x1800003\n",
+                        info));
     EXPECT_EQ(info.name, "ABCDEFGHIJKLMNO");
     EXPECT_EQ(info.comment, "NT server");
     EXPECT_EQ(info.versionMajor, 10u);
