@@ -80,7 +80,8 @@ ServerListing ListComputers(const NetSearchSettings& settings, const std::string
         return ListDomainServers(domain, watch);
     std::vector<IPv4Address> addresses;
     ServerListing refused;
-    if (!ParseScanRanges(settings.ranges, addresses, refused.refusal)) {
+    refused.refusal = WhyScanCannotRun(settings.scan.login);
+    if (!refused.refusal.empty() || !ParseScanRanges(settings.ranges, addresses, refused.refusal)) {
         refused.status = kInvalidParameter;
         WriteNetDiagnostic("The address ranges cannot be searched: " + refused.refusal + "\n");
         return refused;

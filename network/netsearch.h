@@ -42,7 +42,8 @@ std::string ComputerSourceText(const NetSearchSettings& settings, const std::str
 
 // The computers of the ranges (when set) or of the domain's browse list, as ListDomainServers
 // gives them; a live row whose name does not resolve takes the address that answered. A range
-// that cannot be read lists nothing: kInvalidParameter, with the reason in `refusal`.
+// that cannot be read, or a live search that cannot run (no rpcclient, a login that cannot be
+// handed over), lists nothing: kInvalidParameter, with the reason in `refusal`.
 ServerListing ListComputers(const NetSearchSettings& settings, const std::string& domain,
                             const ServerListWatch& watch = {});
 // The computers that answer at `addresses`, with servers' rows only.

@@ -10,6 +10,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -157,18 +158,21 @@ RpcRun RunRpcclient(const SambaQueryLogin& login, const std::string& target, con
     const std::string program = FindProgram(login.rpcclientProgram.empty() ? "rpcclient" : login.rpcclientProgram, {});
     if (program.empty())
         return {QueryResult::NoProgram, ""};
-    const bool anonymous = login.user.empty();
-    const SambaLogin auth(anonymous ? "" : login.user, login.domain, anonymous ? "" : login.password);
-    if (!anonymous && !auth.Fits())
-        return {QueryResult::BadLogin, ""};
-    if (!anonymous && auth.Descriptor() < 0)
-        return {QueryResult::Refused, "the login cannot be handed to rpcclient"};
-    const PipedProgram rpcclient{
-        program,
-        {"rpcclient", "--port=" + std::to_string(login.port), "--command=" + command,
-         anonymous ? std::string("--user=%") : std::string("--authentication-file=") + SambaLogin::kPath, target},
-        SambaEnvironment(),
-        anonymous ? -1 : auth.Descriptor()};
+    PipedProgram rpcclient{program,
+                           {"rpcclient", "--port=" + std::to_string(login.port), "--command=" + command, "--user=%"},
+                           SambaEnvironment(),
+                           -1};
+    std::optional<SambaLogin> auth;
+    if (!login.user.empty()) {
+        auth.emplace(login.user, login.domain, login.password);
+        if (!auth->Fits())
+            return {QueryResult::BadLogin, ""};
+        if (auth->Descriptor() < 0)
+            return {QueryResult::Refused, "the login cannot be handed to rpcclient"};
+        rpcclient.arguments.back() = std::string("--authentication-file=") + SambaLogin::kPath;
+        rpcclient.handedDescriptor = auth->Descriptor();
+    }
+    rpcclient.arguments.push_back(target);
     const PipedRun run = RunPiped(rpcclient, deadline, cancel);
     switch (run.end) {
     case PipedEnd::NotStarted:
@@ -204,13 +208,15 @@ bool ParseScanRanges(const std::string& text, std::vector<IPv4Address>& addresse
             error = "\"" + range + "\" is not an address range (write 192.168.1.0/24 or 192.168.1.10-192.168.1.40)";
             return false;
         }
-        if (uint64_t{last} - first + 1 + found.size() > kMaxScanAddresses) {
+        // The size first, so that a whole network is refused before it is counted out.
+        if (uint64_t{last} - first + 1 <= kMaxScanAddresses)
+            for (uint64_t n = first; n <= last; ++n)
+                found.insert(static_cast<uint32_t>(n));
+        if (uint64_t{last} - first + 1 > kMaxScanAddresses || found.size() > kMaxScanAddresses) {
             error = "the ranges hold more than " + std::to_string(kMaxScanAddresses) +
                     " addresses; a search tries at most that many";
             return false;
         }
-        for (uint64_t n = first; n <= last; ++n)
-            found.insert(static_cast<uint32_t>(n));
     }
     addresses.clear();
     for (const uint32_t n : found)
@@ -261,6 +267,16 @@ std::vector<NetDisplayUser> ParseDisplayUsers(const std::string& output)
         users.push_back(std::move(user));
     }
     return users;
+}
+
+std::string WhyScanCannotRun(const SambaQueryLogin& login)
+{
+    if (FindProgram(login.rpcclientProgram.empty() ? "rpcclient" : login.rpcclientProgram, {}).empty())
+        return "Samba's rpcclient cannot be found (install smbclient)";
+    if (!login.user.empty() && !SambaLogin(login.user, login.domain, login.password).Fits())
+        return "the user name, domain or password of live reading holds a line break, or the password begins with "
+               "a space, which cannot be handed to rpcclient";
+    return "";
 }
 
 ServerQuery QueryServerInfo(const SambaQueryLogin& login, const std::string& target, const Cancellation* cancel)

@@ -55,6 +55,10 @@ struct ServerQuery {
     std::string output; // what rpcclient said, for the diagnostic output
 };
 
+// Why no computer could be asked with this login (rpcclient missing, a login that cannot be
+// handed over), in words; "" when they can.
+std::string WhyScanCannotRun(const SambaQueryLogin& login);
+
 // Asks the computer at `target` (an address, or a computer name) for its server information.
 ServerQuery QueryServerInfo(const SambaQueryLogin& login, const std::string& target,
                             const Cancellation* cancel = nullptr);

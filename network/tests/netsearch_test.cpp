@@ -78,6 +78,17 @@ TEST_F(SearchSettings, ATooLargeRangeListsNothingAndSaysWhy)
     EXPECT_EQ(tried, 0);
 }
 
+TEST_F(SearchSettings, ALiveSearchThatCannotAskAnyComputerListsNothingAndSaysWhy)
+{
+    NetSearchSettings settings;
+    settings.ranges = "127.0.0.1";
+    settings.scan.login.rpcclientProgram = "/nonexistent/rpcclient";
+    const ServerListing listing = ListComputers(settings, "RIVERSIDE");
+    EXPECT_TRUE(listing.rows.empty());
+    EXPECT_EQ(listing.status, 87);
+    EXPECT_EQ(listing.refusal, "Samba's rpcclient cannot be found (install smbclient)");
+}
+
 // Two servers that answer, one that refuses the query, and nothing at 127.0.0.30, .32 and .34.
 class LiveSearch : public SearchSettings {
 public:

@@ -35,6 +35,7 @@ const RangeCase kRanges[] = {
     {"AcrossAPart", "10.0.0.255-10.0.1.1", {"10.0.0.255", "10.0.1.1"}, 3},
     {"SeveralInAddressOrderOnce", "10.0.0.9, 10.0.0.1-10.0.0.3,10.0.0.2", {"10.0.0.1", "10.0.0.9"}, 4},
     {"TheMostAllowed", "10.0.0.0/20", {"10.0.0.0", "10.0.15.255"}, 4096},
+    {"OverlapsCountOnce", "10.0.0.0/20, 10.0.3.0/24, 10.0.0.0/20", {"10.0.0.0", "10.0.15.255"}, 4096},
     {"OneTooMany", "10.0.0.0/20, 10.1.0.0", {}, kRefused},
     {"AWholeNetwork", "0.0.0.0/0", {}, kRefused},
     {"BadPart", "192.168.1.256", {}, kRefused},
@@ -77,6 +78,22 @@ TEST(ScanRangesWords, SayWhyARangeIsRefused)
     EXPECT_NE(error.find("more than 4096 addresses"), std::string::npos) << error;
     EXPECT_FALSE(ParseScanRanges("10.0.0.1, gym", addresses, error));
     EXPECT_NE(error.find("\"gym\" is not an address range"), std::string::npos) << error;
+}
+
+TEST(ScanLogin, WhatKeepsEveryComputerFromBeingAskedIsSaidBeforeTheScan)
+{
+    SambaQueryLogin login;
+    EXPECT_EQ(WhyScanCannotRun(login), "") << "anonymous, with rpcclient installed";
+    login.user = "auditor";
+    login.password = " leading blank";
+    EXPECT_NE(WhyScanCannotRun(login).find("password begins with a space"), std::string::npos);
+    login.password = "fine";
+    login.domain = "CLUB\nNET";
+    EXPECT_NE(WhyScanCannotRun(login), "");
+    login.domain = "CLUB";
+    EXPECT_EQ(WhyScanCannotRun(login), "");
+    login.rpcclientProgram = "/nonexistent/rpcclient";
+    EXPECT_EQ(WhyScanCannotRun(login), "Samba's rpcclient cannot be found (install smbclient)");
 }
 
 // ----- rpcclient's words ------------------------------------------------------------------------
