@@ -4,6 +4,7 @@
 #include "messagebox.h"
 #include "modalrunner.h"
 #include "netdomain.h"
+#include "netsearch.h"
 #include "processnetfinddlg.h"
 
 bool RunNetFindAll(QWidget* parent, const std::string& connectionText)
@@ -14,7 +15,7 @@ bool RunNetFindAll(QWidget* parent, const std::string& connectionText)
         return false;
     std::vector<NetDisplayUser> users;
     const std::string domain = UserQueryDomain(connectionText);
-    const long status = ListDomainUsers(domain, users);
+    const long status = ListSearchUsers(ReadNetSearchSettings(connectionText), domain, users);
     // The computers are in the register by now: the message must not read as if the search failed.
     if (status != 0)
         ShowMessage(QString("The computers found were added. The user list of the domain %1 could not be read: %2")

@@ -5,10 +5,12 @@
 #include "formbuilder.h"
 #include "listview.h"
 #include "netfindstatements.h"
+#include "netsearch.h"
 #include "theme.h"
 
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -104,6 +106,8 @@ void CProcessNetFindDlg::BuildControls()
     progress->setTextVisible(false);
     progress->setGeometry(du.x(kMargin), du.y(kListTop + kListHeight + 8), listWidth / 2, du.y(6));
     progress->hide();
+    QLabel* source = form.AddLabel(ctl::netfind::Source, QString(), kMargin, kListTop + kListHeight + 15, 250);
+    source->setWordWrap(true);
 
     const int buttonsTop = kListTop + kListHeight + 5;
     QPushButton* ok = form.AddButton(ctl::netfind::Ok, "OK", 0, buttonsTop, kButtonWidth);
@@ -128,32 +132,36 @@ void CProcessNetFindDlg::ResetList()
     list.viewport()->update();
 }
 
-// Search: a worker lists the domain's computers with its own copies of the domain and the
-// lookup; everything it finds reaches the window as posted steps, in the order it was found.
+// Search: a worker lists the computers with its own copies of the domain, the settings and the
+// lookups; everything it finds reaches the window as posted steps, in the order it was found.
 void CProcessNetFindDlg::OnSearch()
 {
     if (Searching())
         return;
     const std::string domain = TextOf(ctl::netfind::Domain).toStdString();
+    const NetSearchSettings settings = ReadNetSearchSettings(connectionText_);
     ResetList();
+    ControlAs<QLabel>(ctl::netfind::Source)->setText(Text(ComputerSourceText(settings, domain)));
     ControlAs<QPushButton>(ctl::netfind::Search)->setEnabled(false);
     search_ = RunThenCallback(
         this,
-        [this, domain, lookUp = lookUp_](BackgroundWork& work) {
+        [this, domain, settings, lookUp = lookUp_, reverseName = reverseName_](BackgroundWork& work) {
             // `this` only in posted steps, which come only while the window lives.
             ServerListWatch watch;
             watch.lookUp = lookUp;
+            watch.reverseName = reverseName;
+            watch.cancel = &work.Cancel();
             watch.stopRequested = [&work] { return work.Cancelled(); };
             watch.row = [this, &work](const FoundComputer& row) { work.Post([this, row] { AppendComputer(row); }); };
             watch.progress = [this, &work](int entry, int entryCount) {
                 work.Post([this, entry, entryCount] { ShowProgress(entry, entryCount); });
             };
-            return ListDomainServers(domain, watch).status;
+            return ListComputers(settings, domain, watch).refusal;
         },
-        [this](long) { OnSearchEnded(); });
+        [this](const std::string& refusal) { OnSearchEnded(refusal); });
 }
 
-// The bar runs from nothing to full over the computers returned.
+// The bar runs from nothing to full over the computers returned, or the addresses tried.
 void CProcessNetFindDlg::ShowProgress(int entry, int entryCount)
 {
     auto* bar = ControlAs<QProgressBar>(ctl::netfind::Progress);
@@ -177,8 +185,10 @@ void CProcessNetFindDlg::AppendComputer(const FoundComputer& computer)
     list.scrollTo(list.rows().index(added, 0));
 }
 
-void CProcessNetFindDlg::OnSearchEnded()
+void CProcessNetFindDlg::OnSearchEnded(const std::string& refusal)
 {
+    if (!refusal.empty())
+        ControlAs<QLabel>(ctl::netfind::Source)->setText(Text("The address ranges cannot be searched: " + refusal));
     Computers().WidenColumnsToFit();
     ControlAs<QPushButton>(ctl::netfind::Search)->setEnabled(true);
     ControlAs<QProgressBar>(ctl::netfind::Progress)->hide();

@@ -102,6 +102,21 @@ std::string IPv4Text(const IPv4Address& address)
     return text;
 }
 
+bool ServerRow(const ServerInfo101& entry, const ServerListWatch& watch, const IPv4Address* fallback,
+               FoundComputer& row)
+{
+    const auto lookUp = watch.lookUp ? watch.lookUp : LookUpHostAddress;
+    row = FoundComputer{NetNameOf(entry.name), ServerDescription(entry), "", ServerDetails(entry)};
+    IPv4Address address{};
+    if (!lookUp(row.netName, address)) {
+        if (!fallback)
+            return false;
+        address = *fallback;
+    }
+    row.ipAddress = IPv4Text(address);
+    return true;
+}
+
 ServerListing ListDomainServers(const std::string& domain, const ServerListWatch& watch)
 {
     ServerListing listing;
@@ -112,14 +127,9 @@ ServerListing ListDomainServers(const std::string& domain, const ServerListWatch
         WriteNetDiagnostic("A system error has occurred: " + Decimal(listing.status) + "\n");
         return listing;
     }
-    const auto lookUp = watch.lookUp ? watch.lookUp : LookUpHostAddress;
     const int entryCount = static_cast<int>(entries.size());
     for (int i = 0; i < entryCount && !(watch.stopRequested && watch.stopRequested()); ++i) {
-        const ServerInfo101& entry = entries[static_cast<size_t>(i)];
-        FoundComputer row{NetNameOf(entry.name), ServerDescription(entry), "", ServerDetails(entry)};
-        IPv4Address address{};
-        if (lookUp(row.netName, address)) {
-            row.ipAddress = IPv4Text(address);
+        if (FoundComputer row; ServerRow(entries[static_cast<size_t>(i)], watch, nullptr, row)) {
             if (watch.row)
                 watch.row(row);
             listing.rows.push_back(std::move(row));

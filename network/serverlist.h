@@ -5,6 +5,7 @@
 
 #include "hostlookup.h"
 #include "netapi.h"
+#include "pipedprogram.h"
 
 #include <functional>
 #include <string>
@@ -21,6 +22,7 @@ struct FoundComputer {
 struct ServerListing {
     std::vector<FoundComputer> rows;  // in enumeration order
     long status = NetError::kSuccess; // 0, 234 (more data) or the enumeration's error number
+    std::string refusal;              // why nothing was listed, in words, when that is known
 };
 
 // What the caller follows while the walk goes on; each member may be left empty. They are called
@@ -30,6 +32,10 @@ struct ServerListWatch {
     std::function<void(int entry, int entryCount)> progress;      // after each entry, counting from 1
     std::function<bool()> stopRequested;                          // true ends the walk after an entry
     std::function<bool(const std::string&, IPv4Address&)> lookUp; // default LookUpHostAddress
+    // Live searches: the reverse lookup of a computer that refused (default LookUpHostName), and
+    // the cancellation that ends the search at once.
+    std::function<bool(const IPv4Address&, std::string&)> reverseName;
+    const Cancellation* cancel = nullptr;
 };
 
 // The computers of `domain` ("" for this computer's workgroup). A computer whose name does not
@@ -40,6 +46,11 @@ ServerListing ListDomainServers(const std::string& domain, const ServerListWatch
 // The readable texts of the server-type flags set in `type`, in table order, " Error" after them
 // when a bit outside the table is set; "No Description Available" for all bits set; "" for 0.
 std::string ServerTypeText(uint32_t type);
+
+// The row of one enumerated entry, or false when its name does not resolve (and `fallback`,
+// the address it answered at when known, is null).
+bool ServerRow(const ServerInfo101& entry, const ServerListWatch& watch, const IPv4Address* fallback,
+               FoundComputer& row);
 
 // The row texts of one enumerated entry.
 std::string ServerDescription(const ServerInfo101& entry);

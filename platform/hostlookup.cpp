@@ -20,3 +20,16 @@ bool LookUpHostAddress(const std::string& name, IPv4Address& address)
     freeaddrinfo(found);
     return true;
 }
+
+bool LookUpHostName(const IPv4Address& address, std::string& name)
+{
+    sockaddr_in ipv4{};
+    ipv4.sin_family = AF_INET;
+    std::memcpy(&ipv4.sin_addr.s_addr, address.data(), address.size());
+    char found[NI_MAXHOST];
+    if (getnameinfo(reinterpret_cast<const sockaddr*>(&ipv4), sizeof ipv4, found, sizeof found, nullptr, 0,
+                    NI_NAMEREQD) != 0)
+        return false;
+    name = found;
+    return true;
+}

@@ -4,18 +4,15 @@
 #include "locations.h"
 #include "pipedprogram.h"
 #include "programs.h"
+#include "sambaclient.h"
 #include "sambalogin.h"
 
-#include <arpa/inet.h>
 #include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -28,18 +25,6 @@ namespace {
 // reading what it wrote.
 constexpr auto kDeadlineMargin = std::chrono::seconds(2);
 
-// Host names and NetBIOS names: letters, digits, '-', '_' and '.', not starting with '-' or '.'
-// (so that no name can be taken for an option of `net` or climb out of the cache).
-bool IsComputerName(const std::string& name)
-{
-    if (name.empty() || name.size() > 253 || name.front() == '-' || name.front() == '.')
-        return false;
-    for (const char c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_' && c != '.')
-            return false;
-    return true;
-}
-
 std::string Folded(const std::string& name)
 {
     std::string folded = name;
@@ -50,39 +35,15 @@ std::string Folded(const std::string& name)
 
 std::string SystemReason(int error) { return std::strerror(error); }
 
-// Connects to the port and lets go again, so that a computer that is off costs one timeout and
-// the reason is known before `net` starts.
+// The port answered (Read), or why not.
 FetchResult Probe(const IPv4Address& address, int port, Deadline deadline, const Cancellation* cancel,
                   std::string& status)
 {
-    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0) {
-        status = SystemReason(errno);
-        return FetchResult::Failed;
-    }
-    sockaddr_in target{};
-    target.sin_family = AF_INET;
-    target.sin_port = htons(static_cast<uint16_t>(port));
-    std::memcpy(&target.sin_addr, address.data(), 4);
-    int error = 0;
-    if (connect(fd, reinterpret_cast<const sockaddr*>(&target), sizeof target) != 0) {
-        error = errno;
-        if (error == EINPROGRESS) {
-            const int ready = PollUntil(fd, POLLOUT, deadline, cancel);
-            socklen_t size = sizeof error;
-            if (ready == 0)
-                error = ETIMEDOUT;
-            else if (ready == -2)
-                error = ECANCELED;
-            else if (ready < 0 || getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0)
-                error = errno;
-        }
-    }
-    close(fd);
-    if (error == ECANCELED)
-        return FetchResult::Cancelled;
+    const int error = ProbePort(address, port, deadline, cancel);
     if (error == 0)
         return FetchResult::Read;
+    if (error == ECANCELED)
+        return FetchResult::Cancelled;
     status = SystemReason(error);
     return error == ECONNREFUSED ? FetchResult::ConnectionRefused : FetchResult::NoAnswer;
 }
@@ -99,27 +60,11 @@ bool MakePrivateFolder(const std::string& folder)
     return (info.st_mode & 0777) == 0700 || chmod(folder.c_str(), 0700) == 0;
 }
 
-// Only what `net` needs from the environment: nothing that could carry a login (USER, PASSWD ...).
-std::vector<std::string> NetEnvironment()
-{
-    std::vector<std::string> environment{"LC_ALL=C"};
-    for (const char* name : {"PATH", "HOME", "TMPDIR"})
-        if (const char* value = std::getenv(name))
-            environment.push_back(std::string(name) + "=" + value);
-    return environment;
-}
-
 // A name for the export being written that no other fetch of this process uses.
 std::string IncomingFile(const std::string& folder)
 {
     static std::atomic<unsigned> counter{0};
     return folder + "/incoming-" + std::to_string(getpid()) + "-" + std::to_string(counter++) + ".reg";
-}
-
-std::string AddressText(const IPv4Address& address)
-{
-    return std::to_string(address[0]) + "." + std::to_string(address[1]) + "." + std::to_string(address[2]) + "." +
-           std::to_string(address[3]);
 }
 
 RemoteFetch Failure(FetchResult result, std::string status = "")
@@ -148,7 +93,7 @@ RemoteFetch Export(const RemoteRegistryLogin& login, const std::string& computer
                             "--ipaddress=" + AddressText(address), "--port=" + std::to_string(login.port),
                             "--timeout=" + std::to_string(login.timeoutSeconds),
                             std::string("--authentication-file=") + SambaLogin::kPath},
-                           NetEnvironment(),
+                           SambaEnvironment(),
                            auth.Descriptor()};
     const PipedRun run = RunPiped(net, deadline, cancel);
     if (run.end != PipedEnd::Ended || run.exitCode != 0) {

@@ -9,7 +9,7 @@ packages=(
   libsqlite3-dev sqlite3 libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils fonts-liberation fonts-dejavu-core
-  samba samba-common-bin
+  samba samba-common-bin smbclient # smbclient: rpcclient, which the network search asks computers with
   qt6-svg-dev help2man dpkg-dev lintian desktop-file-utils appstream shared-mime-info man-db
   clang-14 libclang-rt-14-dev clang-format-14 # the checks of .ci/run: format, sanitizers, fuzzing
   libical-dev msmtp python3-aiosmtpd # the reminders' tests: a calendar parser, a mail transport, an SMTP server

@@ -39,15 +39,16 @@ std::string Program(const std::string& name)
     return "";
 }
 
-std::string ServerConfiguration(const std::string& folder, int port, const std::vector<std::string>& addresses,
-                                bool rpcServices)
+std::string ServerConfiguration(const std::string& folder, int port, const PrivateSambaServer::Options& options)
 {
     std::string interfaces;
-    for (const auto& address : addresses)
+    for (const auto& address : options.addresses)
         interfaces += " " + address + "/8"; // with its network, smbd binds an address lo holds only as part of 127/8
     std::string text = "[global]\n"
                        "  workgroup = TAMBERLYTEST\n"
-                       "  netbios name = TAMBERLYSRV\n"
+                       "  netbios name = " +
+                       options.netbiosName +
+                       "\n"
                        "  server role = standalone server\n"
                        "  interfaces =" +
                        interfaces +
@@ -71,7 +72,9 @@ std::string ServerConfiguration(const std::string& folder, int port, const std::
     text += "  private dir = " + folder + "/private\n";
     text += "  passdb backend = tdbsam:" + folder + "/private/passdb.tdb\n";
     text += "  log file = " + folder + "/log/%m.log\n";
-    if (!rpcServices)
+    if (!options.serverString.empty())
+        text += "  server string = " + options.serverString + "\n";
+    if (!options.rpcServices)
         text += "  rpc start on demand helpers = no\n";
     return text;
 }
@@ -106,14 +109,18 @@ void PrivateSambaServer::Start(const Options& options)
     folder_ = pattern;
     for (const char* name : {"state", "lock", "cache", "pid", "ncalrpc", "binddns", "private", "log"})
         std::filesystem::create_directories(folder_ + "/" + name);
-    port_ = FreeLoopbackPort();
+    port_ = options.port ? options.port : FreeLoopbackPort();
     const std::string conf = folder_ + "/smb.conf";
-    std::ofstream(conf) << ServerConfiguration(folder_, port_, options.addresses, options.rpcServices);
-    if (std::string failed = RunToEnd({smbpasswd, "-c", conf, "-a", "-s", user_}, password_ + "\n" + password_ + "\n");
-        !failed.empty()) {
-        error_ = "smbpasswd could not add " + user_ + ": " + failed;
-        return;
-    }
+    std::ofstream(conf) << ServerConfiguration(folder_, port_, options);
+    std::vector<std::string> accounts{user_};
+    accounts.insert(accounts.end(), options.moreUsers.begin(), options.moreUsers.end());
+    for (const std::string& account : accounts)
+        if (std::string failed =
+                RunToEnd({smbpasswd, "-c", conf, "-a", "-s", account}, password_ + "\n" + password_ + "\n");
+            !failed.empty()) {
+            error_ = "smbpasswd could not add " + account + ": " + failed;
+            return;
+        }
     smbd_ = StartProgramPiped(smbd, {smbd, "--foreground", "--debug-stdout", "--debuglevel=3", "--configfile=" + conf},
                               &output_);
     if (smbd_ < 0) {
@@ -181,6 +188,28 @@ void PrivateSambaServer::Stop()
         std::error_code ignored;
         std::filesystem::remove_all(folder_, ignored);
     }
+}
+
+PrivateSambaNetwork::PrivateSambaNetwork(const std::vector<SambaHost>& hosts, const std::vector<std::string>& moreUsers)
+{
+    for (const SambaHost& host : hosts) {
+        PrivateSambaServer::Options options;
+        options.addresses = {host.address};
+        options.netbiosName = host.netbiosName;
+        options.serverString = host.serverString;
+        options.rpcServices = host.rpcServices;
+        options.port = Port();
+        options.moreUsers = moreUsers;
+        servers_.push_back(std::make_unique<PrivateSambaServer>(options));
+    }
+}
+
+std::string PrivateSambaNetwork::Error() const
+{
+    for (const auto& server : servers_)
+        if (!server->Error().empty())
+            return server->Error();
+    return servers_.empty() ? "no servers" : "";
 }
 
 namespace {

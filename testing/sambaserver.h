@@ -11,6 +11,7 @@
 //
 // Plain C++: the benchmark uses it too.
 
+#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
@@ -23,6 +24,11 @@ public:
         std::vector<std::string> addresses{"127.0.0.1"};
         // False: its RPC services are not started, so that the remote registry does not answer.
         bool rpcServices = true;
+        std::string netbiosName = "TAMBERLYSRV";
+        std::string serverString; // "" leaves Samba's own
+        int port = 0;             // 0: a free port of its own
+        // Accounts of this system (such as "daemon") also given a password in its database.
+        std::vector<std::string> moreUsers;
     };
 
     PrivateSambaServer();
@@ -59,6 +65,28 @@ private:
     int smbd_ = -1;
     int output_ = -1;
     std::thread drain_;
+};
+
+// Private servers on loopback addresses of their own that share one port, as the computers of a
+// network do: each with its name and server string.
+struct SambaHost {
+    std::string address;
+    std::string netbiosName;
+    std::string serverString;
+    bool rpcServices = true; // false: it answers the port but refuses the query
+};
+
+class PrivateSambaNetwork {
+public:
+    // Each server also knows `moreUsers` (accounts of this system) besides its user.
+    explicit PrivateSambaNetwork(const std::vector<SambaHost>& hosts, const std::vector<std::string>& moreUsers = {});
+    // "" when every server answers; else the first one's reason.
+    std::string Error() const;
+    int Port() const { return servers_.empty() ? 0 : servers_.front()->Port(); }
+    const PrivateSambaServer& Server(size_t index) const { return *servers_[index]; }
+
+private:
+    std::vector<std::unique_ptr<PrivateSambaServer>> servers_;
 };
 
 // A port on 127.0.0.1 that takes connections and never answers, for the life of the object: a

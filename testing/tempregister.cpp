@@ -5,6 +5,7 @@
 #include "registerfile.h"
 #include "serverlink.h"
 #include "serverschema.h"
+#include "settingsstore.h"
 
 #include <cstdio>
 #include <fstream>
@@ -58,6 +59,13 @@ void RegisterExec(const std::string& path, const std::string& sql)
 std::string TempRegister::scalar(const std::string& sql) const
 {
     return server_ ? server_->scalar(sql) : RegisterScalar(path(), sql);
+}
+
+void SetRegisterSetting(const std::string& connectionText, const std::string& name, const std::string& value)
+{
+    SettingsStore store;
+    ASSERT_EQ(store.Connect(connectionText), 1);
+    ASSERT_EQ(store.SetSetting(name, value), 1) << name;
 }
 
 std::string RegisterScalar(const std::string& path, const std::string& sql)

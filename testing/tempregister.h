@@ -41,6 +41,10 @@ private:
 // text ("" for none or Null); a query that cannot run fails the test.
 std::string RegisterScalar(const std::string& path, const std::string& sql);
 
+// Writes a setting of the register of `connectionText` as the program does (a secret sealed); a
+// failure fails the test.
+void SetRegisterSetting(const std::string& connectionText, const std::string& name, const std::string& value);
+
 // Runs fixture statements straight on the register file `path` (plain SQLite); a failure fails
 // the test.
 void RegisterExec(const std::string& path, const std::string& sql);

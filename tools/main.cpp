@@ -209,8 +209,8 @@ int main(int argc, char** argv)
         return Demo(argc, argv);
     if (command == "sql" && argc == 3)
         return RunSqlScript(ConnectionTextFor(argv[2]), std::cin, std::cout);
-    if (command == "netfind" && (argc == 4 || (argc == 5 && std::strcmp(argv[4], "--dry-run") == 0)))
-        return RunNetFind(argv[2], argv[3], argc == 5, std::cout, std::cerr);
+    if (NetFindRequest request; command == "netfind" && ReadNetFindArguments(argc, argv, request))
+        return RunNetFind(request, std::cout, std::cerr);
     if (command == "list")
         return ListCommand(argc, argv);
     if (command == "labels")

@@ -5,6 +5,7 @@
 #include "domainusers.h"
 #include "netdomain.h"
 #include "netfindstatements.h"
+#include "netsearch.h"
 #include "sqlscript.h"
 
 #include <ctime>
@@ -34,12 +35,13 @@ const char* OutcomeText(AddOutcome outcome, bool dryRun)
 }
 
 // One line at each tenth of the way, so that a long search shows it is going on.
-ServerListWatch ProgressTo(std::ostream& err)
+ServerListWatch ProgressTo(std::ostream& err, bool scan)
 {
     ServerListWatch watch;
-    watch.progress = [&err](int entry, int entryCount) {
+    watch.progress = [&err, scan](int entry, int entryCount) {
         if (entry == entryCount || entry * 10 / entryCount != (entry - 1) * 10 / entryCount)
-            err << "Looked up " << entry << " of " << entryCount << " computers\n" << std::flush;
+            err << (scan ? "Tried " : "Looked up ") << entry << " of " << entryCount
+                << (scan ? " addresses\n" : " computers\n") << std::flush;
     };
     return watch;
 }
@@ -54,14 +56,41 @@ void PrintComputers(const std::vector<FoundComputer>& found, const AddReport& re
 
 } // namespace
 
-int RunNetFind(const std::string& registerFile, const std::string& domain, bool dryRun, std::ostream& out,
-               std::ostream& err)
+bool ReadNetFindArguments(int argc, char** argv, NetFindRequest& request)
 {
+    std::vector<std::string> arguments(argv + 2, argv + argc);
+    request.dryRun = !arguments.empty() && arguments.back() == "--dry-run";
+    if (request.dryRun)
+        arguments.pop_back();
+    if (arguments.size() == 2 && arguments[1] != "--scan") {
+        request = {arguments[0], arguments[1], "", request.dryRun};
+        return true;
+    }
+    if (arguments.size() == 3 && arguments[1] == "--scan" && !arguments[2].empty()) {
+        request = {arguments[0], "", arguments[2], request.dryRun};
+        return true;
+    }
+    return false;
+}
+
+int RunNetFind(const NetFindRequest& request, std::ostream& out, std::ostream& err)
+{
+    const std::string& domain = request.domain;
+    const bool dryRun = request.dryRun;
     CADO ado;
-    if (ado.SetConnection(ConnectionTextFor(registerFile)) != 1)
+    const std::string connectionText = ConnectionTextFor(request.registerFile);
+    if (ado.SetConnection(connectionText) != 1)
         return 1;
-    SetBrowseListsBeside(registerFile);
-    const ServerListing listing = ListDomainServers(domain, ProgressTo(err));
+    SetBrowseListsBeside(request.registerFile);
+    NetSearchSettings settings = ReadNetSearchSettings(connectionText);
+    if (!request.scanRanges.empty())
+        settings.ranges = request.scanRanges;
+    err << ComputerSourceText(settings, domain) << "\n";
+    const ServerListing listing = ListComputers(settings, domain, ProgressTo(err, !settings.ranges.empty()));
+    if (!listing.refusal.empty()) {
+        err << "The address ranges cannot be searched: " << listing.refusal << "\n";
+        return 1;
+    }
     if (listing.status != NetError::kSuccess && listing.status != NetError::kMoreData) {
         err << "No computers listed for the domain " << DomainShown(domain) << ": " << SystemErrorText(listing.status);
         return 1;

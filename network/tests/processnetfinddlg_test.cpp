@@ -4,13 +4,16 @@
 #include "captureddiagnostics.h"
 #include "capturefailures.h"
 #include "listview.h"
+#include "netsearch.h"
 #include "processnetfinddlg.h"
+#include "sambaserver.h"
 #include "statementcases.h"
 #include "tempregister.h"
 #include "testdomain.h"
 #include "windowdriver.h"
 
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -192,6 +195,91 @@ TEST_F(NetFindWindow, RowsShowWhileTheSearchGoesOn)
     EXPECT_FALSE(dialog.Searching());
     EXPECT_EQ(dialog.Computers().ItemCount(), 2);
     EXPECT_TRUE(dialog.ControlAs<QPushButton>(ctl::netfind::Search)->isEnabled());
+}
+
+// ----- Live searches of the register's address ranges ------------------------------------------
+
+// Two computers that answer and one that refuses the query, between loopback addresses where
+// nothing listens: 127.0.0.40 to 127.0.0.44.
+class LiveNetFindWindow : public NetFindWindow {
+public:
+    static void SetUpTestSuite()
+    {
+        network =
+            std::make_unique<PrivateSambaNetwork>(std::vector<SambaHost>{{"127.0.0.41", "STUDIO-PC", "Dance studio"},
+                                                                         {"127.0.0.42", "REFUSER", "", false},
+                                                                         {"127.0.0.43", "GYM-PC01", "Gym"}});
+    }
+    static void TearDownTestSuite() { network.reset(); }
+
+protected:
+    void SetUp() override
+    {
+        NetFindWindow::SetUp();
+        ASSERT_EQ(network->Error(), "") << "a private Samba server did not start";
+        Set(kNetScanRangesSetting, "127.0.0.40-127.0.0.44");
+        Set(kNetScanPortSetting, std::to_string(network->Port()));
+        Set(kNetScanTimeoutSetting, "300");
+        dialog.SetReverseLookup([](const IPv4Address&, std::string& name) {
+            name = "refuser.club.test";
+            return true;
+        });
+    }
+
+    void Set(const std::string& name, const std::string& value)
+    {
+        SetRegisterSetting(reg.connectionText(), name, value);
+    }
+
+    QString SourceLine() const { return dialog.ControlAs<QLabel>(ctl::netfind::Source)->text(); }
+
+    static inline std::unique_ptr<PrivateSambaNetwork> network;
+};
+
+TEST_F(LiveNetFindWindow, TheRangesAreSearchedAndTheNewComputersAdded)
+{
+    domain.AddComputer("BROWSE-ONLY", "in the browse list", "10.0.0.9");
+    Search(domain.name());
+    EXPECT_EQ(SourceLine(), "Computers found live in 127.0.0.40-127.0.0.44");
+    ASSERT_EQ(dialog.Computers().ItemCount(), 3);
+    EXPECT_EQ(Cell(0, netfind::NetName), "STUDIO-PC");
+    EXPECT_EQ(Cell(0, netfind::Description), "STUDIO-PC Dance studio");
+    EXPECT_EQ(Cell(0, netfind::IPAddress), "127.0.0.41");
+    EXPECT_EQ(Cell(1, netfind::NetName), "refuser.club.test");
+    EXPECT_EQ(Cell(1, netfind::IPAddress), "127.0.0.42");
+    EXPECT_EQ(Cell(2, netfind::NetName), "GYM-PC01");
+    EXPECT_EQ(dialog.ControlAs<QProgressBar>(ctl::netfind::Progress)->maximum(), 5) << "over the addresses";
+
+    Click(ctl::netfind::Ok);
+    EXPECT_EQ(AssetCount(), "5") << "GYM-PC01 is known already";
+    EXPECT_EQ(reg.scalar("SELECT Description || '|' || IP_Address FROM Asset WHERE Net_Name = 'STUDIO-PC'"),
+              "STUDIO-PC Dance studio|127.0.0.41");
+    EXPECT_EQ(reg.scalar("SELECT IP_Address FROM Asset WHERE Net_Name = 'refuser.club.test'"), "127.0.0.42");
+}
+
+TEST_F(LiveNetFindWindow, ARangeTooLargeIsRefusedInWords)
+{
+    Set(kNetScanRangesSetting, "10.0.0.0/8");
+    Search(domain.name());
+    EXPECT_EQ(dialog.Computers().ItemCount(), 0);
+    EXPECT_TRUE(SourceLine().contains("more than 4096 addresses")) << SourceLine().toStdString();
+}
+
+// Cancel during a scan: the computer took the connection and never answers the query.
+TEST_F(LiveNetFindWindow, CancelStopsAScanAtOnce)
+{
+    SilentPort silent;
+    Set(kNetScanRangesSetting, "127.0.0.1");
+    Set(kNetScanPortSetting, std::to_string(silent.Port()));
+    Set("LiveAuditTimeout", "600");
+    QTest::keyClicks(dialog.ControlAs<QLineEdit>(ctl::netfind::Domain), "CLUB");
+    Click(ctl::netfind::Search);
+    ASSERT_TRUE(QTest::qWaitFor([] { return !ChildProcesses("rpcclient").empty(); }, 30'000));
+    Click(ctl::netfind::Cancel);
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_TRUE(QTest::qWaitFor([] { return ChildProcesses("rpcclient").empty(); }, 5'000))
+        << "the query would go on for ten minutes";
+    EXPECT_EQ(AssetCount(), "3");
 }
 
 } // namespace
