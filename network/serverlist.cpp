@@ -77,9 +77,12 @@ std::string ServerTypeText(uint32_t type)
 std::string ServerDescription(const ServerInfo101& entry)
 {
     std::string description = entry.name;
-    if (entry.type & kPrimaryController)
+    // A type of every bit says nothing of the computer (one that refused to describe itself), so
+    // it claims no controller.
+    const bool known = entry.type != kAllBits;
+    if (known && (entry.type & kPrimaryController))
         description += " (PDC)";
-    else if (entry.type & kBackupController)
+    else if (known && (entry.type & kBackupController))
         description += " (BDC)";
     return description + " " + entry.comment;
 }

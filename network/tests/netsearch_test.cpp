@@ -147,6 +147,7 @@ TEST_F(LiveSearch, TheRangesGiveTheAnsweringServersAsRowsInAddressOrder)
     EXPECT_EQ(gym.ipAddress, "127.0.0.31");
     EXPECT_EQ(gym.details, "6.1:8428035 " + ServerTypeText(0x809a03));
     EXPECT_EQ(listing.rows[1].ipAddress, "127.0.0.33");
+    EXPECT_EQ(listing.rows[1].description, "locked.club.test "); // it claims no controller
     EXPECT_EQ(listing.rows[1].details, "0.0:-1 No Description Available");
     EXPECT_EQ(listing.rows[2].description, "DC1 Club's controller");
     EXPECT_EQ(listing.rows[2].ipAddress, "127.0.0.135");

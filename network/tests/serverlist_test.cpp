@@ -70,6 +70,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "PC ",
                 "5.1:69635 Server that can run the Browser service \nWindows NT (either Workstation or Server) \n"
                 "All LAN Manager servers \nAll LAN Manager workstations \n"},
+        RowCase{"UnknownTypeClaimsNoController",
+                {0, "refuser.club.test", 0, 0, 0xFFFFFFFF, ""},
+                "refuser.club.test ",
+                "0.0:-1 No Description Available"},
         RowCase{"TypeShownSigned", {500, "DOM", 5, 1, 0x80000000, "d"}, "DOM d", "5.1:-2147483648 Primary Domain"},
         RowCase{"LeadingBackslashesKeptInTheDescription",
                 {500, "\\\\PC01", 6, 1, 0x3, "Desk"},
