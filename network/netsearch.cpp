@@ -4,6 +4,7 @@
 #include "liveaudit.h"
 #include "netdomain.h"
 #include "settingsstore.h"
+#include "valuetext.h"
 #include "wholenumber.h"
 
 const char kNetScanRangesSetting[] = "NetScanRanges";
@@ -16,12 +17,6 @@ namespace {
 
 constexpr long kInvalidParameter = 87;
 
-std::string Trimmed(const std::string& text)
-{
-    const size_t first = text.find_first_not_of(" \t");
-    return first == std::string::npos ? "" : text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 } // namespace
 
 NetSearchSettings ReadNetSearchSettings(const std::string& connectionText)
@@ -30,8 +25,8 @@ NetSearchSettings ReadNetSearchSettings(const std::string& connectionText)
     SettingsStore store;
     if (store.Connect(connectionText) != 1)
         return settings;
-    settings.ranges = Trimmed(store.GetSetting(kNetScanRangesSetting));
-    settings.controller = Trimmed(store.GetSetting(kNetDomainControllerSetting));
+    settings.ranges = std::string(TrimmedOfBlanks(store.GetSetting(kNetScanRangesSetting)));
+    settings.controller = std::string(TrimmedOfBlanks(store.GetSetting(kNetDomainControllerSetting)));
     const auto number = [&store](const char* name, int lowest, int highest, int fallback) {
         return ReadWholeNumber(store.GetSetting(name), lowest, highest).value_or(fallback);
     };

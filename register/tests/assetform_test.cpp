@@ -37,6 +37,16 @@ protected:
         ASSERT_TRUE(messages.empty());
     }
 
+    // Opens a second window on the register; `window` stays the first.
+    std::unique_ptr<CTamberlyDlg> OpenSecondWindow()
+    {
+        auto first = std::move(window);
+        Open();
+        auto second = std::move(window);
+        window = std::move(first);
+        return second;
+    }
+
     std::string Column(const char* column, int assetId)
     {
         return reg.scalar(std::string("SELECT ifnull(") + column +
@@ -480,10 +490,7 @@ TEST_P(AssetFormInBothHomes, CancelAfterTheAssetWasDeletedBehindTheWindowShowsAS
 TEST_P(AssetFormInBothHomes, ASecondWindowsSaveAsksBeforeOverwritingTheFirstsChange)
 {
     // Window B opens before window A saves.
-    auto first = std::move(window);
-    Open();
-    std::unique_ptr<CTamberlyDlg> second = std::move(window);
-    window = std::move(first);
+    std::unique_ptr<CTamberlyDlg> second = OpenSecondWindow();
     Type(ctl::Description, "Alpha bike (A)");
     Click(ctl::Accept);
     ASSERT_EQ(Column("Description", 10), "Alpha bike (A)");
@@ -533,10 +540,7 @@ protected:
 
 TEST_F(AssetFormOnServer, SaysWhenAnotherWindowSavedTheShownAssetAndNeverTouchesTheTyping)
 {
-    auto first = std::move(window);
-    Open();
-    std::unique_ptr<CTamberlyDlg> second = std::move(window);
-    window = std::move(first);
+    std::unique_ptr<CTamberlyDlg> second = OpenSecondWindow();
     Type(ctl::Description, "Alpha bike (A)");
     Click(ctl::Accept);
 
