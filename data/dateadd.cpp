@@ -92,8 +92,7 @@ void DateAdd(sqlite3_context* context, int, sqlite3_value** argv)
         sqlite3_result_null(context);
         return;
     }
-    const std::string text = FormatIsoDateTime(*result);
-    sqlite3_result_text(context, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    ResultStoredDate(context, *result);
 }
 
 } // namespace

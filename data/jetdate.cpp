@@ -1,5 +1,6 @@
 #include "jetdate.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -134,12 +135,45 @@ std::optional<CivilDateTime> CivilFromLinearSeconds(long long seconds)
     return t;
 }
 
+namespace {
+
+// Writes `value` (0 or more, of at most `digits` digits) as exactly `digits` decimal digits.
+void PutDigits(char* out, int value, int digits)
+{
+    for (int i = digits - 1; i >= 0; --i) {
+        out[i] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    }
+}
+
+bool TwoDigits(int value) { return value >= 0 && value <= 99; }
+
+} // namespace
+
+size_t WriteIsoDateTime(const CivilDateTime& t, IsoDateTimeText& out)
+{
+    // Every date a query reads or DateAdd gives is written so: without printf, which cost more
+    // than the rest of the query's work on a date column.
+    if (t.year < 0 || t.year > 9999 || !TwoDigits(t.month) || !TwoDigits(t.day) || !TwoDigits(t.hour) ||
+        !TwoDigits(t.minute) || !TwoDigits(t.second)) {
+        const int length = std::snprintf(out, sizeof out, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day,
+                                         t.hour, t.minute, t.second);
+        return std::min(static_cast<size_t>(std::max(length, 0)), sizeof out - 1);
+    }
+    std::memcpy(out, "0000-00-00 00:00:00", 20);
+    PutDigits(out, t.year, 4);
+    PutDigits(out + 5, t.month, 2);
+    PutDigits(out + 8, t.day, 2);
+    PutDigits(out + 11, t.hour, 2);
+    PutDigits(out + 14, t.minute, 2);
+    PutDigits(out + 17, t.second, 2);
+    return 19;
+}
+
 std::string FormatIsoDateTime(const CivilDateTime& t)
 {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
-                  t.second);
-    return buffer;
+    IsoDateTimeText text;
+    return std::string(text, WriteIsoDateTime(t, text));
 }
 
 std::optional<CivilDateTime> ParseIsoDateTime(std::string_view text)

@@ -3,6 +3,7 @@
 // day as fraction (negative counts keep the time as a positive fraction), and the ISO text
 // "YYYY-MM-DD HH:MM:SS" in which the database stores them.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,6 +33,9 @@ std::optional<CivilDateTime> CivilFromLinearSeconds(long long seconds);
 
 // "YYYY-MM-DD HH:MM:SS"; a bare "YYYY-MM-DD" reads as midnight.
 std::string FormatIsoDateTime(const CivilDateTime& t);
+// The same written into `out` (zero-ended); returns its length.
+using IsoDateTimeText = char[80];
+size_t WriteIsoDateTime(const CivilDateTime& t, IsoDateTimeText& out);
 std::optional<CivilDateTime> ParseIsoDateTime(std::string_view text);
 // "YYYY-MM-DD HH:MM:SS" alone, the form nearly every stored date has, read in one pass; and
 // straight to its day count (as CivilToDayCount of it), for reading a query's rows.

@@ -22,6 +22,13 @@ std::optional<CivilDateTime> ReadStoredDate(sqlite3_value* value)
     }
 }
 
+void ResultStoredDate(sqlite3_context* context, const CivilDateTime& date)
+{
+    IsoDateTimeText text;
+    const size_t length = WriteIsoDateTime(date, text);
+    sqlite3_result_text(context, text, static_cast<int>(length), SQLITE_TRANSIENT);
+}
+
 namespace {
 
 void StoredDate(sqlite3_context* context, int, sqlite3_value** argv)
@@ -31,8 +38,7 @@ void StoredDate(sqlite3_context* context, int, sqlite3_value** argv)
         sqlite3_result_null(context);
         return;
     }
-    const std::string text = FormatIsoDateTime(*date);
-    sqlite3_result_text(context, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    ResultStoredDate(context, *date);
 }
 
 } // namespace

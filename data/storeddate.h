@@ -17,12 +17,16 @@
 
 struct sqlite3;
 struct sqlite3_value;
+struct sqlite3_context;
 
 // The date a stored text or number stands for, or nothing.
 std::optional<CivilDateTime> ReadStoredDate(std::string_view text);
 std::optional<CivilDateTime> ReadStoredDate(double number);
 // The same for an SQL value of any type (Null and blobs are no date).
 std::optional<CivilDateTime> ReadStoredDate(sqlite3_value* value);
+
+// Makes `date`, in the register's own text form, the result of an SQL function.
+void ResultStoredDate(sqlite3_context* context, const CivilDateTime& date);
 
 // Adds the SQL function StoredDate(x): the register's own text of the date x stands for, or Null
 // when it stands for none, so that a date in another form compares as the date it is and a cell
