@@ -15,9 +15,19 @@ CDialog::CDialog(QWidget* parent) : QDialog(parent) {}
 
 QWidget* CDialog::Control(ControlId id) const
 {
-    for (QWidget* control : findChildren<QWidget*>(id.Name()))
-        if (control->window() == this)
+    const QString name = id.Name();
+    // A control found before is checked again (it may have gone, been renamed or moved away).
+    if (const auto known = controls_.constFind(name); known != controls_.constEnd()) {
+        QWidget* control = known->data();
+        if (control && control->objectName() == name && control->window() == this)
             return control;
+    }
+    for (QWidget* control : findChildren<QWidget*>(name)) {
+        if (control->window() == this) {
+            controls_.insert(name, control);
+            return control;
+        }
+    }
     return nullptr;
 }
 

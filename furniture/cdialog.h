@@ -6,8 +6,10 @@
 #include "controlid.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QImage>
 #include <QPoint>
+#include <QPointer>
 
 class CDialog : public QDialog {
     Q_OBJECT
@@ -43,6 +45,9 @@ protected:
 
 private:
     bool initialised_ = false;
+    // The controls found so far by name: a walk over every descendant for each look-up cost more
+    // than the rest of showing an asset.
+    mutable QHash<QString, QPointer<QWidget>> controls_;
     QImage background_;
     bool dragging_ = false;
     QPoint dragOffset_;
