@@ -27,7 +27,7 @@ protected:
 
 TEST_F(SearchSettings, WithoutRangesTheBrowseListIsSearchedAndNothingIsScanned)
 {
-    domain.AddComputer("OFFICE", "Secretary", "10.0.0.4");
+    domain.AddComputer("OFFICE", "Secretary", "127.0.9.4");
     const NetSearchSettings settings = ReadNetSearchSettings(reg.connectionText());
     EXPECT_EQ(settings.ranges, "");
     EXPECT_EQ(settings.scan.login.port, 445);
@@ -67,7 +67,7 @@ TEST_F(SearchSettings, TheRegisterSettingsAreReadAndBadNumbersTakeTheirDefaults)
 TEST_F(SearchSettings, ATooLargeRangeListsNothingAndSaysWhy)
 {
     NetSearchSettings settings;
-    settings.ranges = "10.0.0.0/16";
+    settings.ranges = "127.0.0.0/16";
     int tried = 0;
     ServerListWatch watch;
     watch.progress = [&tried](int done, int) { tried = done; };
@@ -119,7 +119,7 @@ protected:
 
 TEST_F(LiveSearch, TheRangesGiveTheAnsweringServersAsRowsInAddressOrder)
 {
-    domain.AddComputer("NOT-SCANNED", "only in the browse list", "10.0.0.9");
+    domain.AddComputer("NOT-SCANNED", "only in the browse list", "127.0.9.9");
     const NetSearchSettings settings = ReadNetSearchSettings(reg.connectionText());
     ServerListWatch watch;
     // DC1 resolves to an address of its own; the others do not resolve and keep the one that answered.

@@ -238,7 +238,7 @@ protected:
 
 TEST_F(LiveNetFindWindow, TheRangesAreSearchedAndTheNewComputersAdded)
 {
-    domain.AddComputer("BROWSE-ONLY", "in the browse list", "10.0.0.9");
+    domain.AddComputer("BROWSE-ONLY", "in the browse list", "127.0.9.9");
     Search(domain.name());
     EXPECT_EQ(SourceLine(), "Computers found live in 127.0.0.40-127.0.0.44");
     ASSERT_EQ(dialog.Computers().ItemCount(), 3);
@@ -259,7 +259,7 @@ TEST_F(LiveNetFindWindow, TheRangesAreSearchedAndTheNewComputersAdded)
 
 TEST_F(LiveNetFindWindow, ARangeTooLargeIsRefusedInWords)
 {
-    Set(kNetScanRangesSetting, "10.0.0.0/8");
+    Set(kNetScanRangesSetting, "127.0.0.0/8");
     Search(domain.name());
     EXPECT_EQ(dialog.Computers().ItemCount(), 0);
     EXPECT_TRUE(SourceLine().contains("more than 4096 addresses")) << SourceLine().toStdString();

@@ -26,23 +26,23 @@ struct RangeCase {
 constexpr size_t kRefused = SIZE_MAX;
 
 const RangeCase kRanges[] = {
-    {"OneAddress", "192.168.1.7", {"192.168.1.7"}, 1},
-    {"Block", "192.168.1.0/24", {"192.168.1.0", "192.168.1.255"}, 256},
-    {"BlockFromAnyOfItsAddresses", "10.1.2.3/30", {"10.1.2.0", "10.1.2.3"}, 4},
-    {"DashedRange", "192.168.2.10-192.168.2.40", {"192.168.2.10", "192.168.2.40"}, 31},
-    {"DashedLastPart", "192.168.2.250 - 5", {}, kRefused},
-    {"ShortDash", "192.168.2.10-12", {"192.168.2.10", "192.168.2.12"}, 3},
-    {"AcrossAPart", "10.0.0.255-10.0.1.1", {"10.0.0.255", "10.0.1.1"}, 3},
-    {"SeveralInAddressOrderOnce", "10.0.0.9, 10.0.0.1-10.0.0.3,10.0.0.2", {"10.0.0.1", "10.0.0.9"}, 4},
-    {"TheMostAllowed", "10.0.0.0/20", {"10.0.0.0", "10.0.15.255"}, 4096},
-    {"OverlapsCountOnce", "10.0.0.0/20, 10.0.3.0/24, 10.0.0.0/20", {"10.0.0.0", "10.0.15.255"}, 4096},
-    {"OneTooMany", "10.0.0.0/20, 10.1.0.0", {}, kRefused},
+    {"OneAddress", "127.0.1.7", {"127.0.1.7"}, 1},
+    {"Block", "127.0.1.0/24", {"127.0.1.0", "127.0.1.255"}, 256},
+    {"BlockFromAnyOfItsAddresses", "127.1.2.3/30", {"127.1.2.0", "127.1.2.3"}, 4},
+    {"DashedRange", "127.0.2.10-127.0.2.40", {"127.0.2.10", "127.0.2.40"}, 31},
+    {"DashedLastPart", "127.0.2.250 - 5", {}, kRefused},
+    {"ShortDash", "127.0.2.10-12", {"127.0.2.10", "127.0.2.12"}, 3},
+    {"AcrossAPart", "127.0.0.255-127.0.1.1", {"127.0.0.255", "127.0.1.1"}, 3},
+    {"SeveralInAddressOrderOnce", "127.0.0.9, 127.0.0.1-127.0.0.3,127.0.0.2", {"127.0.0.1", "127.0.0.9"}, 4},
+    {"TheMostAllowed", "127.0.0.0/20", {"127.0.0.0", "127.0.15.255"}, 4096},
+    {"OverlapsCountOnce", "127.0.0.0/20, 127.0.3.0/24, 127.0.0.0/20", {"127.0.0.0", "127.0.15.255"}, 4096},
+    {"OneTooMany", "127.0.0.0/20, 127.1.0.0", {}, kRefused},
     {"AWholeNetwork", "0.0.0.0/0", {}, kRefused},
-    {"BadPart", "192.168.1.256", {}, kRefused},
-    {"ThreeParts", "192.168.1", {}, kRefused},
-    {"TrailingDot", "192.168.1.1.", {}, kRefused},
-    {"BadPrefix", "192.168.1.0/33", {}, kRefused},
-    {"Backwards", "192.168.1.9-192.168.1.2", {}, kRefused},
+    {"BadPart", "127.0.1.256", {}, kRefused},
+    {"ThreeParts", "127.0.1", {}, kRefused},
+    {"TrailingDot", "127.0.1.1.", {}, kRefused},
+    {"BadPrefix", "127.0.1.0/33", {}, kRefused},
+    {"Backwards", "127.0.1.9-127.0.1.2", {}, kRefused},
     {"Name", "gym-pc01", {}, kRefused},
     {"Nothing", " , ", {}, 0},
 };
@@ -74,9 +74,9 @@ TEST(ScanRangesWords, SayWhyARangeIsRefused)
 {
     std::vector<IPv4Address> addresses;
     std::string error;
-    EXPECT_FALSE(ParseScanRanges("10.0.0.0/16", addresses, error));
+    EXPECT_FALSE(ParseScanRanges("127.0.0.0/16", addresses, error));
     EXPECT_NE(error.find("more than 4096 addresses"), std::string::npos) << error;
-    EXPECT_FALSE(ParseScanRanges("10.0.0.1, gym", addresses, error));
+    EXPECT_FALSE(ParseScanRanges("127.0.0.1, gym", addresses, error));
     EXPECT_NE(error.find("\"gym\" is not an address range"), std::string::npos) << error;
 }
 

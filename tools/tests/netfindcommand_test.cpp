@@ -53,7 +53,7 @@ TEST_F(LiveNetfind, ScanFindsTheAnsweringComputerAndAddsItOnce)
 
 TEST_F(LiveNetfind, ARangeTooLargeIsRefusedInWords)
 {
-    RunResult refused = RunTool({"netfind", file, "--scan", "10.0.0.0/8"});
+    RunResult refused = RunTool({"netfind", file, "--scan", "127.0.0.0/8"});
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_NE(refused.err.find("The address ranges cannot be searched: the ranges hold more than 4096 addresses"),
               std::string::npos)
