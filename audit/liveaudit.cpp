@@ -79,10 +79,15 @@ std::string Why(FetchResult result, const std::string& computer, const RemoteReg
 
 LiveAuditSettings ReadLiveAuditSettings(const std::string& connectionText)
 {
-    LiveAuditSettings settings;
     SettingsStore store;
     if (store.Connect(connectionText) != 1)
-        return settings;
+        return {};
+    return ReadLiveAuditSettings(store);
+}
+
+LiveAuditSettings ReadLiveAuditSettings(SettingsStore& store)
+{
+    LiveAuditSettings settings;
     settings.enabled = IsOn(store.GetSetting(kLiveAuditSetting));
     settings.login.user = store.GetSetting(kLiveAuditUserSetting);
     settings.login.domain = store.GetSetting(kLiveAuditDomainSetting);

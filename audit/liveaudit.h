@@ -30,6 +30,8 @@ extern const char kLiveAuditTimeoutSetting[];
 extern const char kLiveAuditPortSetting[];
 extern const char kLiveAuditParallelSetting[];
 
+class SettingsStore;
+
 struct LiveAuditSettings {
     bool enabled = false;
     RemoteRegistryLogin login;
@@ -38,6 +40,8 @@ struct LiveAuditSettings {
 
 // The settings of the register of `connectionText` (defaults when it cannot be opened).
 LiveAuditSettings ReadLiveAuditSettings(const std::string& connectionText);
+// The same from a settings store already connected.
+LiveAuditSettings ReadLiveAuditSettings(SettingsStore& store);
 
 // Writes them all (the password sealed) to the register of `connectionText`. Returns false when
 // the register cannot be opened or a setting was not written (that has been reported).

@@ -32,7 +32,8 @@ NetSearchSettings ReadNetSearchSettings(const std::string& connectionText)
     };
     settings.scan.parallel = number(kNetScanParallelSetting, 1, 256, 64);
     settings.scan.connectTimeoutMs = number(kNetScanTimeoutSetting, 10, 10000, 500);
-    const LiveAuditSettings live = ReadLiveAuditSettings(connectionText);
+    // The login of live reading, from the same connection.
+    const LiveAuditSettings live = ReadLiveAuditSettings(store);
     settings.scan.login.user = live.login.user;
     settings.scan.login.domain = live.login.domain;
     settings.scan.login.password = live.login.password;
