@@ -46,7 +46,7 @@ TEST_F(SearchSettings, WithoutRangesTheBrowseListIsSearchedAndNothingIsScanned)
 
 TEST_F(SearchSettings, TheRegisterSettingsAreReadAndBadNumbersTakeTheirDefaults)
 {
-    Set(kNetScanRangesSetting, " 192.168.1.0/24 ");
+    Set(kNetScanRangesSetting, " 127.0.1.0/24 ");
     Set(kNetScanPortSetting, "4445");
     Set(kNetScanParallelSetting, "lots");
     Set(kNetScanTimeoutSetting, "250");
@@ -54,14 +54,14 @@ TEST_F(SearchSettings, TheRegisterSettingsAreReadAndBadNumbersTakeTheirDefaults)
     Set("LiveAuditUser", "auditor");
     Set("LiveAuditPassword", "Corn'flower #7");
     const NetSearchSettings settings = ReadNetSearchSettings(reg.connectionText());
-    EXPECT_EQ(settings.ranges, "192.168.1.0/24");
+    EXPECT_EQ(settings.ranges, "127.0.1.0/24");
     EXPECT_EQ(settings.controller, "dc1");
     EXPECT_EQ(settings.scan.login.port, 4445);
     EXPECT_EQ(settings.scan.parallel, 64);
     EXPECT_EQ(settings.scan.connectTimeoutMs, 250);
     EXPECT_EQ(settings.scan.login.user, "auditor");
     EXPECT_EQ(settings.scan.login.password, "Corn'flower #7");
-    EXPECT_EQ(ComputerSourceText(settings, "RIVERSIDE"), "Computers found live in 192.168.1.0/24");
+    EXPECT_EQ(ComputerSourceText(settings, "RIVERSIDE"), "Computers found live in 127.0.1.0/24");
 }
 
 TEST_F(SearchSettings, ATooLargeRangeListsNothingAndSaysWhy)
