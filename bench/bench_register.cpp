@@ -62,7 +62,7 @@ int main(int argc, char** argv)
     };
     const auto bare = [&] { BareStartUp(path, firstAsset); };
     PrintComparison("start-up to the first asset, window against the bare queries", Interleaved(5, window, bare));
-    PrintLeftOut("holding the rows (the current set as a result table, the lookup lists as drop-down entries) "
+    PrintLeftOut("holding the rows (the current set's keys, the lookup lists as drop-down entries) "
                  "and building and showing the window");
 
     CTamberlyDlg dlg;

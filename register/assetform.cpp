@@ -26,6 +26,15 @@
 
 namespace {
 
+// A key as either home delivers it: a whole number, or its text.
+int KeyOf(const CellView& cell)
+{
+    const CellValue::Kind kind = cell.kind();
+    if (kind == CellValue::Kind::Int16 || kind == CellValue::Kind::Int32)
+        return cell.integer();
+    return TextToInt(ValueToText(cell));
+}
+
 const ctl::Control kListIds[] = {ctl::Department, ctl::Employee, ctl::Supplier, ctl::EquipmentType, ctl::Status};
 
 // What a new asset takes over from the asset shown before.
@@ -174,12 +183,9 @@ int CTamberlyDlg::LoadSet(const std::string& query)
             ShowMessage("No Records were returned");
         return 0;
     }
-    recordCount_ = count;
-    recordIndex_ = CreateResultArray(2, recordCount_);
-    for (int i = 0; i < count; ++i) {
-        recordIndex_.set(0, i, CellValue::Text(IntToText(i)));
-        recordIndex_.set(1, i, CellValue::Text(GetCellText(i, 0, rows)));
-    }
+    setKeys_.resize(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        setKeys_[static_cast<size_t>(i)] = KeyOf(rows.at(0, i));
     return 1;
 }
 
@@ -194,11 +200,11 @@ void CTamberlyDlg::Navigate(FormAction action)
             --currentPosition_;
         break;
     case FormAction::Next:
-        if (currentPosition_ < recordCount_)
+        if (currentPosition_ < RecordCount())
             ++currentPosition_;
         break;
     case FormAction::Last:
-        currentPosition_ = recordCount_;
+        currentPosition_ = RecordCount();
         break;
     case FormAction::New:
         StartNewAsset();
@@ -232,7 +238,7 @@ void CTamberlyDlg::StartNewAsset()
         const Filling filling(filling_);
         LookupLoader::SelectByKey(*ControlAs<QComboBox>(ctl::Status), NewAssetStatus(connection_, connectionText_));
     }
-    currentAssetId_ = TextToInt(GetCellText(currentPosition_ - 1, 1, recordIndex_));
+    currentAssetId_ = KeyAt(currentPosition_);
     // The asset being added is no computer yet: nothing may audit or review the one shown before
     // (Cancel shows it again).
     ShowNetworkName("NULL");
@@ -262,10 +268,10 @@ void CTamberlyDlg::ShowPosition()
 {
     // Full at the last asset of the set, empty for an empty set.
     auto* bar = ControlAs<QProgressBar>(ctl::PositionBar);
-    bar->setRange(0, std::max(recordCount_, 1));
-    bar->setValue(std::clamp(currentPosition_, 0, recordCount_));
-    SetTextBox(ctl::PositionText, QString("Current Record is %1 of %2").arg(currentPosition_).arg(recordCount_));
-    currentAssetId_ = TextToInt(GetCellText(currentPosition_ - 1, 1, recordIndex_));
+    bar->setRange(0, std::max(RecordCount(), 1));
+    bar->setValue(std::clamp(currentPosition_, 0, RecordCount()));
+    SetTextBox(ctl::PositionText, QString("Current Record is %1 of %2").arg(currentPosition_).arg(RecordCount()));
+    currentAssetId_ = KeyAt(currentPosition_);
     ShowAsset(currentAssetId_);
 }
 
@@ -420,14 +426,12 @@ bool CTamberlyDlg::AcceptNewAsset()
     LoadSet(currentQuery_);
     // The counter follows the new asset into the reloaded set; a selection it does not belong
     // to says so.
-    for (int i = 0; i < recordIndex_.rowCount() && i < recordCount_; ++i) {
-        if (TextToInt(GetCellText(i, 1, recordIndex_)) == currentAssetId_) {
-            currentPosition_ = i + 1;
-            ShowPosition();
-            return true;
-        }
+    if (const int position = PositionOf(currentAssetId_)) {
+        currentPosition_ = position;
+        ShowPosition();
+        return true;
     }
-    SetTextBox(ctl::PositionText, QString("New asset, not in this selection of %1").arg(recordCount_));
+    SetTextBox(ctl::PositionText, QString("New asset, not in this selection of %1").arg(RecordCount()));
     ShowAsset(currentAssetId_);
     return true;
 }
@@ -466,13 +470,13 @@ void CTamberlyDlg::OnCancel()
 void CTamberlyDlg::ShowStoredAsset()
 {
     if (LoadSet(currentQuery_)) {
-        currentPosition_ = std::clamp(currentPosition_, 1, recordCount_);
+        currentPosition_ = std::clamp(currentPosition_, 1, RecordCount());
         ShowPosition();
         return;
     }
     ClearForm();
-    recordCount_ = currentPosition_ = currentAssetId_ = 0;
-    recordIndex_ = ResultTable();
+    setKeys_.clear();
+    currentPosition_ = currentAssetId_ = 0;
     ShowPosition();
 }
 

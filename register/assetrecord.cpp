@@ -8,7 +8,7 @@ std::string Key(int key) { return IntToText(key); }
 
 } // namespace
 
-const char kAllAssetsQuery[] = "Select * from Asset order by description";
+const char kAllAssetsQuery[] = "Select Asset_ID from Asset order by description";
 
 std::string AssetByTagQuery(const std::string& tag)
 {

@@ -47,7 +47,8 @@ struct AssetRecord {
     int testValid = 0;
 };
 
-// The set every register opens on.
+// The set every register opens on: the keys of all assets, in the order the window steps
+// through them (only the shown asset's row is read, so that a large register opens quickly).
 extern const char kAllAssetsQuery[];
 
 // The key of the asset with the tag (the lowest key when several share it).

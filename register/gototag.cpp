@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QShortcut>
+#include <algorithm>
 
 void CTamberlyDlg::ConnectGoToTag()
 {
@@ -37,11 +38,13 @@ bool CTamberlyDlg::eventFilter(QObject* watched, QEvent* event)
 
 int CTamberlyDlg::PositionOf(int assetId) const
 {
-    for (int i = 0; i < recordCount_; ++i) {
-        if (TextToInt(GetCellText(i, 1, recordIndex_)) == assetId)
-            return i + 1;
-    }
-    return 0;
+    const auto found = std::find(setKeys_.begin(), setKeys_.end(), assetId);
+    return found == setKeys_.end() ? 0 : static_cast<int>(found - setKeys_.begin()) + 1;
+}
+
+int CTamberlyDlg::KeyAt(int position) const
+{
+    return position >= 1 && position <= RecordCount() ? setKeys_[static_cast<size_t>(position - 1)] : 0;
 }
 
 void CTamberlyDlg::GoToTag()

@@ -62,7 +62,7 @@ std::string DueSoonCondition(double now, int days, const char* dueDate)
 
 std::string SelectionQuery(const std::string& condition)
 {
-    return "Select [Asset].* from [Asset] where " + condition + " Order By [Description]";
+    return "Select [Asset].[Asset_ID] from [Asset] where " + condition + " Order By [Description]";
 }
 
 std::string SelectionCountQuery(const std::string& condition)

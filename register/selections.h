@@ -29,7 +29,7 @@ std::string DueSoonCondition(double now, int days = 60, const char* dueDate = kT
 extern const char kOverdueDescription[];
 extern const char kDueSoonDescription[];
 
-// Every column of the assets that meet the condition, by description.
+// The keys of the assets that meet the condition, by description.
 std::string SelectionQuery(const std::string& condition);
 // How many assets meet the condition (one row, column "Count").
 std::string SelectionCountQuery(const std::string& condition);

@@ -67,7 +67,7 @@ public:
     const std::string& SearchDescription() const { return searchDescription_; }
     int CurrentAssetID() const { return currentAssetId_; }
     int CurrentPosition() const { return currentPosition_; }
-    int RecordCount() const { return recordCount_; }
+    int RecordCount() const { return static_cast<int>(setKeys_.size()); }
     FormMode Mode() const { return mode_; }
     bool NewMode() const { return mode_ == FormMode::New; }
     bool FindMode() const { return Finding(mode_); }
@@ -186,6 +186,7 @@ private:
     // "Go to tag" (gototag.cpp).
     void ConnectGoToTag();
     int PositionOf(int assetId) const; // in the loaded set, from 1; 0 when not in it
+    int KeyAt(int position) const;     // the key at a position from 1; 0 outside the set
 
     // The title band's counts of the due lists (duecounts.cpp).
     void ConnectDueCounts();
@@ -213,9 +214,8 @@ private:
     std::string currentQuery_;
     std::string searchCondition_;
     std::string searchDescription_;
-    ResultTable recordIndex_;
+    std::vector<int> setKeys_; // the keys of the assets in the set, in the order shown
     ResultTable loadedAsset_; // the shown asset's row as it was read, to see others' changes
-    int recordCount_ = 0;
     int currentPosition_ = 0;
     int currentAssetId_ = 0;
     FormMode mode_ = FormMode::Browse;

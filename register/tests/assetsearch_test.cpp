@@ -78,7 +78,7 @@ TEST_F(AssetSearch, PartsOfTheTextsFindTheirAssets)
     }
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(window->SearchDescription(), "General Search matching  ... , , gym");
-    EXPECT_EQ(window->CurrentQuery(), "Select [Asset].* from [Asset] where Asset.Company_Asset_ID like '%%' And "
+    EXPECT_EQ(window->CurrentQuery(), "Select [Asset].[Asset_ID] from [Asset] where Asset.Company_Asset_ID like '%%' And "
                                       "Asset.Net_Name like '%gym%' Order By [Description]");
 }
 
@@ -157,7 +157,7 @@ TEST_F(AssetSearch, CertExpListsWhatFallsDueInTheNextSixtyDays)
     EXPECT_EQ(window->SearchDescription(), "Items due to be checked");
     EXPECT_EQ(
         window->CurrentQuery(),
-        "Select [Asset].* from [Asset] where  DateAdd('d',Asset.Test_Valid_Period,Asset.Last_Test) between "
+        "Select [Asset].[Asset_ID] from [Asset] where  DateAdd('d',Asset.Test_Valid_Period,Asset.Last_Test) between "
         "DateAdd('d',60,#16/Dec/2026 10:00:00#) and DateAdd('d',1,#16/Dec/2026 10:00:00#) Order By [Description]");
 }
 

@@ -39,7 +39,7 @@ TEST_F(MainWindow, OpensADemoRegisterOnItsFirstAssetByDescription)
     EXPECT_EQ(Text(ctl::Description).toStdString(), first);
     EXPECT_EQ(window->CurrentAssetID(),
               std::stoi(reg.scalar("SELECT Asset_ID FROM Asset ORDER BY Description LIMIT 1")));
-    EXPECT_EQ(window->CurrentQuery(), "Select * from Asset order by description");
+    EXPECT_EQ(window->CurrentQuery(), "Select Asset_ID from Asset order by description");
     EXPECT_TRUE(window->SearchCondition().empty());
 
     for (ctl::Control hidden :
@@ -158,7 +158,7 @@ TEST_F(MainWindow, StartUpRunsEachQueryOnceAndAStepOnlyTheAssetQuery)
     ASSERT_EQ(statements.size(), 10u);
     EXPECT_NE(statements[0].find("FROM Department"), std::string::npos);
     EXPECT_NE(statements[4].find("FROM Asset_Status"), std::string::npos);
-    EXPECT_NE(statements[5].find("Select * from Asset order by description"), std::string::npos);
+    EXPECT_NE(statements[5].find("Select Asset_ID from Asset order by description"), std::string::npos);
     EXPECT_NE(statements[6].find("WHERE (((Asset.Asset_ID)="), std::string::npos);
     EXPECT_NE(statements[7].find("Select Count(*)"), std::string::npos); // the title band's due counts
     EXPECT_NE(statements[8].find("Select Count(*)"), std::string::npos);
