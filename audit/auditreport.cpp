@@ -115,10 +115,10 @@ private:
         PrintLine(Cell(data_.computers, 1, c) + QStringLiteral("    Asset ") + Cell(data_.computers, 2, c) +
                       QStringLiteral("    Last audit: ") + (lastAudit.isEmpty() ? QStringLiteral("never") : lastAudit),
                   sectionFont_);
-        const int assetId = TextToInt(ValueToText(data_.computers.at(0, c)));
+        const int assetId = CellToInt(data_.computers.at(0, c));
         bool any = false;
         for (int p = 0; p < data_.programs.rowCount(); ++p) {
-            if (TextToInt(ValueToText(data_.programs.at(0, p))) != assetId)
+            if (CellToInt(data_.programs.at(0, p)) != assetId)
                 continue;
             if (!any)
                 PrintHeadings(kProgramColumns);
@@ -140,8 +140,8 @@ private:
         CFontSelector body(Painter(), bodyFont_);
         SetWrapFont(bodyFont_);
         for (int r = 0; r < data_.licences.rowCount(); ++r) {
-            const int installations = TextToInt(ValueToText(data_.licences.at(kLicenceInstallations, r)));
-            const int licences = TextToInt(ValueToText(data_.licences.at(kLicenceCount, r)));
+            const int installations = CellToInt(data_.licences.at(kLicenceInstallations, r));
+            const int licences = CellToInt(data_.licences.at(kLicenceCount, r));
             PrintWrappedRow({Cell(data_.licences, kLicenceTitle, r), QString::number(licences),
                              QString::number(installations),
                              QString::fromStdString(OverUseText(licences, installations))},

@@ -4,7 +4,25 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <utility>
+
+namespace {
+
+size_t PageRounded(size_t bytes)
+{
+    static const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    return (bytes + page - 1) / page * page;
+}
+
+void* Mapped(size_t bytes)
+{
+    void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return block == MAP_FAILED ? nullptr : block;
+}
+
+} // namespace
 
 ByteRun::ByteRun(const ByteRun& other)
 {
@@ -26,13 +44,38 @@ ByteRun& ByteRun::operator=(ByteRun other) noexcept
     return *this;
 }
 
-ByteRun::~ByteRun() { std::free(data_); }
+ByteRun::~ByteRun() { release(); }
 
+void ByteRun::release()
+{
+    if (mapped())
+        munmap(data_, capacity_);
+    else
+        std::free(data_);
+    data_ = nullptr;
+    capacity_ = 0;
+}
+
+// Moves the bytes into a block of `capacity` (never below the size), mapped or from malloc.
 void ByteRun::reserve(size_t capacity)
 {
-    void* grown = std::realloc(data_, capacity);
+    void* grown = nullptr;
+    if (capacity >= kMappedFrom) {
+        capacity = PageRounded(capacity);
+        grown = mapped() ? mremap(data_, capacity_, capacity, MREMAP_MAYMOVE) : Mapped(capacity);
+        if (grown == MAP_FAILED)
+            grown = nullptr;
+    } else {
+        grown = mapped() ? std::malloc(capacity) : std::realloc(data_, capacity);
+    }
     if (!grown)
         throw std::bad_alloc();
+    const bool moved = mapped() != (capacity >= kMappedFrom);
+    if (moved) {
+        if (size_ > 0)
+            std::memcpy(grown, data_, size_);
+        release();
+    }
     data_ = static_cast<unsigned char*>(grown);
     capacity_ = capacity;
 }
@@ -50,10 +93,9 @@ unsigned char* ByteRun::extend(size_t count)
 
 void ByteRun::shrinkToFit()
 {
-    if (size_ == 0) {
-        std::free(std::exchange(data_, nullptr));
-        capacity_ = 0;
-    } else if (size_ < capacity_) {
+    if (size_ == 0)
+        release();
+    else if (size_ < capacity_) {
         reserve(size_);
     }
 }

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string_view>
 
-// Bytes that grow at their end, in one block (realloc moves a large one without copying it).
+// Bytes that grow at their end, in one block (a large one grows without its bytes being copied).
 class ByteRun {
 public:
     ByteRun() = default;
@@ -39,6 +39,12 @@ public:
 private:
     void reserve(size_t capacity);
     void grow(size_t count);
+    void release();
+    bool mapped() const { return capacity_ >= kMappedFrom; }
+
+    // A run this large has a mapping of its own, which grows by moving its pages rather than
+    // copying them; malloc does so only above a threshold that it raises as blocks are freed.
+    static constexpr size_t kMappedFrom = size_t(1) << 20;
 
     unsigned char* data_ = nullptr;
     size_t size_ = 0;

@@ -171,6 +171,14 @@ std::string NumberToText(double value)
     return text + tail;
 }
 
+int32_t CellToInt(const CellView& value)
+{
+    const CellValue::Kind kind = value.kind();
+    if (kind == CellValue::Kind::Int16 || kind == CellValue::Kind::Int32)
+        return value.integer();
+    return TextToInt(ValueToText(value));
+}
+
 int32_t TextToInt(const std::string& text)
 {
     size_t i = 0;

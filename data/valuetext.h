@@ -25,6 +25,9 @@ std::string NumberToText(double value);
 std::string_view TrimmedOfBlanks(std::string_view text);
 // Leading blanks, optional sign, digits up to the first other character; 0 when there are none.
 int32_t TextToInt(const std::string& text);
+// A whole number as either home of the register delivers it (a key, a count): the number, or
+// what TextToInt reads from its text.
+int32_t CellToInt(const CellView& value);
 // The same for a decimal number with optional fraction and exponent; the fraction may follow
 // either "." or the user's decimal separator, so every text ValueToText writes reads back.
 double TextToNumber(const std::string& text);

@@ -264,8 +264,7 @@ int FillListFromResult(const ColumnTable& columns, ResultTable rows, CListView& 
     std::vector<ListRow> filled(static_cast<size_t>(lastRow + 1));
     for (int r = 0; r <= lastRow; ++r) {
         ListRow& row = filled[static_cast<size_t>(lastRow - r)];
-        const CellView key = rows.at(0, r);
-        row.key = key.kind() == CellValue::Kind::Int32 ? key.integer() : TextToInt(ValueToText(key));
+        row.key = CellToInt(rows.at(0, r));
         row.resultRow = r;
     }
     list.rows().setResultRows(std::move(rows), std::move(filled));

@@ -26,15 +26,6 @@
 
 namespace {
 
-// A key as either home delivers it: a whole number, or its text.
-int KeyOf(const CellView& cell)
-{
-    const CellValue::Kind kind = cell.kind();
-    if (kind == CellValue::Kind::Int16 || kind == CellValue::Kind::Int32)
-        return cell.integer();
-    return TextToInt(ValueToText(cell));
-}
-
 const ctl::Control kListIds[] = {ctl::Department, ctl::Employee, ctl::Supplier, ctl::EquipmentType, ctl::Status};
 
 // What a new asset takes over from the asset shown before.
@@ -185,7 +176,7 @@ int CTamberlyDlg::LoadSet(const std::string& query)
     }
     setKeys_.resize(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i)
-        setKeys_[static_cast<size_t>(i)] = KeyOf(rows.at(0, i));
+        setKeys_[static_cast<size_t>(i)] = CellToInt(rows.at(0, i));
     return 1;
 }
 

@@ -215,7 +215,7 @@ private:
     std::string searchCondition_;
     std::string searchDescription_;
     std::vector<int> setKeys_; // the keys of the assets in the set, in the order shown
-    ResultTable loadedAsset_; // the shown asset's row as it was read, to see others' changes
+    ResultTable loadedAsset_;  // the shown asset's row as it was read, to see others' changes
     int currentPosition_ = 0;
     int currentAssetId_ = 0;
     FormMode mode_ = FormMode::Browse;

@@ -44,11 +44,7 @@ ListFonts MakeListFonts()
                      QFont(QStringLiteral("Verdana"), 11), QFont(QStringLiteral("Trebuchet"), 10)};
 }
 
-int32_t ListRowKey(const ResultTable& rows, int row)
-{
-    const CellView key = rows.at(0, row);
-    return key.kind() == CellValue::Kind::Int32 ? key.integer() : TextToInt(ValueToText(key));
-}
+int32_t ListRowKey(const ResultTable& rows, int row) { return CellToInt(rows.at(0, row)); }
 
 std::vector<int> PrintedRowOrder(const ResultTable& rows, const std::vector<int32_t>& keys)
 {

@@ -78,19 +78,26 @@ TEST(ResultTableCells, SetReplacesOneCellAndLeavesTheOthers)
     EXPECT_EQ(table.at(1, 0).text(), std::string(5000, 'q'));
 }
 
+// Enough rows that the columns and texts outgrow small blocks and move into blocks of their own;
+// every cell stays in place through that, and through copying and shrinking.
 TEST(ResultTableCells, ManyRowsKeepTheirPlaces)
 {
+    constexpr int kRows = 300000;
     ResultTable table = ResultTable::WithColumns(3);
-    for (int r = 0; r < 100000; ++r)
+    for (int r = 0; r < kRows; ++r)
         table.appendRow([&](int c) {
             return c == 0   ? CellValue::Int32(r)
                    : c == 1 ? (r % 3 == 0 ? CellValue::Null() : CellValue::Text("asset " + std::to_string(r)))
                             : CellValue::DateTime(r / 4.0);
         });
-    for (int r : {0, 1, 2, 255, 256, 65535, 65536, 99999}) {
-        EXPECT_EQ(table.at(0, r), CellValue::Int32(r));
-        EXPECT_EQ(table.at(1, r), r % 3 == 0 ? CellValue::Null() : CellValue::Text("asset " + std::to_string(r)));
-        EXPECT_EQ(table.at(2, r), CellValue::DateTime(r / 4.0));
+    const ResultTable copy = table;
+    table.shrinkToFit();
+    for (const ResultTable* held : {static_cast<const ResultTable*>(&table), &copy}) {
+        for (int r : {0, 1, 2, 255, 256, 65535, 65536, 99999, kRows - 1}) {
+            EXPECT_EQ(held->at(0, r), CellValue::Int32(r));
+            EXPECT_EQ(held->at(1, r), r % 3 == 0 ? CellValue::Null() : CellValue::Text("asset " + std::to_string(r)));
+            EXPECT_EQ(held->at(2, r), CellValue::DateTime(r / 4.0));
+        }
     }
 }
 

@@ -141,6 +141,16 @@ TEST(TextToNumbers, AcceptThePointAndTheUsersSeparator)
     EXPECT_DOUBLE_EQ(TextToNumber("1,5"), 1.0);
 }
 
+// Keys and counts come as whole numbers from a file and as texts or wider numbers from a server.
+TEST(TextToNumbers, WholeNumbersReadFromCellsOfEveryKindTheyComeIn)
+{
+    EXPECT_EQ(CellToInt(CellValue::Int32(120000)), 120000);
+    EXPECT_EQ(CellToInt(CellValue::Int16(-7)), -7);
+    EXPECT_EQ(CellToInt(CellValue::Text("  4711")), 4711);
+    EXPECT_EQ(CellToInt(CellValue::Double(42)), 42);
+    EXPECT_EQ(CellToInt(CellValue::Null()), 0);
+}
+
 TEST(Cells, OutsideTheTableGiveTheOutOfRangeTexts)
 {
     ResultTable table = CreateResultArray(1, 2); // 2 columns, 3 rows

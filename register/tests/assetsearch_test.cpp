@@ -78,8 +78,9 @@ TEST_F(AssetSearch, PartsOfTheTextsFindTheirAssets)
     }
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(window->SearchDescription(), "General Search matching  ... , , gym");
-    EXPECT_EQ(window->CurrentQuery(), "Select [Asset].[Asset_ID] from [Asset] where Asset.Company_Asset_ID like '%%' And "
-                                      "Asset.Net_Name like '%gym%' Order By [Description]");
+    EXPECT_EQ(window->CurrentQuery(),
+              "Select [Asset].[Asset_ID] from [Asset] where Asset.Company_Asset_ID like '%%' And "
+              "Asset.Net_Name like '%gym%' Order By [Description]");
 }
 
 TEST_F(AssetSearch, NoMatchKeepsThePreviousSetAssetAndTheConditionTheEquipmentListShows)
