@@ -129,12 +129,17 @@ bool AuditRun::RemoveStale(ComputerAudit& audit, std::unordered_set<int>& instal
         listed.insert(TitleKey(name));
     ColumnTable columns;
     ResultTable rows;
-    const int count = connection_.GetADOData(RecordedTitlesQuery(audit.assetId), columns, rows);
+    const int count = connection_.GetADOData(RecordedTitleIdsQuery(audit.assetId), columns, rows);
     if (count < 0)
         return false;
+    std::optional<std::string> key;
     for (int r = 0; r < count; ++r) {
-        const int titleId = TextToInt(GetCellText(r, 0, rows));
-        if (listed.count(TitleKey(GetCellText(r, 1, rows)))) {
+        const int titleId = CellToInt(rows.at(0, r));
+        if (!titles_.KeyOf(connection_, titleId, key))
+            return false;
+        if (!key) // an installation of no title is no installation (no title names it)
+            continue;
+        if (listed.count(*key)) {
             installed.insert(titleId);
             continue;
         }

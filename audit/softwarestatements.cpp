@@ -19,11 +19,14 @@ std::string AssetAndTitle(int assetId, int titleId)
 
 std::string ComputersToAuditQuery() { return "Select Asset_ID, Net_Name From Asset where Net_Name <> '' "; }
 
-std::string RecordedTitlesQuery(int assetId)
+std::string RecordedTitleIdsQuery(int assetId)
 {
-    return std::string("SELECT Master_Software.Master_Software_ID, Master_Software.Description, "
-                       "Installed_Software_XRef.Asset_ID") +
-           kInstalledTitles + " WHERE (((Installed_Software_XRef.Asset_ID)= " + IntToText(assetId) + "))";
+    return "Select Master_Software_ID From Installed_Software_XRef Where Asset_ID = " + IntToText(assetId);
+}
+
+std::string TitleDescriptionQuery(int titleId)
+{
+    return "Select Description From Master_Software Where Master_Software_ID = " + IntToText(titleId);
 }
 
 std::string InstallationDeleteStatement(int assetId, int titleId)

@@ -12,8 +12,11 @@ extern const char kAuditNote[];
 
 // Every asset with a network name: Asset_ID, Net_Name.
 std::string ComputersToAuditQuery();
-// The titles recorded as installed on the asset: Master_Software_ID, Description, Asset_ID.
-std::string RecordedTitlesQuery(int assetId);
+// The keys of the titles recorded as installed on the asset (Master_Software_ID): read from the
+// installations alone, as an audit compares every computer's and knows the titles' names.
+std::string RecordedTitleIdsQuery(int assetId);
+// The description of the title `titleId` (no row when there is no such title).
+std::string TitleDescriptionQuery(int titleId);
 // Removes the asset's installation of the title.
 std::string InstallationDeleteStatement(int assetId, int titleId);
 // The key of the title whose description equals `name` (compared without regard to case).

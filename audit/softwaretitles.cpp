@@ -47,6 +47,7 @@ int FindOrAddTitle(CADO& connection, const std::string& name, bool* added)
 bool TitleCache::Load(CADO& connection)
 {
     keys_.clear();
+    names_.clear();
     pending_.clear();
     ColumnTable columns;
     ResultTable rows;
@@ -55,8 +56,14 @@ bool TitleCache::Load(CADO& connection)
     // query by name would find it first.
     for (int r = 0; r < count; ++r)
         if (GetCellValue(r, 1, rows).kind() != CellValue::Kind::Null)
-            keys_.emplace(TitleKey(GetCellText(r, 1, rows)), TextToInt(GetCellText(r, 0, rows)));
+            Remember(TitleKey(GetCellText(r, 1, rows)), CellToInt(rows.at(0, r)));
     return count >= 0;
+}
+
+void TitleCache::Remember(const std::string& key, int titleId)
+{
+    keys_.emplace(key, titleId);
+    names_.emplace(titleId, key);
 }
 
 int TitleCache::FindOrAdd(CADO& connection, const std::string& name, bool* added)
@@ -68,15 +75,36 @@ int TitleCache::FindOrAdd(CADO& connection, const std::string& name, bool* added
         return known->second;
     const int titleId = FindOrAddTitle(connection, name, added);
     if (titleId > 0) {
-        keys_.emplace(key, titleId);
-        pending_.push_back(std::move(key));
+        Remember(key, titleId);
+        pending_.emplace_back(std::move(key), titleId);
     }
     return titleId;
 }
 
+bool TitleCache::KeyOf(CADO& connection, int titleId, std::optional<std::string>& key)
+{
+    if (const auto known = names_.find(titleId); known != names_.end()) {
+        key = known->second;
+        return true;
+    }
+    ColumnTable columns;
+    ResultTable rows;
+    const int count = connection.GetADOData(TitleDescriptionQuery(titleId), columns, rows);
+    if (count < 0)
+        return false;
+    key.reset();
+    if (count > 0 && GetCellValue(0, 0, rows).kind() != CellValue::Kind::Null)
+        key = TitleKey(GetCellText(0, 0, rows));
+    // A title met here was stored before this run's transaction, or by another user: it stays.
+    names_.emplace(titleId, key);
+    return true;
+}
+
 void TitleCache::Drop()
 {
-    for (const std::string& key : pending_)
+    for (const auto& [key, titleId] : pending_) {
         keys_.erase(key);
+        names_.erase(titleId);
+    }
     pending_.clear();
 }

@@ -2,8 +2,10 @@
 // The master software list's titles, found by name as the database finds them: letters A to Z
 // without regard to case, every other character exactly (the columns are COLLATE NOCASE).
 
+#include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class CADO;
@@ -28,10 +30,16 @@ public:
     bool Load(CADO& connection);
     // As FindOrAddTitle, remembering the answer.
     int FindOrAdd(CADO& connection, const std::string& name, bool* added = nullptr);
+    // The TitleKey of the title `titleId` (read from the database when the run has not met it;
+    // none when there is no such title). False when the query failed.
+    bool KeyOf(CADO& connection, int titleId, std::optional<std::string>& key);
     void Keep() { pending_.clear(); }
     void Drop();
 
 private:
-    std::unordered_map<std::string, int> keys_; // by TitleKey
-    std::vector<std::string> pending_;
+    void Remember(const std::string& key, int titleId);
+
+    std::unordered_map<std::string, int> keys_;                 // by TitleKey
+    std::unordered_map<int, std::optional<std::string>> names_; // TitleKey by title
+    std::vector<std::pair<std::string, int>> pending_;
 };

@@ -278,6 +278,29 @@ TEST(AuditRunKilled, PartWayThroughAComputerLeavesItUntouched)
     EXPECT_EQ(fixture.reg.scalar("SELECT count(*) FROM Master_Software WHERE Description IN ('Alpha', 'Bravo')"), "0");
 }
 
+// Titles and installations another user adds while the run goes are compared by their names as
+// the run's own are; an installation whose title is gone is left as it is.
+TEST_F(AuditRunTest, TitlesAddedByAnotherUserDuringTheRunAreComparedByName)
+{
+    fixture.Export("GYM-PC01", {"Mozilla Firefox", "Spotify"});
+    fixture.Export("POOL-PC02", {"mozilla firefox", "LATE ARRIVAL"});
+    AuditRun run(connection, {}, [] { return kNow; });
+    ASSERT_EQ(run.Start(), 2);
+    run.AuditNext(); // GYM-PC01
+    fixture.reg.exec("INSERT INTO Master_Software (Master_Software_ID, Description) VALUES (40, 'Late Arrival'), "
+                     "(41, 'Gone Since');"
+                     "INSERT INTO Installed_Software_XRef (Asset_ID, Master_Software_ID, Approved, Description) "
+                     "VALUES (11, 40, 'Approved', 'Bought today'), (11, 41, 'Approved', ''), "
+                     "(11, 99, 'Approved', 'no such title');");
+    run.AuditNext(); // POOL-PC02
+    EXPECT_TRUE(failures.messages().empty()) << failures.all();
+    EXPECT_EQ(fixture.Installation(11, "Late Arrival"), "Approved/Bought today");
+    EXPECT_EQ(fixture.Titles(11), "Late Arrival|Mozilla Firefox");
+    EXPECT_EQ(fixture.reg.scalar("SELECT Description FROM Installed_Software_XRef WHERE Master_Software_ID = 99"),
+              "no such title");
+    EXPECT_EQ(fixture.reg.scalar("SELECT count(*) FROM Master_Software WHERE Description = 'late arrival'"), "1");
+}
+
 TEST_F(AuditRunTest, TellsItsWatcherAboutEachComputerAndStopsBetweenComputers)
 {
     fixture.reg.exec("INSERT INTO Asset (Asset_ID, Description, Net_Name) VALUES (14, 'Spa till', 'SPA-PC03');");

@@ -12,7 +12,8 @@ std::vector<StatementCase> AuditCases()
 {
     return {
         {"computers to audit leave out empty network names", Op::Query, ComputersToAuditQuery(), 1, "", ""},
-        {"recorded titles", Op::Query, RecordedTitlesQuery(10), 2, "", ""},
+        {"recorded titles", Op::Query, RecordedTitleIdsQuery(10), 2, "", ""},
+        {"title description", Op::Query, TitleDescriptionQuery(2), 1, "", ""},
         {"stale installation", Op::Execute, InstallationDeleteStatement(10, 2), 1,
          "SELECT count(*) FROM Installed_Software_XRef WHERE Asset_ID = 10", "1"},
         {"title by name without regard to case", Op::Query, TitleByNameQuery("mozilla firefox"), 1, "", ""},
