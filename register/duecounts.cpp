@@ -9,6 +9,7 @@
 #include "valuetext.h"
 
 #include <QPushButton>
+#include <algorithm>
 
 namespace {
 
@@ -48,4 +49,21 @@ void CTamberlyDlg::ShowDueCounts()
     // A register that cannot be read shows no counts rather than wrong ones.
     Control(ctl::OverdueCount)->setVisible(overdue >= 0);
     Control(ctl::DueSoonCount)->setVisible(dueSoon >= 0);
+    FitDueCounts();
+}
+
+// A large register counts in tens of thousands: each count is as wide as its text needs (never
+// narrower than laid out), the second following the first at the laid-out gap.
+void CTamberlyDlg::FitDueCounts()
+{
+    QWidget* first = Control(ctl::OverdueCount);
+    QWidget* second = Control(ctl::DueSoonCount);
+    if (!first->property("laidOutWidth").isValid()) {
+        first->setProperty("laidOutWidth", first->width());
+        second->setProperty("laidOutWidth", second->width());
+        second->setProperty("laidOutGap", second->x() - first->x() - first->width());
+    }
+    for (QWidget* count : {first, second})
+        count->resize(std::max(count->property("laidOutWidth").toInt(), count->sizeHint().width()), count->height());
+    second->move(first->x() + first->width() + second->property("laidOutGap").toInt(), second->y());
 }

@@ -191,6 +191,7 @@ private:
     // The title band's counts of the due lists (duecounts.cpp).
     void ConnectDueCounts();
     void ShowDueCounts();
+    void FitDueCounts();
 
     // The software audit (tamberlydlgaudit.cpp).
     void OpenSoftwareReview();

@@ -42,6 +42,21 @@ TEST_F(DueCounts, ShowAtStartAndFollowASave)
     EXPECT_EQ(reg.scalar("SELECT Test_Valid_Period FROM Asset WHERE Asset_ID = 6"), "30");
 }
 
+// Counts of a large register are read whole, and the two stay side by side.
+TEST_F(DueCounts, LargeCountsAreShownWhole)
+{
+    reg.exec("WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 12444) "
+             "INSERT INTO Asset (Asset_ID, Description, Last_Test, Test_Valid_Period) "
+             "SELECT i, 'Old ball ' || i, '2020-01-01 00:00:00', 1 FROM n");
+    Open();
+    ASSERT_EQ(Text(ctl::OverdueCount), "12347 overdue");
+    const QWidget* overdue = window->Control(ctl::OverdueCount);
+    const QWidget* dueSoon = window->Control(ctl::DueSoonCount);
+    EXPECT_GE(overdue->width(), overdue->sizeHint().width());
+    EXPECT_GE(dueSoon->width(), dueSoon->sizeHint().width());
+    EXPECT_GT(dueSoon->x(), overdue->x() + overdue->width());
+}
+
 struct CountClick {
     const char* name;
     ctl::Control count;
