@@ -15,9 +15,6 @@
 #include <unistd.h>
 #include <vector>
 
-namespace {
-
-// The register's tables, in the schema's order.
 std::vector<std::string> RegisterTables()
 {
     std::vector<std::string> tables;
@@ -27,6 +24,8 @@ std::vector<std::string> RegisterTables()
         tables.push_back((*it)[1]);
     return tables;
 }
+
+namespace {
 
 // A number's text, the same for a statement and for the server's COPY. False for a kind that
 // is no number.
