@@ -290,8 +290,8 @@ void CompareDemo(PrivatePgServer& server, const std::string& folder, int assets)
     };
     PrintComparison("demo, tamberly-db demo onto a server against the same demo into a file",
                     Interleaved(3, serverDemo, fileDemo, fresh));
-    PrintLeftOut("the server's demo is the file's demo, copied onto the server in one transaction through "
-                 "COPY and compared table by table afterwards");
+    PrintLeftOut("copying the register made as a file's onto the server (one transaction, through COPY) and "
+                 "comparing every table's row count and keys on both sides afterwards");
 }
 
 } // namespace
