@@ -4,7 +4,8 @@
 //  2. one asset's save (SaveAssetChange) on its own, against the same four statements sent bare;
 //  3. `tamberly-db copy` of the register to an empty database, against the schema and PostgreSQL's
 //     own COPY ... FROM STDIN of the same rows;
-//  4. ten connections saving different assets at once, then a count of the writes found.
+//  4. ten connections saving different assets at once, then a count of the writes found;
+//  5. `tamberly-db demo` onto an empty database, against the same demo into a register file.
 // Usage: bench_server [assets]   (default 100000). Times both sides in turns and prints the best
 // times and the median ratio.
 
@@ -13,6 +14,7 @@
 #include "benchtools.h"
 #include "cado.h"
 #include "connectiontext.h"
+#include "demo.h"
 #include "jetdialect.h"
 #include "pgserver.h"
 #include "registercopy.h"
@@ -20,6 +22,7 @@
 #include "serverschema.h"
 #include "valuetext.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -262,6 +265,35 @@ void ConcurrentSaves(const std::string& uri, int assets)
                 found == std::to_string(connections * perConnection) ? " (no lost write)" : " (WRITES LOST)");
 }
 
+// The whole demo (register and the files beside it) on the server against the same into a file.
+void CompareDemo(PrivatePgServer& server, const std::string& folder, int assets)
+{
+    const std::string target = server.Uri("bench_demo");
+    const std::string onServer = folder + "/server-demo", inFile = folder + "/file-demo";
+    const auto fresh = [&] {
+        ServerExec(server.Uri("postgres"), "DROP DATABASE IF EXISTS bench_demo WITH (FORCE)");
+        ServerExec(server.Uri("postgres"), "CREATE DATABASE bench_demo");
+        QDir(QString::fromStdString(onServer)).removeRecursively();
+        QDir(QString::fromStdString(inFile)).removeRecursively();
+        QDir().mkpath(QString::fromStdString(inFile));
+    };
+    const DemoOptions options{assets, "2026-06-15"};
+    const auto quiet = [](const std::string&) {};
+    std::string error;
+    const auto serverDemo = [&] {
+        if (!CreateServerDemo(target, onServer, options, quiet, error))
+            std::fprintf(stderr, "demo on the server failed: %s\n", error.c_str());
+    };
+    const auto fileDemo = [&] {
+        if (!CreateDemo(inFile + "/VELMOR.adb", options, quiet, error))
+            std::fprintf(stderr, "demo into a file failed: %s\n", error.c_str());
+    };
+    PrintComparison("demo, tamberly-db demo onto a server against the same demo into a file",
+                    Interleaved(3, serverDemo, fileDemo, fresh));
+    PrintLeftOut("copying the register made as a file's onto the server (one transaction, through COPY) and "
+                 "comparing every table's row count and keys on both sides afterwards");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -289,5 +321,6 @@ int main(int argc, char** argv)
     CompareSave(uri, 1 + assets / 2);
     CompareCopy(server, file, uri);
     ConcurrentSaves(uri, assets);
+    CompareDemo(server, dir.path().toStdString(), assets);
     return 0;
 }

@@ -592,6 +592,21 @@ int CADO::BeginTransaction()
     return RunControl("BEGIN IMMEDIATE");
 }
 
+int CADO::BeginReadSnapshot()
+{
+    if (server_)
+        return ServerControl(&ServerLink::BeginReadSnapshot, "BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY");
+    // A transaction takes its snapshot at its first read: read at once.
+    return RunControl("BEGIN; SELECT count(*) FROM sqlite_master");
+}
+
+int CADO::EndReadSnapshot()
+{
+    if (server_)
+        return ServerControl(&ServerLink::Commit, "COMMIT");
+    return RunControl("COMMIT");
+}
+
 // SQLite's own default size of log between checkpoints, in pages.
 constexpr int kDeferredCheckpointPages = 1000;
 

@@ -103,6 +103,14 @@ public:
     int CommitTransaction();
     void RollbackTransaction();
 
+    // Reads that must see the register as it stood at one moment, however long they take and
+    // whatever other connections save meanwhile (a copy of the whole register): from
+    // BeginReadSnapshot to EndReadSnapshot every read sees what was committed when it began (a
+    // file's read transaction; on a server REPEATABLE READ, READ ONLY). Nothing is written on the
+    // connection meanwhile. Both return 1, or -1 after reporting the failure.
+    int BeginReadSnapshot();
+    int EndReadSnapshot();
+
     // While deferred, a commit or a change outside a transaction stays in the write-ahead log (safe
     // and seen by every connection, but not yet in the file itself, so a plain copy of the file
     // may miss it) until the log grows large or EndDeferredCheckpoints copies it all in one go.

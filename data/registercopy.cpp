@@ -15,9 +15,6 @@
 #include <unistd.h>
 #include <vector>
 
-namespace {
-
-// The register's tables, in the schema's order.
 std::vector<std::string> RegisterTables()
 {
     std::vector<std::string> tables;
@@ -27,6 +24,8 @@ std::vector<std::string> RegisterTables()
         tables.push_back((*it)[1]);
     return tables;
 }
+
+namespace {
 
 // A number's text, the same for a statement and for the server's COPY. False for a kind that
 // is no number.
@@ -208,16 +207,16 @@ private:
     std::string table_, lines_, scratch_;
 };
 
-// Hands every row of `table` on `source` to `writer`. Returns false with `error` when a row could
-// not be read or written.
-bool CopyTable(CADO& source, const std::string& table, RowWriter& writer, std::string& error)
+// Hands every row of `table` on `source` to `writer`. Returns the number of rows, or -1 with
+// `error` when a row could not be read or written.
+int CopyTable(CADO& source, const std::string& table, RowWriter& writer, std::string& error)
 {
     std::vector<std::string> names;
     if (!ColumnNames(source, table, names, error))
-        return false;
+        return -1;
     if (!writer.Start(table, names)) {
         error = "table " + table + " could not be written";
-        return false;
+        return -1;
     }
     ColumnTable columns;
     bool stopped = false;
@@ -231,24 +230,27 @@ bool CopyTable(CADO& source, const std::string& table, RowWriter& writer, std::s
     if (rows < 0 && error.empty())
         error = "table " + table + " could not be read";
     if (stopped || rows < 0)
-        return false;
+        return -1;
     if (!writer.End()) {
         error = "the rows of table " + table + " could not be written";
-        return false;
+        return -1;
     }
-    return true;
+    return rows;
 }
 
-// Empties the new register (its schema's own rows) and writes every table of `source` into it.
-bool CopyTables(CADO& source, RowWriter& writer, std::string& error)
+// Empties the new register (its schema's own rows) and writes every table of `source` into it,
+// saying so after each table.
+bool CopyTables(CADO& source, RowWriter& writer, const CopyProgress& progress, std::string& error)
 {
     for (const std::string& table : RegisterTables()) {
         if (!writer.Run("Delete From " + table)) {
             error = "table " + table + " could not be emptied";
             return false;
         }
-        if (!CopyTable(source, table, writer, error))
+        const int rows = CopyTable(source, table, writer, error);
+        if (rows < 0)
             return false;
+        progress("Copied table " + table + ": " + std::to_string(rows) + (rows == 1 ? " row" : " rows"));
     }
     // A server register's version is a Settings row; the new register keeps its own.
     return writer.Run("Delete From Settings Where Setting = '" + std::string(kServerVersionSetting) + "'");
@@ -292,48 +294,43 @@ bool Open(CADO& connection, const std::string& name, std::string& error)
     return false;
 }
 
-} // namespace
-
-bool CopyRegister(const std::string& from, const std::string& to, const CopyProgress& progress, std::string& error)
+// Writes the new register `to` from `source`.
+bool WriteCopy(CADO& source, const std::string& to, const CopyProgress& progress, std::string& error)
 {
-    CADO source;
-    if (!Open(source, from, error))
-        return false;
-    bool written = false;
-    if (NamesServer(to)) {
-        written = BuildServerRegister(
+    if (NamesServer(to))
+        return BuildServerRegister(
             to,
             [&](ServerLink& link, std::string& e) {
                 DbError failure;
                 CopyWriter writer(link, failure);
-                const bool copied = CopyTables(source, writer, e);
+                const bool copied = CopyTables(source, writer, progress, e);
                 if (!copied && !failure.description.empty())
                     e += ": " + failure.description;
                 return copied;
             },
             error);
-    } else {
-        written = BuildRegisterFile(
-            to,
-            [&](const std::string& work, std::string& e) {
-                if (!WriteRegisterSchema(work, e))
-                    return false;
-                CADO target;
-                if (!Open(target, work, e) || target.BeginTransaction() != 1)
-                    return false;
-                DeferredCheckpoints once(target);
-                StatementWriter writer([&](const std::string& statement) { return target.ExecuteSQL(statement) == 1; });
-                if (!CopyTables(source, writer, e)) {
-                    target.RollbackTransaction();
-                    return false;
-                }
-                return target.CommitTransaction() == 1;
-            },
-            error);
-    }
-    if (!written)
-        return false;
-    progress("Copied " + from + " to " + to);
+    return BuildRegisterFile(
+        to,
+        [&](const std::string& work, std::string& e) {
+            if (!WriteRegisterSchema(work, e))
+                return false;
+            CADO target;
+            if (!Open(target, work, e) || target.BeginTransaction() != 1)
+                return false;
+            DeferredCheckpoints once(target);
+            StatementWriter writer([&](const std::string& statement) { return target.ExecuteSQL(statement) == 1; });
+            if (!CopyTables(source, writer, progress, e)) {
+                target.RollbackTransaction();
+                return false;
+            }
+            return target.CommitTransaction() == 1;
+        },
+        error);
+}
+
+// Compares the copy `to` with `source`, table by table.
+bool CheckCopy(CADO& source, const std::string& to, std::string& error)
+{
     CADO copy;
     if (!Open(copy, to, error))
         return false;
@@ -345,6 +342,28 @@ bool CopyRegister(const std::string& from, const std::string& to, const CopyProg
         error = "the copy differs from the register it was made from:\n" + expected + "the copy holds:\n" + found;
         return false;
     }
-    progress("Checked the row count and keys of every table");
     return true;
+}
+
+} // namespace
+
+bool CopyRegister(const std::string& from, const std::string& to, const CopyProgress& progress, std::string& error)
+{
+    CADO source;
+    if (!Open(source, from, error))
+        return false;
+    // Every read of the source, the comparison's too, sees it as it stood when the copy began,
+    // whatever other users save meanwhile.
+    if (source.BeginReadSnapshot() != 1) {
+        error = "cannot read the register " + from + " as one whole";
+        return false;
+    }
+    const bool written = WriteCopy(source, to, progress, error);
+    if (written)
+        progress("Copied " + from + " to " + to);
+    const bool checked = written && CheckCopy(source, to, error);
+    source.EndReadSnapshot();
+    if (checked)
+        progress("Checked the row count and keys of every table");
+    return checked;
 }

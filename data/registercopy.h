@@ -11,6 +11,10 @@
 
 #include <functional>
 #include <string>
+#include <vector>
+
+// The register's tables, in the schema's order.
+std::vector<std::string> RegisterTables();
 
 using CopyProgress = std::function<void(const std::string& line)>;
 

@@ -175,6 +175,16 @@ bool BuildRegisterFile(const std::string& path, const RegisterFiller& fill, std:
     return false;
 }
 
+bool UseWorkRegister(const std::string& path, const RegisterFiller& fill, const RegisterFiller& use, std::string& error)
+{
+    std::string work;
+    if (!MakeWorkFile(path, work, error))
+        return false;
+    const bool used = fill(work, error) && use(work, error);
+    RemoveWorkFile(work);
+    return used;
+}
+
 bool WriteRegisterSchema(const std::string& file, std::string& error)
 {
     sqlite3* db = nullptr;

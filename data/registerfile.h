@@ -10,6 +10,9 @@
 #include <functional>
 #include <string>
 
+// The register file of a folder: Tamberly opens the one in its working folder.
+inline constexpr const char* kRegisterFileName = "VELMOR.adb";
+
 // The schema script: every table, index and the rows the program expects.
 const char* RegisterSchemaSql();
 
@@ -21,6 +24,12 @@ using RegisterFiller = std::function<bool(const std::string& file, std::string& 
 // (also one that appears while the work is done); on any failure nothing is left under `path`
 // and `error` says what went wrong ("the disk is full" for a full disk).
 bool BuildRegisterFile(const std::string& path, const RegisterFiller& fill, std::string& error);
+
+// Builds a register by `fill` in a temporary file beside `path`, as BuildRegisterFile does, hands
+// it to `use` (which moves it elsewhere) and removes it: nothing takes the name `path`, but what
+// `fill` writes beside the register lies beside `path`. Returns false with `error` on failure.
+bool UseWorkRegister(const std::string& path, const RegisterFiller& fill, const RegisterFiller& use,
+                     std::string& error);
 
 // Writes the schema into the new, empty database file `file`, stamped with the newest version.
 bool WriteRegisterSchema(const std::string& file, std::string& error);

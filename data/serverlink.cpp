@@ -472,6 +472,12 @@ bool ServerLink::PlainScalar(const std::string& sql, std::string& value, DbError
 // commits, as in a file register ("TAMB").
 bool ServerLink::Begin(DbError& error) { return RunPlain("BEGIN; SELECT pg_advisory_xact_lock(1413565762)", error); }
 
+bool ServerLink::BeginReadSnapshot(DbError& error)
+{
+    // A repeatable read takes its snapshot at the transaction's first query, not at BEGIN.
+    return RunPlain("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY; SELECT 1", error);
+}
+
 bool ServerLink::Commit(DbError& error)
 {
     if (!Reconnect(error))

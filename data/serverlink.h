@@ -70,6 +70,9 @@ public:
     // Transactions: Begin takes the register's write lock, as a file register's does.
     bool Begin(DbError& error);
     bool Commit(DbError& error);
+    // A read-only transaction whose reads all see the register as it stood when it began (its
+    // snapshot is taken at once); Commit ends it.
+    bool BeginReadSnapshot(DbError& error);
     void Rollback();
     bool InTransaction() const;
     int RowsChanged() const { return rowsChanged_; }

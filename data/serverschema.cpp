@@ -76,6 +76,19 @@ CREATE TRIGGER Asset_Changed AFTER UPDATE OR DELETE ON Asset
 )sql";
 }
 
+// False with `error` when the database of `link` holds tables; true also when it cannot be asked
+// (the next statement then fails with the server's words).
+bool HoldsNoTables(ServerLink& link, DbError& failure, std::string& error)
+{
+    std::string tables;
+    if (link.PlainScalar("SELECT count(*) FROM pg_tables WHERE schemaname = current_schema()", tables, failure) &&
+        tables != "0") {
+        error = "the database already holds tables; a register is made only in an empty database";
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 const char* const kAdvanceServerKeys = R"sql(
@@ -110,17 +123,23 @@ std::string ServerSchemaSql()
     return sql + kServerExtras + ChangeNotices();
 }
 
+bool ServerDatabaseEmpty(const std::string& target, std::string& error)
+{
+    DbError failure;
+    const auto link = ServerLink::Open(target, failure);
+    if (link && HoldsNoTables(*link, failure, error) && failure.description.empty())
+        return true;
+    if (error.empty())
+        error = failure.description;
+    return false;
+}
+
 bool BuildServerRegister(const std::string& target, const ServerFiller& fill, std::string& error)
 {
     DbError failure;
     const auto link = ServerLink::Open(target, failure);
-    std::string tables;
-    if (link &&
-        link->PlainScalar("SELECT count(*) FROM pg_tables WHERE schemaname = current_schema()", tables, failure) &&
-        tables != "0") {
-        error = "the database already holds tables; a register is made only in an empty database";
+    if (link && !HoldsNoTables(*link, failure, error))
         return false;
-    }
     const std::string version = "INSERT INTO Settings (Setting, Value) VALUES ('" + std::string(kServerVersionSetting) +
                                 "', '" + std::to_string(kRegisterVersion) + "');";
     const bool made =

@@ -25,6 +25,9 @@ using ServerFiller = std::function<bool(ServerLink& link, std::string& error)>;
 // Makes the register, of the newest version, in the database that `target` names, which must
 // hold no tables, and fills it by `fill` (when given); in one transaction, so that a failure
 // leaves the database as it was. Returns false with `error` on failure.
+// Whether the database that `target` names holds no tables, as a new register needs; false with
+// `error` saying why not (it holds tables, or cannot be reached).
+bool ServerDatabaseEmpty(const std::string& target, std::string& error);
 bool BuildServerRegister(const std::string& target, const ServerFiller& fill, std::string& error);
 bool CreateServerRegister(const std::string& target, std::string& error);
 

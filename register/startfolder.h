@@ -7,9 +7,9 @@
 //   Tamberly FOLDER          the register in FOLDER
 //   Tamberly FOLDER/VELMOR.adb  the same (a desktop's "open" of a register file passes the file)
 
-#include <string>
+#include "registerfile.h"
 
-inline constexpr const char* kRegisterFileName = "VELMOR.adb";
+#include <string>
 
 struct StartFolder {
     std::string folder;     // absolute; "" when the argument cannot be used

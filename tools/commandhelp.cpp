@@ -44,7 +44,8 @@ const std::vector<CommandHelp>& Commands()
 {
     static const std::vector<CommandHelp> commands = {
         {"create", "FILE", "a new, empty register (FILE may name a PostgreSQL database)"},
-        {"demo", "FILE [--assets N] [--today YYYY-MM-DD]", "a new register filled with demo data (500 assets)"},
+        {"demo", "FILE [--assets N] [--today YYYY-MM-DD] [--folder DIR]",
+         "a new register filled with demo data (500 assets); on a server,\nits other files go in DIR (else here)"},
         {"sql", "FILE", "run statements from standard input, one a line"},
         {"backup", "FILE COPY", "a safe copy of the register, also while it is in use"},
         {"copy", "FROM TO", "copy a whole register between a file and a PostgreSQL server,\neither way"},

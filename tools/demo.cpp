@@ -3,10 +3,15 @@
 #include "demoledger.h"
 #include "demonetwork.h"
 #include "demoregistry.h"
+#include "files.h"
+#include "locations.h"
 #include "netapi.h"
 #include "netdomain.h"
 #include "openform.h"
+#include "registercopy.h"
 #include "registerfile.h"
+#include "serverlink.h"
+#include "serverschema.h"
 #include "uninstallexports.h"
 
 #include <filesystem>
@@ -102,6 +107,37 @@ bool WriteBesideTheRegister(const std::string& work, const DemoProgress& progres
     return true;
 }
 
+// Why the demo on the server `target` cannot lay out its files in `folder`; "" when it can.
+std::string FolderInTheWay(const std::string& target, const std::string& folder)
+{
+    const std::string file = folder + "/" + kRegisterFileName;
+    if (access(file.c_str(), F_OK) == 0)
+        return "The folder " + folder + " holds the register file " + kRegisterFileName +
+               ", which Tamberly would open there instead of the server's register; nothing was made. Name another "
+               "folder with --folder.";
+    const std::string serverFile = folder + "/" + kServerFileName;
+    std::string named, unreadable;
+    if (access(serverFile.c_str(), F_OK) == 0 && (!ReadServerFile(serverFile, named, unreadable) || named != target))
+        return "The file " + serverFile + " names another register than " + target +
+               "; nothing was made. Name another folder with --folder.";
+    if (AccountsCompanyBeside(file))
+        return CompanyInTheWay(file);
+    return "";
+}
+
+// The folder's VELMOR.server naming `target`, unless it names it already.
+bool NameTheServer(const std::string& target, const std::string& folder, std::string& error)
+{
+    const std::string serverFile = folder + "/" + kServerFileName;
+    if (access(serverFile.c_str(), F_OK) == 0)
+        return true;
+    if (!WriteFileReplacing(serverFile, target + "\n", 0644, &error)) {
+        error = "The demo register is on the server, but " + serverFile + " could not be written: " + error;
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool CreateDemo(const std::string& path, const DemoOptions& options, const DemoProgress& progress, std::string& error)
@@ -123,5 +159,35 @@ bool CreateDemo(const std::string& path, const DemoOptions& options, const DemoP
     if (!BuildRegisterFile(path, fill, error))
         return false;
     progress("Created the demo register " + path + " with " + std::to_string(options.assets) + " assets");
+    return true;
+}
+
+bool CreateServerDemo(const std::string& target, const std::string& folder, const DemoOptions& options,
+                      const DemoProgress& progress, std::string& error)
+{
+    if (!CheckDemoOptions(options, error))
+        return false;
+    if (!ServerDatabaseEmpty(target, error)) {
+        error = "Cannot make the demo register in " + target + ": " + error + "; nothing was made.";
+        return false;
+    }
+    error = FolderInTheWay(target, folder);
+    if (!error.empty())
+        return false;
+    if (!MakeFolders(folder)) {
+        error = "Cannot make the folder " + folder + " for the demo's files.";
+        return false;
+    }
+    const auto fill = [&](const std::string& work, std::string& e) {
+        return WriteDemoRegister(work, options, e) && WriteBesideTheRegister(work, progress, e);
+    };
+    const auto copy = [&](const std::string& work, std::string& e) {
+        return CopyRegister(
+            work, target, [](const std::string&) {}, e);
+    };
+    if (!UseWorkRegister(folder + "/" + kRegisterFileName, fill, copy, error) || !NameTheServer(target, folder, error))
+        return false;
+    progress("Created the demo register on " + target + " with " + std::to_string(options.assets) +
+             " assets; Tamberly opens it from the folder " + folder + " (" + kServerFileName + ")");
     return true;
 }

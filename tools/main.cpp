@@ -19,6 +19,7 @@
 #include "registercopy.h"
 #include "registerfile.h"
 #include "secretbox.h"
+#include "serverlink.h"
 #include "settingsstore.h"
 #include "sqlscript.h"
 #include "upgradecommand.h"
@@ -26,6 +27,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <iterator>
 #include <optional>
@@ -76,9 +78,19 @@ void RegisterAccountsEngine()
     }
 }
 
+// `folder` from the working folder, as messages name it.
+std::string WholeFolderPath(const std::string& folder)
+{
+    std::string path = std::filesystem::absolute(folder).lexically_normal().string();
+    if (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
 int Demo(int argc, char** argv)
 {
     DemoOptions options;
+    std::optional<std::string> folder;
     for (int i = 3; i < argc; i += 2) {
         if (i + 1 >= argc)
             return Usage();
@@ -88,17 +100,28 @@ int Demo(int argc, char** argv)
                             argv[i + 1] + ".");
         } else if (std::strcmp(argv[i], "--today") == 0) {
             options.today = argv[i + 1];
+        } else if (std::strcmp(argv[i], "--folder") == 0) {
+            folder = argv[i + 1];
         } else {
             return Usage();
         }
     }
-    // The demo lays out a folder of its own (the register, its exports, browse list, accounts).
-    if (!MakeFolders(FolderOf(argv[2])))
-        return Fail("Cannot make the folder " + FolderOf(argv[2]) + " for the demo register.");
+    const std::string target = argv[2];
+    const bool onServer = NamesServer(target);
+    if (folder && !onServer)
+        return Fail("--folder is for a demo on a server: a demo register file has its files beside it.");
     std::string error;
     const auto tell = [](const std::string& line) { std::cout << line << '\n' << std::flush; };
-    if (!CreateDemo(argv[2], options, tell, error))
-        return Fail(error);
+    if (onServer) {
+        if (!CreateServerDemo(target, WholeFolderPath(folder.value_or(".")), options, tell, error))
+            return Fail(error);
+    } else {
+        // The demo lays out a folder of its own (the register, its exports, browse list, accounts).
+        if (!MakeFolders(FolderOf(target)))
+            return Fail("Cannot make the folder " + FolderOf(target) + " for the demo register.");
+        if (!CreateDemo(target, options, tell, error))
+            return Fail(error);
+    }
     RegisterAccountsEngine();
     return 0;
 }

@@ -17,6 +17,7 @@
 
 #include <QTemporaryDir>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sqlite3.h>
@@ -229,6 +230,77 @@ TEST(CopyOnServer, MovesAWholeRegisterToAServerAndBack)
     ResultTable identity;
     ASSERT_EQ(ado.ExecuteSQLGetID("Insert Into Asset (Description) Values ('new')", identity), 1);
     EXPECT_EQ(GetCellText(0, 0, identity), "13");
+}
+
+// Whether the register files `a` and `b` hold the same rows in every table ("" when they do).
+std::string Differences(const std::string& a, const std::string& b)
+{
+    std::string differences;
+    for (const std::string& table : RegisterTables()) {
+        const std::string all = "0 of " + RegisterScalar(b, "SELECT count(*) FROM " + table);
+        for (const std::string& found : {RowsNotIn(a, b, table), RowsNotIn(b, a, table)})
+            if (found != all)
+                differences += table + ": " + found + " rows differ (of " + all.substr(5) + ")\n";
+    }
+    return differences;
+}
+
+// What another user saves while a copy runs, once the copy has passed the table Department: a
+// row of a table copied already, and changes to tables still to come.
+const char* const kSavedMeanwhile = "INSERT INTO Department VALUES (9, 'Saved meanwhile', 'S', 1);"
+                                    "UPDATE Asset SET Description = 'Saved meanwhile';"
+                                    "DELETE FROM Certificate WHERE Certificate_ID = 2";
+
+// A progress that saves kSavedMeanwhile through `save` (another connection) once, mid-copy.
+CopyProgress SavingMeanwhile(const std::function<void()>& save, bool& saved)
+{
+    return [save, &saved](const std::string& line) {
+        if (!saved && line.rfind("Copied table Department:", 0) == 0) {
+            save();
+            saved = true;
+        }
+    };
+}
+
+// A copy reads its source as it stood when it began, also while another user saves to it: the
+// copy succeeds and holds none of those saves, either way.
+TEST(CopyOnServer, HoldsTheSourceAsItStoodWhenTheCopyBeganWhateverIsSavedMeanwhile)
+{
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString();
+    std::string error;
+    bool saved = false;
+    {
+        SCOPED_TRACE("from a file to a server");
+        TempRegister file;
+        file.exec(kStatementFixture);
+        ASSERT_TRUE(BackupRegister(file.path(), folder + "/file-before.adb", error)) << error;
+        TempServerDatabase server;
+        ASSERT_EQ(server.Error(), "");
+        const auto save = [&] { file.exec(kSavedMeanwhile); };
+        ASSERT_TRUE(CopyRegister(file.path(), server.Uri(), SavingMeanwhile(save, saved), error)) << error;
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(file.scalar("SELECT count(*) FROM Department WHERE Department_ID = 9"), "1");
+        ASSERT_TRUE(CopyRegister(
+            server.Uri(), folder + "/server-copy.adb", [](const std::string&) {}, error))
+            << error;
+        EXPECT_EQ(Differences(folder + "/server-copy.adb", folder + "/file-before.adb"), "");
+    }
+    {
+        SCOPED_TRACE("from a server to a file");
+        TempServerRegister server;
+        server.exec(kStatementFixture);
+        ASSERT_TRUE(CopyRegister(
+            server.uri(), folder + "/server-before.adb", [](const std::string&) {}, error))
+            << error;
+        saved = false;
+        const auto save = [&] { EXPECT_EQ(ServerExec(server.uri(), kSavedMeanwhile), ""); };
+        ASSERT_TRUE(CopyRegister(server.uri(), folder + "/file-copy.adb", SavingMeanwhile(save, saved), error))
+            << error;
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(server.serverScalar("SELECT count(*) FROM Department WHERE Department_ID = 9"), "1");
+        EXPECT_EQ(Differences(folder + "/file-copy.adb", folder + "/server-before.adb"), "");
+    }
 }
 
 TEST(CopyOnServer, RefusesATargetThatHoldsARegister)

@@ -49,6 +49,12 @@ EditorsTest::EditorsTest()
           return result;
       })
 {
+}
+
+void EditorsTest::SetUp()
+{
+    if (OnServer())
+        reg.MoveToServer();
     reg.exec(kRows);
 }
 

@@ -25,6 +25,10 @@ public:
 
 protected:
     EditorsTest();
+    // Fills the register with the known rows, first moving it to the server when OnServer().
+    void SetUp() override;
+    // True: the register starts on the private PostgreSQL server instead of in a file.
+    virtual bool OnServer() const { return false; }
 
     // The list with that code, configured as the main window configures it, started.
     CMaintainList& OpenList(const std::string& listCode, int assetKey = 10, const std::string& searchCondition = "");

@@ -2,6 +2,7 @@
 // question first, exporting and printing.
 
 #include "addeditdepartmentsdlg.h"
+#include "bothhomes.h"
 #include "cado.h"
 #include "csvexport.h"
 #include "editorsfixture.h"
@@ -35,11 +36,11 @@ struct ListCase {
 
 void PrintTo(const ListCase& c, std::ostream* os) { *os << c.name; }
 
-class EightLists : public EditorsTest, public ::testing::WithParamInterface<ListCase> {};
+using EightLists = CasesInBothHomes<EditorsTest, ListCase>;
 
 TEST_P(EightLists, ShowTheirRowsLastFirstAndOpenTheirEditor)
 {
-    const ListCase& c = GetParam();
+    const ListCase& c = TheCase();
     CMaintainList& window = OpenList(c.code);
     EXPECT_EQ(window.windowTitle(), c.caption);
     ASSERT_EQ(window.List().ItemCount(), c.rows);
@@ -64,7 +65,7 @@ TEST_P(EightLists, ShowTheirRowsLastFirstAndOpenTheirEditor)
     EXPECT_TRUE(messages.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
+INSTANTIATE_CASES_IN_BOTH_HOMES(
     MainWindowLists, EightLists,
     ::testing::Values(ListCase{"departments", "DEPTMT:", "Departments", "Description", 4, "Unassigned", "Department"},
                       ListCase{"people", "PERSON:", "People", "Employee No", 2, "E002", "Person"},
@@ -75,12 +76,14 @@ INSTANTIATE_TEST_SUITE_P(
                       ListCase{"certificates", "CERTCTE:", "Certificates of T-10 Treadmill", "Description", 1,
                                "PAT test", "Certificate"},
                       ListCase{"visits", "MAINTCE:", "Maintenance of T-10 Treadmill", "Description", 1,
-                               "Annual service", "Maintenance"}),
-    [](const ::testing::TestParamInfo<ListCase>& info) { return std::string(info.param.name); });
+                               "Annual service", "Maintenance"}));
 
-using ListWindow = EditorsTest;
+using ListWindow = InBothHomes<EditorsTest>;
+INSTANTIATE_IN_BOTH_HOMES(ListWindow);
+// A missing register file is a file's own failure; a server's lost connection has its own tests.
+using ListWindowOnAFile = EditorsTest;
 
-TEST_F(ListWindow, RecordsPointingAtMissingRowsAreStillListedWithThatColumnBlank)
+TEST_P(ListWindow, RecordsPointingAtMissingRowsAreStillListedWithThatColumnBlank)
 {
     reg.exec("UPDATE Person SET Department_ID = 99 WHERE Person_ID = 2;"
              "UPDATE Asset SET Supplier_ID = -1, Person_ID = 77 WHERE Asset_ID = 11;"
@@ -95,7 +98,7 @@ TEST_F(ListWindow, RecordsPointingAtMissingRowsAreStillListedWithThatColumnBlank
     EXPECT_EQ(Column(0), std::vector<QString>{"PAT test"});
 }
 
-TEST_F(ListWindow, NoSelectedRowShowsNoMenuAndNewStillAdds)
+TEST_P(ListWindow, NoSelectedRowShowsNoMenuAndNewStillAdds)
 {
     OpenList("DEPTMT:");
     EXPECT_FALSE(ChooseFromMenu("Add Item"));
@@ -108,7 +111,7 @@ TEST_F(ListWindow, NoSelectedRowShowsNoMenuAndNewStillAdds)
     EXPECT_EQ(list->List().ItemCount(), 5);
 }
 
-TEST_F(ListWindow, ADismissedMenuDoesNotReloadAndEveryChosenCommandDoes)
+TEST_P(ListWindow, ADismissedMenuDoesNotReloadAndEveryChosenCommandDoes)
 {
     OpenList("DEPTMT:");
     SelectRow("Gym");
@@ -119,7 +122,7 @@ TEST_F(ListWindow, ADismissedMenuDoesNotReloadAndEveryChosenCommandDoes)
     EXPECT_EQ(list->List().ItemCount(), 5);
 }
 
-TEST_F(ListWindow, EditAndDeleteActOnTheLowestSelectedRow)
+TEST_P(ListWindow, EditAndDeleteActOnTheLowestSelectedRow)
 {
     OpenList("DEPTMT:");
     list->List().selectRow(1); // Gym
@@ -143,11 +146,11 @@ struct DeleteCase {
 
 void PrintTo(const DeleteCase& c, std::ostream* os) { *os << c.name; }
 
-class DeleteQuestion : public EditorsTest, public ::testing::WithParamInterface<DeleteCase> {};
+using DeleteQuestion = CasesInBothHomes<EditorsTest, DeleteCase>;
 
 TEST_P(DeleteQuestion, SaysWhatBecomesOfTheUsersDefaultsToNoAndYesDeletes)
 {
-    const DeleteCase& c = GetParam();
+    const DeleteCase& c = TheCase();
     OpenList(c.listCode);
     SelectRow(c.row);
     const int shown = list->List().ItemCount();
@@ -166,7 +169,7 @@ TEST_P(DeleteQuestion, SaysWhatBecomesOfTheUsersDefaultsToNoAndYesDeletes)
     EXPECT_EQ(Scalar(c.countQuery), "0");
 }
 
-INSTANTIATE_TEST_SUITE_P(
+INSTANTIATE_CASES_IN_BOTH_HOMES(
     ListWindow, DeleteQuestion,
     ::testing::Values(
         DeleteCase{"department_in_use", "DEPTMT:", "Gym",
@@ -182,10 +185,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "certificate.",
                    "SELECT count(*) FROM Certificate WHERE Certificate_ID = 1"},
         DeleteCase{"unused_department", "DEPTMT:", "Bar", "Delete the department \"Bar\"?",
-                   "SELECT count(*) FROM Department WHERE Department_ID = 4"}),
-    [](const ::testing::TestParamInfo<DeleteCase>& info) { return std::string(info.param.name); });
+                   "SELECT count(*) FROM Department WHERE Department_ID = 4"}));
 
-TEST_F(ListWindow, ADoubleClickOrEnterOnARowEditsItEnterDoesNotCloseTheListAndDeleteDeletes)
+TEST_P(ListWindow, ADoubleClickOrEnterOnARowEditsItEnterDoesNotCloseTheListAndDeleteDeletes)
 {
     OpenList("DEPTMT:");
     list->activateWindow();
@@ -222,7 +224,7 @@ TEST_F(ListWindow, ADoubleClickOrEnterOnARowEditsItEnterDoesNotCloseTheListAndDe
     EXPECT_EQ(Scalar("SELECT count(*) FROM Department WHERE Department_ID = 4"), "0");
 }
 
-TEST_F(ListWindow, AMissingRegisterIsOneMessageInPlainWords)
+TEST_F(ListWindowOnAFile, AMissingRegisterIsOneMessageInPlainWords)
 {
     std::remove(reg.path().c_str());
     OpenList("DEPTMT:");
@@ -232,7 +234,7 @@ TEST_F(ListWindow, AMissingRegisterIsOneMessageInPlainWords)
     EXPECT_EQ(list->List().ItemCount(), 0);
 }
 
-TEST_F(ListWindow, EquipmentIsNotDeletedFromTheEquipmentList)
+TEST_P(ListWindow, EquipmentIsNotDeletedFromTheEquipmentList)
 {
     OpenList("ASSETS:");
     SelectRow("T-10");
@@ -243,7 +245,7 @@ TEST_F(ListWindow, EquipmentIsNotDeletedFromTheEquipmentList)
     EXPECT_EQ(Scalar("SELECT count(*) FROM Asset"), "2");
 }
 
-TEST_F(ListWindow, ExportWritesTheRowsAsShownWithTheirHeadingsAsCsv)
+TEST_P(ListWindow, ExportWritesTheRowsAsShownWithTheirHeadingsAsCsv)
 {
     reg.exec("UPDATE Department SET Description = 'Bar, \"The Local\"', Department_Code = 'line1\nline2' "
              "WHERE Department_ID = 4");
@@ -285,7 +287,7 @@ TEST_F(ListWindow, ExportWritesTheRowsAsShownWithTheirHeadingsAsCsv)
     EXPECT_TRUE(commandCsv.readAll().endsWith("Accounts,\"=HYPERLINK(\"\"http://x\"\",\"\"click\"\")\"\r\n"));
 }
 
-TEST_F(ListWindow, AHeadingClickSortsByItsColumnAndASecondTheOtherWayAndEditsFollowTheRow)
+TEST_P(ListWindow, AHeadingClickSortsByItsColumnAndASecondTheOtherWayAndEditsFollowTheRow)
 {
     OpenList("DEPTMT:");
     EXPECT_EQ(Column(), (std::vector<QString>{"Unassigned", "Gym", "Bar", "Accounts"})); // as the query gives them
@@ -313,7 +315,7 @@ TEST_F(ListWindow, AHeadingClickSortsByItsColumnAndASecondTheOtherWayAndEditsFol
 }
 
 // The paper shows the rows as the window shows them, also after a click on a heading sorted them.
-TEST_F(ListWindow, PrintFollowsTheOrderOfTheRowsOnScreen)
+TEST_P(ListWindow, PrintFollowsTheOrderOfTheRowsOnScreen)
 {
     OpenList("DEPTMT:");
     QHeaderView* header = list->List().horizontalHeader();
@@ -347,7 +349,7 @@ TEST_F(ListWindow, PrintFollowsTheOrderOfTheRowsOnScreen)
 
 // "Print &Labels" of the equipment list prints a label for each asset listed, in the order shown;
 // the other lists have no such button.
-TEST_F(ListWindow, PrintLabelsHandsTheAssetsListedToALabelJob)
+TEST_P(ListWindow, PrintLabelsHandsTheAssetsListedToALabelJob)
 {
     OpenList("DEPTMT:");
     EXPECT_FALSE(list->findChild<QWidget*>("PrintLabels")->isVisibleTo(list.get()));
@@ -384,7 +386,7 @@ TEST_F(ListWindow, PrintLabelsHandsTheAssetsListedToALabelJob)
     EXPECT_GE(pages[0].indexOf(first), 0);
 }
 
-TEST_F(ListWindow, PrintHandsTheListAndItsTextsToAPrintJobThatPrintsItsRows)
+TEST_P(ListWindow, PrintHandsTheListAndItsTextsToAPrintJobThatPrintsItsRows)
 {
     OpenList("ASSETS:", 10, "Asset.Asset_ID = 10");
     const QString file = QString::fromStdString(reg.folder()) + "/equipment.pdf";

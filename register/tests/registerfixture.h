@@ -2,6 +2,7 @@
 // A main window over a register of its own, driven as a user would: clicks, typing and choices,
 // with every message box recorded and answered with OK.
 
+#include "bothhomes.h"
 #include "messagebox.h"
 #include "tamberlydlg.h"
 #include "tempregister.h"
@@ -45,18 +46,3 @@ private:
     QString previousFolder_;
     MessageHandler previousHandler_;
 };
-
-// The two homes of a register, for the window tests that run on both alike: a file, and a
-// register on the private PostgreSQL server (the instantiation named "OnServer" needs it).
-enum class Home { File, Server };
-
-template <class Fixture> class InBothHomes : public Fixture, public ::testing::WithParamInterface<Home> {
-protected:
-    bool OnServer() const override { return GetParam() == Home::Server; }
-};
-
-#define INSTANTIATE_IN_BOTH_HOMES(Suite)                                                                               \
-    INSTANTIATE_TEST_SUITE_P(Home, Suite, ::testing::Values(Home::File, Home::Server),                                 \
-                             [](const ::testing::TestParamInfo<Home>& info) {                                          \
-                                 return std::string(info.param == Home::File ? "File" : "OnServer");                   \
-                             })
