@@ -19,10 +19,22 @@ size_t PageRounded(size_t bytes)
 void* Mapped(size_t bytes)
 {
     void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    return block == MAP_FAILED ? nullptr : block;
+    if (block == MAP_FAILED)
+        return nullptr;
+    PreferLargePages(block, bytes);
+    return block;
 }
 
 } // namespace
+
+void PreferLargePages(void* start, size_t bytes)
+{
+    const size_t page = PageRounded(1);
+    const uintptr_t from = (reinterpret_cast<uintptr_t>(start) + page - 1) / page * page;
+    const uintptr_t to = (reinterpret_cast<uintptr_t>(start) + bytes) / page * page;
+    if (to > from) // a hint: without it the memory works as well, more slowly
+        madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+}
 
 ByteRun::ByteRun(const ByteRun& other)
 {

@@ -10,6 +10,12 @@
 #include <cstring>
 #include <string_view>
 
+// Memory of a million rows is written from end to end as a query fills it. In pages of 2 MB, where
+// the system offers them, the first writing takes a page fault per 2 MB rather than per 4 KB (on a
+// virtual machine each costs microseconds), and reading it back misses the TLB less. Asks for them
+// for the whole pages within the block.
+void PreferLargePages(void* start, size_t bytes);
+
 // Bytes that grow at their end, in one block (a large one grows without its bytes being copied).
 class ByteRun {
 public:

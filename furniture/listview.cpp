@@ -1,5 +1,6 @@
 #include "listview.h"
 
+#include "packedcolumn.h"
 #include "valuetext.h"
 
 #include <QCollator>
@@ -261,7 +262,10 @@ int FillListFromResult(const ColumnTable& columns, ResultTable rows, CListView& 
         list.AppendColumn(QString::fromStdString(GetCellText(j, 0, columns)), 130);
 
     // Each row goes in front of those before it, so the list reads bottom to top.
-    std::vector<ListRow> filled(static_cast<size_t>(lastRow + 1));
+    std::vector<ListRow> filled;
+    filled.reserve(static_cast<size_t>(lastRow + 1));
+    PreferLargePages(filled.data(), filled.capacity() * sizeof(ListRow));
+    filled.resize(static_cast<size_t>(lastRow + 1));
     for (int r = 0; r <= lastRow; ++r) {
         ListRow& row = filled[static_cast<size_t>(lastRow - r)];
         row.key = CellToInt(rows.at(0, r));
