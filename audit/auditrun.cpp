@@ -6,6 +6,8 @@
 #include "softwarestatements.h"
 #include "valuetext.h"
 
+#include <string_view>
+
 std::string RegistryFailureText(long error)
 {
     switch (error) {
@@ -98,9 +100,14 @@ ComputerAudit AuditRun::AuditNext()
     if (watcher_.auditing)
         watcher_.auditing(computer.netName);
 
+    // Each name's key serves both the comparison and the look-up of its title.
+    std::vector<std::string> keys;
+    keys.reserve(inventory_.Names().size());
+    for (const std::string& name : inventory_.Names())
+        keys.push_back(TitleKey(name));
     std::unordered_set<int> installed;
-    const bool saved = connection_.BeginTransaction() == 1 && RemoveStale(audit, installed) &&
-                       RecordFound(audit, installed) &&
+    const bool saved = connection_.BeginTransaction() == 1 && RemoveStale(audit, keys, installed) &&
+                       RecordFound(audit, keys, installed) &&
                        connection_.ExecuteSQL(AuditStampStatement(computer.assetId, clock_())) == 1 &&
                        connection_.CommitTransaction() == 1;
     if (saved) {
@@ -122,11 +129,10 @@ ComputerAudit AuditRun::AuditNext()
 // as the database does (without regard to the case of letters): a title whose case changed
 // between versions is the same installation and keeps its state and note. Fills `installed` with
 // the titles still recorded.
-bool AuditRun::RemoveStale(ComputerAudit& audit, std::unordered_set<int>& installed)
+bool AuditRun::RemoveStale(ComputerAudit& audit, const std::vector<std::string>& keys,
+                           std::unordered_set<int>& installed)
 {
-    std::unordered_set<std::string> listed;
-    for (const std::string& name : inventory_.Names())
-        listed.insert(TitleKey(name));
+    const std::unordered_set<std::string_view> listed(keys.begin(), keys.end());
     ColumnTable columns;
     ResultTable rows;
     const int count = connection_.GetADOData(RecordedTitleIdsQuery(audit.assetId), columns, rows);
@@ -154,7 +160,8 @@ bool AuditRun::RemoveStale(ComputerAudit& audit, std::unordered_set<int>& instal
 // The asset's installations were all read by RemoveStale inside this transaction, so whether one
 // is recorded needs no query of its own; a name listed twice is recorded once. The new
 // installations go in with one statement.
-bool AuditRun::RecordFound(ComputerAudit& audit, std::unordered_set<int>& installed)
+bool AuditRun::RecordFound(ComputerAudit& audit, const std::vector<std::string>& keys,
+                           std::unordered_set<int>& installed)
 {
     const std::vector<std::string>& names = inventory_.Names();
     if (watcher_.namesCounted)
@@ -162,7 +169,7 @@ bool AuditRun::RecordFound(ComputerAudit& audit, std::unordered_set<int>& instal
     std::vector<int> newlyInstalled;
     for (size_t i = 0; i < names.size(); ++i) {
         bool added = false;
-        const int titleId = titles_.FindOrAdd(connection_, names[i], &added);
+        const int titleId = titles_.FindOrAdd(connection_, names[i], keys[i], &added);
         if (titleId <= 0)
             return false;
         audit.newTitles += added;

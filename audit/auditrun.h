@@ -99,8 +99,9 @@ private:
         std::string netName;
     };
 
-    bool RemoveStale(ComputerAudit& audit, std::unordered_set<int>& installed);
-    bool RecordFound(ComputerAudit& audit, std::unordered_set<int>& installed);
+    // `keys` are the TitleKeys of the names the computer lists, in the same order.
+    bool RemoveStale(ComputerAudit& audit, const std::vector<std::string>& keys, std::unordered_set<int>& installed);
+    bool RecordFound(ComputerAudit& audit, const std::vector<std::string>& keys, std::unordered_set<int>& installed);
     void Count(const ComputerAudit& audit);
 
     void TakeFetch(const Computer& computer, ComputerAudit& audit);

@@ -66,17 +66,16 @@ void TitleCache::Remember(const std::string& key, int titleId)
     names_.emplace(titleId, key);
 }
 
-int TitleCache::FindOrAdd(CADO& connection, const std::string& name, bool* added)
+int TitleCache::FindOrAdd(CADO& connection, const std::string& name, const std::string& key, bool* added)
 {
     if (added)
         *added = false;
-    std::string key = TitleKey(name);
     if (const auto known = keys_.find(key); known != keys_.end())
         return known->second;
     const int titleId = FindOrAddTitle(connection, name, added);
     if (titleId > 0) {
         Remember(key, titleId);
-        pending_.emplace_back(std::move(key), titleId);
+        pending_.emplace_back(key, titleId);
     }
     return titleId;
 }

@@ -28,8 +28,8 @@ public:
     // Reads every title on the connection. False when the query failed (the cache then starts empty
     // and every title is looked up as it is met).
     bool Load(CADO& connection);
-    // As FindOrAddTitle, remembering the answer.
-    int FindOrAdd(CADO& connection, const std::string& name, bool* added = nullptr);
+    // As FindOrAddTitle, remembering the answer; `key` is TitleKey(name), which the caller has made.
+    int FindOrAdd(CADO& connection, const std::string& name, const std::string& key, bool* added = nullptr);
     // The TitleKey of the title `titleId` (read from the database when the run has not met it;
     // none when there is no such title). False when the query failed.
     bool KeyOf(CADO& connection, int titleId, std::optional<std::string>& key);

@@ -166,17 +166,18 @@ int CTamberlyDlg::LoadSet(const std::string& query)
     std::optional<QuietFailures> quiet;
     if (!RegisterOpen())
         quiet.emplace();
+    // Only the keys are kept: they go straight from the statement into the set.
     ColumnTable columns;
-    ResultTable rows;
-    const int count = connection_.GetADOData(query, columns, rows);
+    std::vector<int> keys;
+    const int count = connection_.VisitRows(query, columns, [&keys](std::vector<CellRead>& cells) {
+        keys.push_back(CellToInt(cells[0].isText ? CellView::Text(cells[0].text) : CellView(cells[0].value)));
+    });
     if (count < 1) {
         if (!quiet)
             ShowMessage("No Records were returned");
         return 0;
     }
-    setKeys_.resize(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i)
-        setKeys_[static_cast<size_t>(i)] = CellToInt(rows.at(0, i));
+    setKeys_ = std::move(keys);
     return 1;
 }
 
