@@ -2,7 +2,8 @@
 //  1. the list window opened on it and filled, then reloaded ("Refresh");
 //  2. tamberly-db list's CSV, as the command writes it, and the writing of such a file alone.
 // Usage: bench_lists [assets]   (default 100000). Runs offscreen; times each side against the bare
-// query in turns (three rounds) and prints the best times and the median ratio.
+// query in turns (three rounds) and prints the best times and the median ratio, and the most memory
+// the process held while the window first opened.
 
 #include "benchtools.h"
 #include "cado.h"
@@ -53,6 +54,7 @@ int main(int argc, char** argv)
         window.EnsureInitialised();
         shown = window.List().ItemCount();
     };
+    const MemoryPeak openedMemory = PeakMemoryOf(open);
     const Comparison opened = Interleaved(3, open, bare);
     CMaintainList window;
     window.Configure(equipment, connectionText);
@@ -92,6 +94,7 @@ int main(int argc, char** argv)
     std::printf("equipment list of %d assets (%lld rows, %d shown), each against the bare query\n", assets, bareRows,
                 shown);
     PrintComparison("list window opened and filled", opened);
+    PrintMemoryPeak("memory of the process while the list window opened and filled", openedMemory);
     PrintComparison("list window reloaded", reloaded);
     PrintComparison("  of which the query into a result table", fetched);
     std::printf("    filling the list from it alone %.1f ms\n", filled * 1000);

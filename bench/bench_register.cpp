@@ -3,7 +3,8 @@
 //     queries (the five lookup lists, the current set, the first asset) as plain step loops;
 //  2. a ">" step, against the asset query it runs.
 // Usage: bench_register [assets]   (default 100000). Runs offscreen; times both sides in turns
-// (five rounds) and prints the best times and the median ratio.
+// (five rounds) and prints the best times and the median ratio, and the most memory the process
+// held while the window started.
 
 #include "assetrecord.h"
 #include "benchtools.h"
@@ -61,7 +62,9 @@ int main(int argc, char** argv)
         dlg.EnsureInitialised();
     };
     const auto bare = [&] { BareStartUp(path, firstAsset); };
+    const MemoryPeak startUpMemory = PeakMemoryOf(window);
     PrintComparison("start-up to the first asset, window against the bare queries", Interleaved(5, window, bare));
+    PrintMemoryPeak("memory of the process while the window started", startUpMemory);
     PrintLeftOut("holding the rows (the current set's keys, the lookup lists as drop-down entries) "
                  "and building and showing the window");
 

@@ -8,6 +8,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <malloc.h>
 #include <vector>
 
 std::string MakeBenchRegister(const std::string& folder, int argc, char** argv, int defaultAssets, int& assets)
@@ -74,6 +76,46 @@ void PrintComparison(const char* what, const Comparison& comparison)
 }
 
 void PrintLeftOut(const char* what) { std::printf("    (the baseline leaves out %s)\n", what); }
+
+namespace {
+
+// A line of /proc/self/status, such as "VmHWM:", in MB; 0 when it cannot be read.
+double StatusMegabytes(const char* field)
+{
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status)
+        return 0;
+    char line[256];
+    double kilobytes = 0;
+    const size_t length = std::strlen(field);
+    while (std::fgets(line, sizeof line, status))
+        if (std::strncmp(line, field, length) == 0)
+            kilobytes = std::atof(line + length);
+    std::fclose(status);
+    return kilobytes / 1024;
+}
+
+} // namespace
+
+MemoryPeak PeakMemoryOf(const std::function<void()>& work)
+{
+    malloc_trim(0);
+    // Writing 5 sets the high-water mark back to what is resident now.
+    if (std::FILE* clear = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", clear);
+        std::fclose(clear);
+    }
+    MemoryPeak memory;
+    memory.before = StatusMegabytes("VmRSS:");
+    work();
+    memory.peak = StatusMegabytes("VmHWM:");
+    return memory;
+}
+
+void PrintMemoryPeak(const char* what, const MemoryPeak& memory)
+{
+    std::printf("  %s: at most %.0f MB resident (%.0f MB before)\n", what, memory.peak, memory.before);
+}
 
 sqlite3* OpenPlain(const std::string& path)
 {

@@ -34,6 +34,17 @@ Comparison Interleaved(
 // Prints "  WHAT: ours X ms, baseline Y ms, ratio R" (times in milliseconds).
 void PrintComparison(const char* what, const Comparison& comparison);
 
+// The most memory the process has held at once (resident, as the system counts it) while `work`
+// ran, and what it held before, in MB. Memory freed before it began is handed back first, so
+// that the peak is `work`'s.
+struct MemoryPeak {
+    double before = 0;
+    double peak = 0;
+};
+MemoryPeak PeakMemoryOf(const std::function<void()>& work);
+// Prints "  WHAT: at most X MB resident (Y MB before)".
+void PrintMemoryPeak(const char* what, const MemoryPeak& memory);
+
 // Prints what a baseline leaves out of the work it is compared with, so that a ratio reads fairly.
 void PrintLeftOut(const char* what);
 

@@ -58,7 +58,7 @@ int SetUpConnection(sqlite3* db, bool writable)
     const char* pragmas = !writable
                               ? "PRAGMA foreign_keys=OFF;"
                               : "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=1; "
-                                "PRAGMA foreign_keys=OFF; PRAGMA mmap_size=268435456;";
+                                "PRAGMA foreign_keys=OFF;";
     int rc = sqlite3_exec(db, pragmas, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK)
         rc = RegisterDateAdd(db);
