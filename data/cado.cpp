@@ -354,6 +354,9 @@ bool CADO::OpenFile(const std::string& path, const std::string& name, int flags,
 
 void CADO::Close()
 {
+    for (const auto& control : controls_)
+        sqlite3_finalize(control.second);
+    controls_.clear();
     sqlite3_close_v2(db_);
     db_ = nullptr;
 }
@@ -442,6 +445,20 @@ int CADO::VisitRows(const std::string& query, ColumnTable& columns,
             cells[c].value = cells[c].isText ? CellValue() : CellValue(cell);
         }
         visit(cells);
+    });
+}
+
+int CADO::ReadKeys(const std::string& query, std::vector<int>& keys)
+{
+    keys.clear();
+    ColumnTable columns;
+    if (server_)
+        return VisitRows(query, columns, [&keys](std::vector<CellRead>& cells) {
+            keys.push_back(CellToInt(cells[0].isText ? CellView::Text(cells[0].text) : CellView(cells[0].value)));
+        });
+    // Straight off the statement: a key a row, with no row of cells in between.
+    return Query(query, columns, [&keys](sqlite3_stmt* statement, const QueryColumns& info) {
+        keys.push_back(CellToInt(ReadCell(statement, 0, info.declared[0])));
     });
 }
 
@@ -570,12 +587,36 @@ int CADO::RunControl(const char* statement)
         Fail("GetColumnList  %d : %s \n %s\n", {DbStatus::kObjectClosed, kClosedMessage}, false);
         return -1;
     }
-    const int rc = sqlite3_exec(db_, statement, nullptr, nullptr, nullptr);
+    int rc = SQLITE_OK;
+    if (sqlite3_stmt* prepared = ControlStatement(statement)) {
+        rc = sqlite3_step(prepared);
+        sqlite3_reset(prepared);
+        if (rc == SQLITE_DONE || rc == SQLITE_ROW)
+            rc = SQLITE_OK;
+    } else {
+        rc = sqlite3_exec(db_, statement, nullptr, nullptr, nullptr);
+    }
     if (rc != SQLITE_OK) {
         Fail("GetColumnList  %d : %s \n %s\n", ErrorFromDatabase(rc), false);
         return -1;
     }
     return 1;
+}
+
+sqlite3_stmt* CADO::ControlStatement(const char* text)
+{
+    for (const auto& [known, prepared] : controls_)
+        if (known == text)
+            return prepared;
+    sqlite3_stmt* prepared = nullptr;
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v3(db_, text, -1, SQLITE_PREPARE_PERSISTENT, &prepared, &tail) != SQLITE_OK || !prepared ||
+        (tail && *tail)) {
+        sqlite3_finalize(prepared);
+        return nullptr;
+    }
+    controls_.emplace_back(text, prepared);
+    return prepared;
 }
 
 int CADO::RowsChanged() const

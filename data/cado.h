@@ -30,6 +30,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // One cell of a row as CADO::VisitRows hands it over: a text (`isText`) is lent as `text`; every
@@ -82,6 +83,10 @@ public:
     // Returns the number of rows, or -1 on failure (rows visited before it have been visited).
     int VisitRows(const std::string& query, ColumnTable& columns,
                   const std::function<void(std::vector<CellRead>& cells)>& visit);
+
+    // Runs a query and keeps only its first column, as whole numbers (keys), in `keys`, which it
+    // replaces. Returns the number of rows, or -1 on failure (`keys` then holds what was read).
+    int ReadKeys(const std::string& query, std::vector<int>& keys);
 
     // Carries out a statement. Returns 1, or -1 on failure.
     int ExecuteSQL(std::string statement);
@@ -153,6 +158,9 @@ private:
               const std::function<void(sqlite3_stmt* statement, const QueryColumns& info)>& readRow);
     DbError ErrorFromDatabase(int resultCode) const;
     int RunControl(const char* statement);
+    // The statement `text` (one literal) prepared once for this connection, or nullptr when it is
+    // more than one statement.
+    sqlite3_stmt* ControlStatement(const char* text);
     void Fail(const char* pattern, const DbError& error, bool trace);
     // Called by SQLite after each commit that wrote `frames` to the log.
     static int AfterCommit(void* self, sqlite3* db, const char* name, int frames);
@@ -172,6 +180,9 @@ private:
 
     std::string connectionText_;
     sqlite3* db_ = nullptr;
+    // Transactions begin and end often (a computer at a time in an audit): their statements are
+    // read once.
+    std::vector<std::pair<const char*, sqlite3_stmt*>> controls_;
     std::unique_ptr<ServerLink> server_; // set instead of db_ for a register on a server
     std::string serverTarget_;
     bool checkpointsDeferred_ = false;

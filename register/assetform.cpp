@@ -167,11 +167,8 @@ int CTamberlyDlg::LoadSet(const std::string& query)
     if (!RegisterOpen())
         quiet.emplace();
     // Only the keys are kept: they go straight from the statement into the set.
-    ColumnTable columns;
     std::vector<int> keys;
-    const int count = connection_.VisitRows(query, columns, [&keys](std::vector<CellRead>& cells) {
-        keys.push_back(CellToInt(cells[0].isText ? CellView::Text(cells[0].text) : CellView(cells[0].value)));
-    });
+    const int count = connection_.ReadKeys(query, keys);
     if (count < 1) {
         if (!quiet)
             ShowMessage("No Records were returned");
