@@ -6,6 +6,7 @@
 #include "softwarestatements.h"
 #include "valuetext.h"
 
+#include <algorithm>
 #include <string_view>
 
 std::string RegistryFailureText(long error)
@@ -100,14 +101,12 @@ ComputerAudit AuditRun::AuditNext()
     if (watcher_.auditing)
         watcher_.auditing(computer.netName);
 
-    // Each name's key serves both the comparison and the look-up of its title.
-    std::vector<std::string> keys;
-    keys.reserve(inventory_.Names().size());
-    for (const std::string& name : inventory_.Names())
-        keys.push_back(TitleKey(name));
-    std::unordered_set<int> installed;
-    const bool saved = connection_.BeginTransaction() == 1 && RemoveStale(audit, keys, installed) &&
-                       RecordFound(audit, keys, installed) &&
+    const std::vector<std::string>& names = inventory_.Names();
+    keys_.resize(names.size());
+    for (size_t i = 0; i < names.size(); ++i)
+        MakeTitleKey(names[i], keys_[i]);
+    const bool saved = connection_.BeginTransaction() == 1 && FindListedTitles(audit) && RemoveStale(audit) &&
+                       RecordFound(audit) &&
                        connection_.ExecuteSQL(AuditStampStatement(computer.assetId, clock_())) == 1 &&
                        connection_.CommitTransaction() == 1;
     if (saved) {
@@ -125,59 +124,77 @@ ComputerAudit AuditRun::AuditNext()
     return audit;
 }
 
+// Finds the title of every name the computer lists, adding titles never seen before.
+bool AuditRun::FindListedTitles(ComputerAudit& audit)
+{
+    const std::vector<std::string>& names = inventory_.Names();
+    if (watcher_.namesCounted)
+        watcher_.namesCounted(static_cast<int>(names.size()));
+    listed_.resize(names.size());
+    for (size_t i = 0; i < names.size(); ++i) {
+        bool added = false;
+        listed_[i] = titles_.FindOrAdd(connection_, names[i], keys_[i], &added);
+        if (listed_[i] <= 0)
+            return false;
+        audit.newTitles += added;
+        if (watcher_.nameDone)
+            watcher_.nameDone(static_cast<int>(i));
+    }
+    listedInOrder_ = listed_;
+    std::sort(listedInOrder_.begin(), listedInOrder_.end());
+    listedKeys_.clear();
+    return true;
+}
+
 // Deletes the recorded installations whose title the computer no longer lists, comparing titles
 // as the database does (without regard to the case of letters): a title whose case changed
-// between versions is the same installation and keeps its state and note. Fills `installed` with
-// the titles still recorded.
-bool AuditRun::RemoveStale(ComputerAudit& audit, const std::vector<std::string>& keys,
-                           std::unordered_set<int>& installed)
+// between versions is the same installation and keeps its state and note. A recorded title that
+// is one of the listed titles is still listed; any other (one the database holds twice under
+// names that differ only in case, say) is compared by its name.
+bool AuditRun::RemoveStale(ComputerAudit& audit)
 {
-    const std::unordered_set<std::string_view> listed(keys.begin(), keys.end());
-    ColumnTable columns;
-    ResultTable rows;
-    const int count = connection_.GetADOData(RecordedTitleIdsQuery(audit.assetId), columns, rows);
-    if (count < 0)
+    installed_.clear();
+    if (connection_.ReadKeys(RecordedTitleIdsQuery(audit.assetId), recorded_) < 0)
         return false;
     std::optional<std::string> key;
-    for (int r = 0; r < count; ++r) {
-        const int titleId = CellToInt(rows.at(0, r));
+    for (const int titleId : recorded_) {
+        if (std::binary_search(listedInOrder_.begin(), listedInOrder_.end(), titleId)) {
+            installed_.push_back(titleId);
+            continue;
+        }
         if (!titles_.KeyOf(connection_, titleId, key))
             return false;
         if (!key) // an installation of no title is no installation (no title names it)
             continue;
-        if (listed.count(*key)) {
-            installed.insert(titleId);
+        if (KeyListed(*key)) {
+            installed_.push_back(titleId);
             continue;
         }
         if (connection_.ExecuteSQL(InstallationDeleteStatement(audit.assetId, titleId)) != 1)
             return false;
         ++audit.removed;
     }
+    std::sort(installed_.begin(), installed_.end());
     return true;
 }
 
-// Records every listed title the asset has no installation of, adding titles never seen before.
-// The asset's installations were all read by RemoveStale inside this transaction, so whether one
-// is recorded needs no query of its own; a name listed twice is recorded once. The new
-// installations go in with one statement.
-bool AuditRun::RecordFound(ComputerAudit& audit, const std::vector<std::string>& keys,
-                           std::unordered_set<int>& installed)
+bool AuditRun::KeyListed(const std::string& key)
 {
-    const std::vector<std::string>& names = inventory_.Names();
-    if (watcher_.namesCounted)
-        watcher_.namesCounted(static_cast<int>(names.size()));
+    if (listedKeys_.empty())
+        listedKeys_.insert(keys_.begin(), keys_.end());
+    return listedKeys_.count(key) > 0;
+}
+
+// Records every listed title the asset has no installation of. The asset's installations were
+// all read by RemoveStale inside this transaction, so whether one is recorded needs no query of
+// its own; a title listed twice is recorded once. The new installations go in with one statement.
+bool AuditRun::RecordFound(ComputerAudit& audit)
+{
     std::vector<int> newlyInstalled;
-    for (size_t i = 0; i < names.size(); ++i) {
-        bool added = false;
-        const int titleId = titles_.FindOrAdd(connection_, names[i], keys[i], &added);
-        if (titleId <= 0)
-            return false;
-        audit.newTitles += added;
-        if (installed.insert(titleId).second)
+    std::unordered_set<int> seen;
+    for (const int titleId : listed_)
+        if (!std::binary_search(installed_.begin(), installed_.end(), titleId) && seen.insert(titleId).second)
             newlyInstalled.push_back(titleId);
-        if (watcher_.nameDone)
-            watcher_.nameDone(static_cast<int>(i));
-    }
     if (newlyInstalled.empty())
         return true;
     if (connection_.ExecuteSQL(InstallationsInsertStatement(audit.assetId, newlyInstalled, kAuditState, kAuditNote)) !=

@@ -26,6 +26,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -99,9 +100,10 @@ private:
         std::string netName;
     };
 
-    // `keys` are the TitleKeys of the names the computer lists, in the same order.
-    bool RemoveStale(ComputerAudit& audit, const std::vector<std::string>& keys, std::unordered_set<int>& installed);
-    bool RecordFound(ComputerAudit& audit, const std::vector<std::string>& keys, std::unordered_set<int>& installed);
+    bool FindListedTitles(ComputerAudit& audit);
+    bool RemoveStale(ComputerAudit& audit);
+    bool RecordFound(ComputerAudit& audit);
+    bool KeyListed(const std::string& key);
     void Count(const ComputerAudit& audit);
 
     void TakeFetch(const Computer& computer, ComputerAudit& audit);
@@ -118,6 +120,15 @@ private:
     CSoftwareInventory inventory_;
     TitleCache titles_;
     std::vector<Computer> computers_;
+    // The computer being audited: the TitleKeys of the names it lists and their titles, in the
+    // same order; the titles in order of key; its recorded titles, and those still listed (in
+    // order of key). Kept from one computer to the next, so that their room is used again.
+    std::vector<std::string> keys_;
+    std::vector<int> listed_;
+    std::vector<int> listedInOrder_;
+    std::vector<int> recorded_;
+    std::vector<int> installed_;
+    std::unordered_set<std::string_view> listedKeys_; // made only when a title must be compared by name
     size_t next_ = 0;
     bool stopped_ = false;
     AuditSummary summary_;

@@ -22,10 +22,20 @@ bool SameTitle(const std::string& a, const std::string& b)
 
 std::string TitleKey(const std::string& title)
 {
-    std::string key = title;
-    for (char& c : key)
-        c = FoldLetter(c);
+    std::string key;
+    MakeTitleKey(title, key);
     return key;
+}
+
+void MakeTitleKey(const std::string& title, std::string& key)
+{
+    const size_t length = title.size();
+    key.resize(length);
+    // Without branches, so that the compiler folds many letters at once.
+    const unsigned char* from = reinterpret_cast<const unsigned char*>(title.data());
+    unsigned char* to = reinterpret_cast<unsigned char*>(key.data());
+    for (size_t i = 0; i < length; ++i)
+        to[i] = static_cast<unsigned char>(from[i] + (static_cast<unsigned char>(from[i] - 'A') < 26 ? 32 : 0));
 }
 
 int FindOrAddTitle(CADO& connection, const std::string& name, bool* added)

@@ -14,6 +14,8 @@ class CADO;
 bool SameTitle(const std::string& a, const std::string& b);
 // The title with A to Z folded to lower case: equal keys for the same title.
 std::string TitleKey(const std::string& title);
+// The same into `key`, whose room is used again.
+void MakeTitleKey(const std::string& title, std::string& key);
 
 // The key of the title named `name`: the first the database finds, else a new title added to the
 // list. Returns 0 when it could be neither found nor added (the failure has been reported).

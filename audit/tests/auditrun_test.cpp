@@ -301,6 +301,23 @@ TEST_F(AuditRunTest, TitlesAddedByAnotherUserDuringTheRunAreComparedByName)
     EXPECT_EQ(fixture.reg.scalar("SELECT count(*) FROM Master_Software WHERE Description = 'late arrival'"), "1");
 }
 
+// Another program stored Spotify a second time, in capitals, and POOL-PC02's installation is of
+// that second title: the computer still lists Spotify, so the installation stays as it was.
+TEST_F(AuditRunTest, AnInstallationOfATitleHeldTwiceStaysWhileItsNameIsListed)
+{
+    fixture.reg.exec("INSERT INTO Master_Software (Master_Software_ID, Description) VALUES (60, 'SPOTIFY');"
+                     "INSERT INTO Installed_Software_XRef (Asset_ID, Master_Software_ID, Approved, Description) "
+                     "VALUES (11, 60, 'Approved', 'Family plan');");
+    fixture.Export("GYM-PC01", {"Mozilla Firefox"});
+    fixture.Export("POOL-PC02", {"Mozilla Firefox", "Spotify"});
+    AuditAll(connection, {}, [] { return kNow; });
+    EXPECT_TRUE(failures.messages().empty()) << failures.all();
+    EXPECT_EQ(fixture.reg.scalar("SELECT Approved || '/' || Description FROM Installed_Software_XRef "
+                                 "WHERE Asset_ID = 11 AND Master_Software_ID = 60"),
+              "Approved/Family plan");
+    EXPECT_EQ(fixture.Installation(10, "Spotify"), "");
+}
+
 TEST_F(AuditRunTest, TellsItsWatcherAboutEachComputerAndStopsBetweenComputers)
 {
     fixture.reg.exec("INSERT INTO Asset (Asset_ID, Description, Net_Name) VALUES (14, 'Spa till', 'SPA-PC03');");
