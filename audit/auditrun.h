@@ -2,10 +2,11 @@
 // The audit run: brings the register's record of installed software up to date for every asset
 // with a network name. For each computer, in the order the database lists them, it reads the
 // computer's programs (CSoftwareInventory) and, when they could be read, in one transaction:
-//   1. deletes the recorded installations no longer present,
-//   2. adds each title never seen before to the master software list and records each
-//      installation not recorded before, with state "Audit" and note "Group Audit",
-//   3. stamps the asset's Last_Audit with the time.
+//   1. finds the title of each name it lists, adding each title never seen before to the master
+//      software list,
+//   2. deletes the recorded installations no longer present,
+//   3. records each installation not recorded before, with state "Audit" and note "Group Audit",
+//   4. stamps the asset's Last_Audit with the time.
 // Recorded installations still present keep their state and note. A computer whose registry
 // cannot be read is skipped and keeps its Last_Audit. A computer is either audited whole or left
 // untouched: any statement that fails rolls its transaction back, and the run goes on.
