@@ -1,6 +1,7 @@
 // The main window on a large register, against the bare queries it runs:
-//  1. start-up: from creating the window to its first asset shown, against the same seven
-//     queries (the five lookup lists, the current set, the first asset) as plain step loops;
+//  1. start-up: from creating the window to its first asset shown, against the same nine
+//     queries (the five lookup lists, the current set, the first asset, the title band's two due
+//     counts) as plain step loops;
 //  2. a ">" step, against the asset query it runs.
 // Usage: bench_register [assets]   (default 100000). Runs offscreen; times both sides in turns
 // (five rounds) and prints the best times and the median ratio, and the most memory the process
@@ -8,9 +9,11 @@
 
 #include "assetrecord.h"
 #include "benchtools.h"
+#include "datepicker.h"
 #include "failure.h"
 #include "lookupqueries.h"
 #include "messagebox.h"
+#include "selections.h"
 #include "tamberlydlg.h"
 
 #include <QApplication>
@@ -30,6 +33,9 @@ void BareStartUp(const std::string& path, int firstAsset)
         StepThrough(db, lookup);
     StepThrough(db, kAllAssetsQuery);
     StepThrough(db, AssetQuery(firstAsset));
+    const double now = DayCountFromDateTime(QDateTime::currentDateTime());
+    StepThrough(db, SelectionCountQuery(OverdueCondition(now)));
+    StepThrough(db, SelectionCountQuery(DueSoonCondition(now)));
     sqlite3_close_v2(db);
 }
 
