@@ -6,9 +6,11 @@
 //     in one transaction, as a bare SQLite program would.
 // The first audit is compared with reading the exports and then the bare load; the repeat audit
 // with reading the exports alone (it writes nothing). The reading is also given in MB/s.
-// Usage: bench_audit [computers [folder]]   (default 1000). Times both sides in turns (three rounds)
-// and prints the best times and the median ratio. With a folder the exports are written there and
-// left, for bench/read_exports.py to read the same files.
+// Usage: bench_audit [computers [folder]] [--profile]   (default 1000). Times both sides in turns
+// (three rounds) and prints the best times and the median ratio. With a folder the exports are
+// written there and left, for bench/read_exports.py to read the same files. With --profile it times
+// nothing: after a first audit it runs three repeat audits in ProfiledRepeatAudits and three
+// readings in ProfiledReadings, for a profiler to compare the two (see the README).
 
 #include "auditrun.h"
 #include "benchtools.h"
@@ -22,6 +24,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -133,10 +136,26 @@ AuditSummary Audit(const std::string& path)
     return AuditAll(connection);
 }
 
+// Kept out of line, so that a profiler can collect each by name.
+[[gnu::noinline]] void ProfiledRepeatAudits(const std::string& path)
+{
+    for (int i = 0; i < 3; ++i)
+        Audit(path);
+}
+
+[[gnu::noinline]] void ProfiledReadings(const std::function<void()>& reading)
+{
+    for (int i = 0; i < 3; ++i)
+        reading();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    const bool profile = argc > 1 && std::string(argv[argc - 1]) == "--profile";
+    if (profile)
+        --argc;
     const int computers = argc > 1 ? std::atoi(argv[1]) : 1000;
     QTemporaryDir dir;
     const std::string folder = dir.path().toStdString();
@@ -159,6 +178,14 @@ int main(int argc, char** argv)
         for (int i = 0; i < computers; ++i)
             names += inventory.Scan(ComputerName(i)) > 0 ? inventory.Count() : 0;
     };
+    if (profile) {
+        freshCopy();
+        Audit(work);
+        ProfiledRepeatAudits(work);
+        ProfiledReadings(reading);
+        std::printf("profiled: 3 repeat audits and 3 readings of %d computers\n", computers);
+        return 0;
+    }
     AuditSummary first;
     const Comparison firstAudit = Interleaved(
         3, [&] { first = Audit(work); },
