@@ -22,12 +22,13 @@ inline constexpr const char* kServerVersionSetting = "RegisterVersion";
 // makes it. Returns false with `error` on failure.
 using ServerFiller = std::function<bool(ServerLink& link, std::string& error)>;
 
-// Makes the register, of the newest version, in the database that `target` names, which must
-// hold no tables, and fills it by `fill` (when given); in one transaction, so that a failure
-// leaves the database as it was. Returns false with `error` on failure.
 // Whether the database that `target` names holds no tables, as a new register needs; false with
 // `error` saying why not (it holds tables, or cannot be reached).
 bool ServerDatabaseEmpty(const std::string& target, std::string& error);
+
+// Makes the register, of the newest version, in the database that `target` names, which must
+// hold no tables, and fills it by `fill` (when given); in one transaction, so that a failure
+// leaves the database as it was. Returns false with `error` on failure.
 bool BuildServerRegister(const std::string& target, const ServerFiller& fill, std::string& error);
 bool CreateServerRegister(const std::string& target, std::string& error);
 
